@@ -1,0 +1,68 @@
+#pragma once
+// Message boxes, questions, beeps and file dialogs. Windows and core code call
+// platform::dialogs(); programs install the Qt implementation at start, tests a
+// ScriptedDialogs that records every call and answers from a script.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+enum class Answer { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, YesToAll, NoToAll };
+
+struct FileDialogRequest {
+  std::string caption;
+  std::string directory;
+  std::string fileName;
+  std::string filter;            // "Arquivo de texto|*.txt|Todos|*.*", pairs split by "|"
+  std::string defaultExtension;  // without the point, appended when the user typed none
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual void showMessage(MessageKind kind, const std::string& caption, const std::string& text) = 0;
+  virtual Answer ask(MessageKind kind, const std::string& caption, const std::string& text,
+                     const std::vector<Answer>& buttons, Answer defaultButton) = 0;
+  virtual void beep() = 0;
+  virtual std::optional<std::string> openFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> directoryName(const std::string& caption,
+                                                   const std::string& start) = 0;
+};
+
+// The installed implementation; a ScriptedDialogs that answers nothing until one is set.
+Dialogs& dialogs();
+// Installs `d` (not owned); nullptr restores the default.
+void setDialogs(Dialogs* d);
+
+// Records every call; answers come from the queues, in order. An empty queue gives
+// Answer::None / nullopt, and the call is still recorded.
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Call {
+    std::string what;  // "message", "ask", "beep", "open", "save", "directory"
+    MessageKind kind = MessageKind::Information;
+    std::string caption;
+    std::string text;
+    FileDialogRequest request;
+  };
+  std::vector<Call> calls;
+  std::deque<Answer> answers;
+  std::deque<std::optional<std::string>> fileNames;  // for open, save and directory
+
+  void showMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
+  Answer ask(MessageKind kind, const std::string& caption, const std::string& text,
+             const std::vector<Answer>& buttons, Answer defaultButton) override;
+  void beep() override;
+  std::optional<std::string> openFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> directoryName(const std::string& caption, const std::string& start) override;
+
+  // The texts of all recorded message and ask calls, in order.
+  std::vector<std::string> messages() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+// Binary files with an explicit position, and whole-file replacement through a
+// temporary file and an atomic rename. Every operation reports failure by its
+// result and keeps the system's reason in errorText(); nothing throws.
+// Tests inject faults through FileFaults (below) instead of relying on
+// permissions, since the test machines run as root.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class OpenMode { Read, ReadWrite, CreateTruncate };
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  bool open(const std::filesystem::path& path, OpenMode mode);
+  bool close();  // false when the final flush failed
+  bool isOpen() const { return fd_ >= 0; }
+  const std::filesystem::path& path() const { return path_; }
+
+  std::int64_t size() const;  // -1 when unknown
+  std::int64_t position() const { return pos_; }
+  bool seek(std::int64_t position);  // false for a negative position
+  // Reads up to n bytes at the position and advances it; -1 on error.
+  std::int64_t read(void* buffer, std::size_t n);
+  // Reads exactly n bytes; false (position unchanged) on a short read or error.
+  bool readExact(void* buffer, std::size_t n);
+  // Writes all n bytes at the position and advances it; false on error.
+  bool write(const void* buffer, std::size_t n);
+  bool truncate(std::int64_t size);
+
+  const std::string& errorText() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::int64_t pos_ = 0;
+  std::filesystem::path path_;
+  mutable std::string error_;
+};
+
+// Streams a new version of a file into a temporary file beside it; commit()
+// flushes and renames it over the target, so a failure at any point leaves the
+// old file as it was. Destroying an uncommitted writer removes the temporary.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::filesystem::path target);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool open();  // creates the temporary file
+  bool write(std::string_view bytes);
+  bool commit();
+  void abort();
+  const std::string& errorText() const { return error_; }
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  File file_;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// Replaces `target` with `bytes` atomically; false with the reason in `error`.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         std::string* error = nullptr);
+// Reads a whole file; false with the reason in `error`.
+bool readWholeFile(const std::filesystem::path& file, std::string& bytes,
+                   std::string* error = nullptr);
+
+// Fault injection for tests. A fault applies to every file whose path contains
+// `pathPart`. Faults are process-wide and cleared by clear().
+namespace FileFaults {
+// Writes fail once `bytes` more bytes have been written (a partial write is cut there).
+void failWritesAfter(std::string pathPart, std::int64_t bytes);
+void failReads(std::string pathPart);
+void failOpens(std::string pathPart);
+void failRenames(std::string pathPart);
+void failTruncates(std::string pathPart);
+void clear();
+}  // namespace FileFaults
+
+}  // namespace platform

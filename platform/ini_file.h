@@ -1,0 +1,47 @@
+#pragma once
+// A small INI reader and writer for the profile files ("win.ini" with sections
+// ZODE and intl, and "zode.ini"). Section and key names compare without regard to
+// case; a value is the raw text after the first "=" up to the end of the line
+// (a trailing CR is dropped), so values holding "," or ";" survive unchanged.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class IniFile {
+ public:
+  static IniFile parse(std::string_view text);
+  // nullopt when the file is missing or cannot be read.
+  static std::optional<IniFile> load(const std::filesystem::path& file);
+
+  std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  void setValue(std::string_view section, std::string_view key, std::string_view value);
+  bool removeValue(std::string_view section, std::string_view key);
+  std::vector<std::string> sections() const;
+  std::vector<std::string> keys(std::string_view section) const;
+
+  std::string serialize() const;
+  // Replaces the file atomically; false (with the reason in `error`) when it could not.
+  bool save(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+ private:
+  struct Entry { std::string key, value; };
+  struct Section { std::string name; std::vector<Entry> entries; };
+  Section* findSection(std::string_view name);
+  const Section* findSection(std::string_view name) const;
+  std::vector<Section> sections_;
+};
+
+// The suite's two profile files, both in the configuration folder.
+enum class Profile { Windows, Zode };  // "win.ini", "zode.ini"
+std::filesystem::path profilePath(Profile profile);
+// Empty when the file, section or key is missing.
+std::string readProfileString(Profile profile, std::string_view section, std::string_view key);
+// Read-modify-write under the same lock as the registry; false when it could not be stored.
+bool writeProfileString(Profile profile, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+}  // namespace platform

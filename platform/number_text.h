@@ -1,0 +1,39 @@
+#pragma once
+// Numbers to text and back for files and exports. None of this depends on the
+// process locale (Qt calls setlocale, after which printf and strtod may use a
+// comma); the separators a program wants are applied explicitly.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// "%*.*f" in the C locale: `decimals` digits after ".", right-aligned with blanks in
+// at least `width` characters. Rounds the exact binary value to nearest, ties to even.
+std::string formatFixed(double value, int decimals, int width = 0);
+// "%*.*E" with the exponent written in `exponentDigits` digits and always signed:
+// formatScientific(1.5e9, 2, 4) is "1.50E+0009".
+std::string formatScientific(double value, int decimals, int exponentDigits, int width = 0);
+// Shortest decimal text that reads back to the same single (or double).
+std::string formatShortest(float value);
+std::string formatShortest(double value);
+// Fixed decimals with a thousands separator between groups of three digits.
+std::string formatGrouped(double value, int decimals, char decimalSeparator, char thousandsSeparator,
+                          int width = 0);
+
+// Whole text, "." as decimal point, optional sign; surrounding blanks are not allowed.
+std::optional<double> parseDouble(std::string_view text);
+std::optional<std::int64_t> parseInt(std::string_view text);
+
+// The user's separators and short date format: from the profile's "intl" section
+// (sDecimal, sThousand, sDate, sShortDate) when present, else from the system locale.
+struct Separators {
+  char decimal = '.';
+  char thousands = ',';
+  char date = '/';
+  std::string shortDate = "dd/MM/yyyy";
+};
+Separators userSeparators();
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Windows-1252 is the byte encoding of every text file the suite shares with the
+// original programs; the rest of the code works in UTF-8.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-8 to Windows-1252. Returns nullopt when some character has no Windows-1252
+// byte (or the input is not valid UTF-8); `offending` then receives that character.
+std::optional<std::string> utf8ToCp1252(std::string_view utf8, std::string* offending = nullptr);
+
+// Windows-1252 to UTF-8. The five bytes the code page leaves undefined map to the
+// C1 controls of the same value, so every byte string round-trips.
+std::string cp1252ToUtf8(std::string_view bytes);
+
+bool fitsCp1252(std::string_view utf8);
+
+}  // namespace platform

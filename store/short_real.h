@@ -1,0 +1,35 @@
+#pragma once
+// The 4-byte real of LP records and event factors, and the 6-byte real through
+// which factors are rounded. The short real is an IEEE single with its exponent
+// byte moved to the front and biased by 129: exponent byte, three fraction bytes
+// (low first), sign in the top bit of the last byte.
+#include <array>
+#include <cstdint>
+
+namespace store {
+
+using ShortReal = std::array<std::uint8_t, 4>;
+
+// Exact for every value the writer produces. Exponent bytes 1 and 2 (magnitudes
+// below 2^-125) read with the sign applied to the magnitude, never as infinity.
+float ShortRealParaSingle(const std::uint8_t* bytes);
+inline float ShortRealParaSingle(const ShortReal& b) { return ShortRealParaSingle(b.data()); }
+
+// Rounds to single first when given a double. Outside the format's domain:
+// magnitudes below 2^-126 become zero, larger than the largest short real (and
+// infinities) saturate to it with their sign, not-a-number becomes zero.
+ShortReal SingleParaShortReal(float value);
+void SingleParaShortReal(float value, std::uint8_t* out);
+
+// Rounds a double to the 6-byte real (40-bit mantissa: 39 fraction bits), to
+// nearest with ties to even, and gives the result back as a double.
+double ArredondaReal48(double value);
+
+// Event factors: rounded to the 6-byte real, then its exponent byte and three
+// most significant mantissa bytes are kept (the fraction truncated to 23 bits).
+ShortReal FatorParaShortReal(double factor);
+// Reads a stored factor back: the two dropped mantissa bytes become zero.
+double ShortRealParaFator(const std::uint8_t* bytes);
+inline double ShortRealParaFator(const ShortReal& b) { return ShortRealParaFator(b.data()); }
+
+}  // namespace store

@@ -1,0 +1,3 @@
+#include "platform/widgets/form_settings.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,12 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
+#include "support/test_environment.h"
+
+int main(int argc, char** argv) {
+  lptest::pinEnvironment();
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,44 @@
+#include "support/test_environment.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace lptest {
+namespace {
+
+std::filesystem::path g_session;
+
+struct SessionCleanup {
+  ~SessionCleanup() {
+    if (g_session.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_session, ec);
+  }
+} g_cleanup;
+
+}  // namespace
+
+void pinEnvironment() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lptest-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  g_session = pattern;
+  const auto home = g_session / "home";
+  const auto config = g_session / "config";
+  const auto work = g_session / "work";
+  for (const auto& d : {home, config, work}) std::filesystem::create_directories(d);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("LANG", "C", 1);
+  setenv("LC_ALL", "C", 1);
+  setenv("TZ", "America/Sao_Paulo", 1);
+  tzset();
+  std::filesystem::current_path(work);
+}
+
+const std::filesystem::path& sessionDir() { return g_session; }
+
+}  // namespace lptest
