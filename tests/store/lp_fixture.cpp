@@ -1,0 +1,1 @@
+#include "store/lp_fixture.h"
