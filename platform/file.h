@@ -38,14 +38,17 @@ class File {
   // Writes all n bytes at the position and advances it; false on error.
   bool write(const void* buffer, std::size_t n);
   bool truncate(std::int64_t size);
+  bool sync();  // flushes the written data to the disk
 
   const std::string& errorText() const { return error_; }
+  int errorNumber() const { return errno_; }  // the system's code of the last failure
 
  private:
   int fd_ = -1;
   std::int64_t pos_ = 0;
   std::filesystem::path path_;
   mutable std::string error_;
+  mutable int errno_ = 0;
 };
 
 // Streams a new version of a file into a temporary file beside it; commit()
@@ -58,6 +61,8 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+  // Mode of the new file; by default it keeps the old file's mode, else 0644.
+  void setPermissions(std::filesystem::perms permissions) { permissions_ = permissions; }
   bool open();  // creates the temporary file
   bool write(std::string_view bytes);
   bool commit();
@@ -69,6 +74,7 @@ class AtomicFileWriter {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   File file_;
+  std::filesystem::perms permissions_ = std::filesystem::perms::unknown;
   bool failed_ = false;
   std::string error_;
 };

@@ -18,7 +18,10 @@ class IniFile {
   static std::optional<IniFile> load(const std::filesystem::path& file);
 
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
-  void setValue(std::string_view section, std::string_view key, std::string_view value);
+  // False (and nothing changed) when the names or the value cannot be held in one
+  // line: a line break anywhere, a key that is empty, holds "=", has surrounding
+  // blanks or starts with ";" or "[", a section name with "]" or surrounding blanks.
+  bool setValue(std::string_view section, std::string_view key, std::string_view value);
   bool removeValue(std::string_view section, std::string_view key);
   std::vector<std::string> sections() const;
   std::vector<std::string> keys(std::string_view section) const;
@@ -28,10 +31,13 @@ class IniFile {
   bool save(const std::filesystem::path& file, std::string* error = nullptr) const;
 
  private:
+  // An entry with an empty key is a line kept as it was (comment, blank or
+  // malformed), its text in `value`, so that rewriting a file keeps it.
   struct Entry { std::string key, value; };
   struct Section { std::string name; std::vector<Entry> entries; };
   Section* findSection(std::string_view name);
   const Section* findSection(std::string_view name) const;
+  std::vector<std::string> preamble_;  // lines before the first section
   std::vector<Section> sections_;
 };
 

@@ -1,1 +1,119 @@
-// placeholder until implemented
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/case_fold.h"
+
+namespace platform {
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool hasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool entryExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The entry of `folder` whose name equals `name` without regard to case; the
+// smallest such name when several do, so the choice does not depend on the
+// order of the directory.
+std::optional<std::string> matchInFolder(const std::filesystem::path& folder, const std::string& name) {
+  const std::string wanted = foldCase(name);
+  std::optional<std::string> best;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string candidate = it->path().filename().string();
+    if (foldCase(candidate) == wanted && (!best || candidate < *best)) best = std::move(candidate);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::filesystem::path homeDir() {
+  if (std::string home = environment("HOME"); !home.empty()) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return "/";
+}
+
+std::filesystem::path configDir() {
+  std::filesystem::path base = environment("XDG_CONFIG_HOME");
+  if (base.empty() || base.is_relative()) base = homeDir() / ".config";  // the XDG rule for bad values
+  const auto dir = base / "quorvel";
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return dir;
+  std::filesystem::create_directories(base, ec);
+  ::mkdir(dir.c_str(), 0700);  // failures show up when a file in it is opened
+  return dir;
+}
+
+bool isPath(std::string_view name) { return name.find('/') != std::string_view::npos; }
+
+bool isWindowsPath(std::string_view name) { return hasDrive(name) || name.find('\\') != std::string_view::npos; }
+
+std::string windowsFileName(std::string_view name) {
+  if (hasDrive(name)) name.remove_prefix(2);
+  const auto last = name.find_last_of("/\\");
+  return std::string(last == std::string_view::npos ? name : name.substr(last + 1));
+}
+
+std::string mapMakerFolder(std::string_view windowsPath) {
+  constexpr std::string_view kMakerRoot = "c:\\quorvel";
+  if (windowsPath.size() < kMakerRoot.size()) return std::string(windowsPath);
+  std::string head = foldCase(windowsPath.substr(0, kMakerRoot.size()));
+  std::replace(head.begin(), head.end(), '/', '\\');
+  std::string_view rest = windowsPath.substr(kMakerRoot.size());
+  if (head != kMakerRoot || (!rest.empty() && !isSeparator(rest[0]))) return std::string(windowsPath);
+  std::string mapped = (homeDir() / "quorvel").string();
+  for (const char c : rest) mapped += isSeparator(c) ? '/' : c;
+  return mapped;
+}
+
+std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::path& path) {
+  if (path.empty()) return std::nullopt;
+  if (entryExists(path)) return path;
+  std::filesystem::path found;
+  for (const auto& part : path) {
+    const std::string name = part.string();
+    // The root, "." and ".." and the empty name of a trailing "/" are taken as they are.
+    if (part == path.root_path() || name.empty() || name == "." || name == "..") {
+      found /= part;
+      continue;
+    }
+    if (entryExists(found / part)) {
+      found /= part;
+      continue;
+    }
+    const auto match = matchInFolder(found, name);
+    if (!match) return std::nullopt;
+    found /= *match;
+  }
+  return found;
+}
+
+std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path) {
+  return findCaseInsensitive(path).value_or(path);
+}
+
+}  // namespace platform

@@ -1,1 +1,507 @@
-// placeholder until implemented
+#include "store/arquivo_de_serie.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "store/store_error.h"
+
+namespace store {
+namespace {
+
+// Records moved per read and write when inserting or deleting.
+constexpr int kRegistrosPorBloco = 2048;
+
+// Factors this small (and not-a-number) would blow the prices up: ignored.
+bool fatorDesprezivel(double fator) { return !(std::fabs(fator) > 1E-10); }
+
+std::string existenteOuDado(const std::string& path) {
+  const auto achado = platform::findCaseInsensitive(path);
+  return achado ? achado->string() : path;
+}
+
+// "records 1 to 57 of X were adjusted" and its short forms.
+std::string ajustados(int quantos, const std::string& arquivo) {
+  if (quantos == 0) return "no record of " + arquivo + " was adjusted";
+  if (quantos == 1) return "record 1 of " + arquivo + " was adjusted";
+  return "records 1 to " + std::to_string(quantos) + " of " + arquivo + " were adjusted";
+}
+
+}  // namespace
+
+TArquivoDeSerie::TArquivoDeSerie() = default;
+TArquivoDeSerie::~TArquivoDeSerie() = default;
+
+bool TArquivoDeSerie::falha(std::string texto) {
+  erro_ = std::move(texto);
+  return false;
+}
+
+bool TArquivoDeSerie::exigeAberto() {
+  if (arquivo_.isOpen()) return true;
+  return falha(NomeArquivo.empty() ? std::string("no LP file is open") : NomeArquivo + " is not open");
+}
+
+int TArquivoDeSerie::registroAtual() const {
+  return static_cast<int>((arquivo_.position() - kTamanhoCabecalho) / kTamanhoRegistro + 1);
+}
+
+int TArquivoDeSerie::registrosNoDisco() const {
+  return std::max(0, RegistrosNoTamanho(arquivo_.size()));
+}
+
+bool TArquivoDeSerie::alemDoFim(std::int64_t bytes) const {
+  const auto tamanho = arquivo_.size();
+  return tamanho >= 0 && arquivo_.position() + bytes > tamanho;
+}
+
+// Why a read of that many bytes at the position failed.
+std::string TArquivoDeSerie::motivo(std::int64_t bytes) const {
+  return alemDoFim(bytes) ? "end of file" : arquivo_.errorText();
+}
+
+std::string TArquivoDeSerie::caminhoExtras() const { return NomeArquivo + "x"; }
+
+void TArquivoDeSerie::AbreArquivo(const std::string& path, Acesso acesso) {
+  Aberto = false;
+  erro_.clear();
+  if (arquivo_.isOpen()) arquivo_.close();
+  const std::string real = existenteOuDado(path);
+  const bool soLeitura = acesso == Acesso::SomenteLeitura;
+  if (!arquivo_.open(real, soLeitura ? platform::OpenMode::Read : platform::OpenMode::ReadWrite)) {
+    falha("cannot open " + real + (soLeitura ? "" : " for reading and writing") + ": " +
+          arquivo_.errorText());
+    return;
+  }
+  const auto tamanho = arquivo_.size();
+  const int n = RegistrosNoTamanho(tamanho);
+  if (tamanho < 0 || n < 0) {
+    falha(real + " is not an LP file: " +
+          (tamanho < 0 ? "its size is unknown (" + arquivo_.errorText() + ")"
+                       : "it has only " + std::to_string(tamanho) + " bytes"));
+    arquivo_.close();
+    return;
+  }
+  unsigned char magico[2];
+  if (!arquivo_.seek(0) || !arquivo_.readExact(magico, sizeof magico) ||
+      (magico[0] | (magico[1] << 8)) != kNumeroMagico) {
+    falha(real + " is not an LP file: its header does not start with the LP mark");
+    arquivo_.close();
+    return;
+  }
+  NumRegistros = n;
+  NomeArquivo = real;
+  Aberto = true;
+}
+
+void TArquivoDeSerie::FechaArquivo() {
+  erro_.clear();
+  Aberto = false;
+  if (arquivo_.isOpen() && !arquivo_.close()) falha("closing " + NomeArquivo + " failed: " + arquivo_.errorText());
+}
+
+bool TArquivoDeSerie::FimDeArquivo() const { return arquivo_.position() >= arquivo_.size(); }
+
+bool TArquivoDeSerie::CriaArquivo(const std::string& path) {
+  erro_.clear();
+  platform::File novo;
+  if (!novo.open(path, platform::OpenMode::CreateTruncate))
+    return falha("cannot create " + path + ": " + novo.errorText());
+  unsigned char cabecalho[kTamanhoCabecalho] = {};
+  cabecalho[0] = static_cast<unsigned char>(kNumeroMagico & 0xFF);
+  cabecalho[1] = static_cast<unsigned char>(kNumeroMagico >> 8);
+  if (!novo.write(cabecalho, sizeof cabecalho))
+    return falha("cannot write the header of " + path + ": " + novo.errorText());
+  if (!novo.close()) return falha("cannot write the header of " + path + ": " + novo.errorText());
+  // An overflow file outliving an earlier series under this name would lend it its events.
+  const auto extras = platform::findCaseInsensitive(path + "x");
+  std::string motivoExtras;
+  if (extras && !platform::writeFileAtomically(*extras, {}, &motivoExtras))
+    return falha("cannot empty the old events file " + extras->string() + ": " + motivoExtras);
+  return true;
+}
+
+bool TArquivoDeSerie::SeekRegistro(int i) {
+  erro_.clear();
+  if (!exigeAberto()) return false;
+  if (i < 1) return falha("record " + std::to_string(i) + " does not exist in " + NomeArquivo);
+  if (!arquivo_.seek(PosicaoDoRegistro(i)))
+    return falha("cannot move to record " + std::to_string(i) + " of " + NomeArquivo + ": " +
+                 arquivo_.errorText());
+  return true;
+}
+
+bool TArquivoDeSerie::leDia(int i, std::uint16_t& dia) {
+  TRegistroLP registro;
+  if (!SeekRegistro(i) || !LeRegistroCompleto(registro)) return false;
+  dia = registro.Data;
+  return true;
+}
+
+std::uint16_t TArquivoDeSerie::DiaDoRegistro(int i) {
+  std::uint16_t dia = 0;
+  return leDia(i, dia) ? dia : 0;
+}
+
+int TArquivoDeSerie::SeekDia(std::uint16_t dia) {
+  erro_.clear();
+  int lo = 1;
+  int hi = NumRegistros + 1;
+  int mid = (lo + hi) / 2;
+  bool achou = false;
+  bool ultimo = false;
+  std::string erroDeLeitura;
+  do {
+    if (mid == lo || mid == hi) ultimo = true;
+    // Record n + 1 (only reached in an empty file) is never read, and an unreadable
+    // record counts as day 0 without matching a search for day 0.
+    std::uint16_t d = 0;
+    const bool leu = mid <= NumRegistros && leDia(mid, d);
+    if (!leu && mid <= NumRegistros && erroDeLeitura.empty()) erroDeLeitura = erro_;
+    achou = leu && d == dia;
+    if (achou) {
+      ultimo = true;
+    } else if (d > dia) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+    mid = (lo + hi) / 2;
+  } while (!ultimo);
+  if (!SeekRegistro(mid)) return -1;
+  erro_ = erroDeLeitura;  // a record that could not be read makes the answer doubtful
+  return achou ? mid : -1;
+}
+
+bool TArquivoDeSerie::LeRegistroDisco(unsigned char* bytes32) {
+  erro_.clear();
+  if (!exigeAberto()) return false;
+  if (arquivo_.readExact(bytes32, kTamanhoRegistro)) return true;
+  return falha("cannot read record " + std::to_string(registroAtual()) + " of " + NomeArquivo + ": " +
+               motivo(kTamanhoRegistro));
+}
+
+bool TArquivoDeSerie::EscreveRegistroDisco(const unsigned char* bytes32) {
+  erro_.clear();
+  if (!exigeAberto()) return false;
+  const int registro = registroAtual();
+  if (arquivo_.write(bytes32, kTamanhoRegistro)) return true;
+  return falha("cannot write record " + std::to_string(registro) + " of " + NomeArquivo + ": " +
+               arquivo_.errorText());
+}
+
+bool TArquivoDeSerie::LeRegistro(TRegistroDia& registro) {
+  const int numero = registroAtual();
+  RegistroDisco bytes;
+  if (!LeRegistroDisco(bytes)) {
+    const std::string causa = !arquivo_.isOpen()                ? "arquivo fechado"
+                              : alemDoFim(kTamanhoRegistro) ? "fim do arquivo"
+                                                            : arquivo_.errorText();
+    throw EInOutError("Erro de leitura no registro " + std::to_string(numero) + " de " + NomeArquivo +
+                      ": " + causa);
+  }
+  registro = DecodificaRegistroDia(bytes);
+  return registro.Valido != 0;
+}
+
+bool TArquivoDeSerie::LeRegistroCompleto(TRegistroLP& registro) {
+  RegistroDisco bytes;
+  if (!LeRegistroDisco(bytes)) return false;
+  const float reservado = registro.Reservado;
+  registro = DecodificaRegistro(bytes);
+  registro.Reservado = reservado;
+  return true;
+}
+
+bool TArquivoDeSerie::EscreveRegistro(const TRegistroLP& registro) {
+  RegistroDisco bytes;
+  CodificaRegistro(registro, bytes);
+  return EscreveRegistroDisco(bytes);
+}
+
+int TArquivoDeSerie::LeRegistrosDisco(int primeiro, int quantos, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (!SeekRegistro(primeiro)) return -1;
+  if (quantos <= 0) return 0;
+  const auto inicio = arquivo_.position();
+  // Sized by what is on disk, so a huge request allocates no more than the file.
+  const auto disponiveis = std::max<std::int64_t>(0, (arquivo_.size() - inicio) / kTamanhoRegistro);
+  bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(quantos, disponiveis)) * kTamanhoRegistro);
+  if (bytes.empty()) return 0;
+  const auto lidos = arquivo_.read(bytes.data(), bytes.size());
+  if (lidos < 0) {
+    bytes.clear();
+    falha("cannot read records from " + std::to_string(primeiro) + " on of " + NomeArquivo + ": " +
+          arquivo_.errorText());
+    return -1;
+  }
+  // The file may have shrunk since its size was taken: keep whole records only.
+  const int n = static_cast<int>(lidos / kTamanhoRegistro);
+  bytes.resize(static_cast<std::size_t>(n) * kTamanhoRegistro);
+  arquivo_.seek(inicio + std::int64_t{n} * kTamanhoRegistro);
+  return n;
+}
+
+int TArquivoDeSerie::LeRegistros(int primeiro, int quantos, std::vector<TRegistroLP>& registros) {
+  std::vector<unsigned char> bytes;
+  const int n = LeRegistrosDisco(primeiro, quantos, bytes);
+  registros.resize(std::max(n, 0));
+  for (int k = 0; k < n; ++k) registros[k] = DecodificaRegistro(bytes.data() + k * kTamanhoRegistro);
+  return n;
+}
+
+int TArquivoDeSerie::LeRegistrosDia(int primeiro, int quantos, std::vector<TRegistroDia>& registros) {
+  std::vector<unsigned char> bytes;
+  const int n = LeRegistrosDisco(primeiro, quantos, bytes);
+  registros.resize(std::max(n, 0));
+  for (int k = 0; k < n; ++k) registros[k] = DecodificaRegistroDia(bytes.data() + k * kTamanhoRegistro);
+  return n;
+}
+
+// Copies records [de, de + quantos) to [para, para + quantos) in blocks, in the
+// direction that reads every record before it is overwritten.
+bool TArquivoDeSerie::moveRegistros(int de, int para, int quantos) {
+  std::vector<unsigned char> bloco;
+  for (int feitos = 0; feitos < quantos;) {
+    const int n = std::min(kRegistrosPorBloco, quantos - feitos);
+    const int desvio = para > de ? quantos - feitos - n : feitos;
+    bloco.resize(static_cast<std::size_t>(n) * kTamanhoRegistro);
+    if (!arquivo_.seek(PosicaoDoRegistro(de + desvio)) || !arquivo_.readExact(bloco.data(), bloco.size()))
+      return falha("cannot move the records of " + NomeArquivo + ": reading record " +
+                   std::to_string(de + desvio) + " failed: " + motivo(std::ssize(bloco)));
+    if (!arquivo_.seek(PosicaoDoRegistro(para + desvio)) || !arquivo_.write(bloco.data(), bloco.size()))
+      return falha("cannot move the records of " + NomeArquivo + ": writing record " +
+                   std::to_string(para + desvio) + " failed: " + arquivo_.errorText());
+    feitos += n;
+  }
+  return true;
+}
+
+bool TArquivoDeSerie::InsereRegistro(int i, const TRegistroLP& registro) {
+  erro_.clear();
+  if (!exigeAberto()) return false;
+  if (i < 1 || i > NumRegistros + 1)
+    return falha("cannot insert record " + std::to_string(i) + " into " + NomeArquivo + ": it holds " +
+                 std::to_string(NumRegistros) + " records");
+  if (moveRegistros(i, i + 1, NumRegistros - i + 1) && SeekRegistro(i) && EscreveRegistro(registro)) {
+    ++NumRegistros;
+    return true;
+  }
+  // The file may or may not have grown: count what is there.
+  NumRegistros = registrosNoDisco();
+  return false;
+}
+
+bool TArquivoDeSerie::DeletaRange(int i, int j) {
+  erro_.clear();
+  if (!exigeAberto()) return false;
+  const int n = NumRegistros;
+  if (i < 1 || i > n || j < i) return true;
+  j = std::min(j, n);
+  const int k = j - i + 1;
+  if (!moveRegistros(j + 1, i, n - j)) return false;
+  if (!arquivo_.truncate(PosicaoDoRegistro(n - k + 1)))
+    return falha("cannot shorten " + NomeArquivo + " after deleting records " + std::to_string(i) + " to " +
+                 std::to_string(j) + ": " + arquivo_.errorText());
+  NumRegistros = n - k;
+  return true;
+}
+
+bool TArquivoDeSerie::DeletaRegistro(int i) { return DeletaRange(i, i); }
+
+bool TArquivoDeSerie::AdicionaRegistros(const unsigned char* bloco, std::uint16_t bytes) {
+  erro_.clear();
+  if (!exigeAberto()) return false;
+  if (bytes < kTamanhoRegistro)
+    return falha("no whole record to append to " + NomeArquivo + " (" + std::to_string(bytes) + " bytes)");
+  // After the last whole record, so that stray bytes at the end cannot misalign the new ones.
+  const int n = registrosNoDisco();
+  int destino = n + 1;
+  if (n > 0) {
+    TRegistroLP ultimo;
+    if (!LeUltimoRegistroCompleto(ultimo)) return false;
+    if (DecodificaRegistro(bloco).Data == ultimo.Data) destino = n;
+  }
+  if (!SeekRegistro(destino)) return false;
+  if (!arquivo_.write(bloco, bytes))
+    return falha("cannot append records to " + NomeArquivo + ": " + arquivo_.errorText());
+  return true;
+}
+
+bool TArquivoDeSerie::LeUltimoRegistro(unsigned char* bytes32) {
+  erro_.clear();
+  if (!exigeAberto()) return false;
+  const int n = registrosNoDisco();
+  if (n < 1) return falha(NomeArquivo + " has no records");
+  return SeekRegistro(n) && LeRegistroDisco(bytes32);
+}
+
+bool TArquivoDeSerie::LeUltimoRegistroCompleto(TRegistroLP& registro) {
+  RegistroDisco bytes;
+  if (!LeUltimoRegistro(bytes)) return false;
+  registro = DecodificaRegistro(bytes);
+  return true;
+}
+
+std::uint16_t TArquivoDeSerie::DataUltimaAtualizacao() {
+  TRegistroLP registro;
+  return LeUltimoRegistroCompleto(registro) ? registro.Data : 0;
+}
+
+bool TArquivoDeSerie::LoadHeader() {
+  erro_.clear();
+  if (!cabecalho_) cabecalho_ = std::make_unique<unsigned char[]>(kTamanhoCabecalho);
+  modificado_ = false;
+  cabecalhoValido_ = false;
+  eventosCarregados_ = false;
+  eventos_.clear();
+  if (!exigeAberto()) return false;
+  if (!arquivo_.seek(0) || !arquivo_.readExact(cabecalho_.get(), kTamanhoCabecalho))
+    return falha("cannot read the header of " + NomeArquivo + ": " + motivo(kTamanhoCabecalho));
+  eventos_.reserve(kMaximoEventos);
+  const int m = std::min<int>(cabecalho_[kPosNumEventos], kEventosNoCabecalho);
+  for (int k = 0; k < m; ++k)
+    eventos_.push_back(DecodificaEvento(cabecalho_.get() + kPosEventos + kTamanhoEvento * k));
+  eventosCarregados_ = true;
+  if (!LeEventosExtras()) {
+    eventosCarregados_ = false;
+    eventos_.clear();
+    return false;
+  }
+  cabecalhoValido_ = true;
+  return true;
+}
+
+bool TArquivoDeSerie::LeEventosExtras() {
+  erro_.clear();
+  if (!eventosCarregados_) return falha("the events of " + NomeArquivo + " are not loaded");
+  const auto extras = platform::findCaseInsensitive(caminhoExtras());
+  if (!extras) return true;
+  // An overflow file that exists but cannot be read must not pass for an absent
+  // one: the next save would write the shorter list over it.
+  platform::File arquivo;
+  if (!arquivo.open(*extras, platform::OpenMode::Read))
+    return falha("cannot open the events file " + extras->string() + ": " + arquivo.errorText());
+  const auto tamanho = arquivo.size();
+  if (tamanho < 0) return falha("cannot read the events file " + extras->string() + ": " + arquivo.errorText());
+  const auto n = std::min<std::int64_t>(tamanho / kTamanhoEvento, kMaximoEventos);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * kTamanhoEvento);
+  if (!arquivo.readExact(bytes.data(), bytes.size()))
+    return falha("cannot read the events file " + extras->string() + ": " + arquivo.errorText());
+  eventos_.clear();
+  for (std::int64_t k = 0; k < n; ++k) eventos_.push_back(DecodificaEvento(bytes.data() + k * kTamanhoEvento));
+  return true;
+}
+
+bool TArquivoDeSerie::GravaEventosExtras() {
+  erro_.clear();
+  if (!eventosCarregados_) return falha("the events of " + NomeArquivo + " are not loaded");
+  std::string bytes(eventos_.size() * kTamanhoEvento, '\0');
+  for (std::size_t k = 0; k < eventos_.size(); ++k)
+    CodificaEvento(eventos_[k], reinterpret_cast<unsigned char*>(bytes.data()) + k * kTamanhoEvento);
+  // Replaced whole, so a failure leaves the previous list rather than part of the new one.
+  const auto destino = platform::resolveCaseInsensitive(caminhoExtras());
+  std::string motivoFalha;
+  if (!platform::writeFileAtomically(destino, bytes, &motivoFalha))
+    return falha("cannot write the events file " + destino.string() + ": " + motivoFalha);
+  return true;
+}
+
+bool TArquivoDeSerie::SaveHeader() {
+  erro_.clear();
+  if (!cabecalhoValido_) return falha("the header of " + NomeArquivo + " was not loaded; nothing was saved");
+  const int m = std::min(NumEventos(), kEventosNoCabecalho);
+  cabecalho_[kPosNumEventos] = static_cast<unsigned char>(m);
+  for (int k = 0; k < m; ++k) CodificaEvento(eventos_[k], cabecalho_.get() + kPosEventos + kTamanhoEvento * k);
+  // An existing overflow file is rewritten even for a short list: left alone, its
+  // old entries would come back at the next load.
+  const bool comExtras = NumEventos() > kEventosNoCabecalho || platform::findCaseInsensitive(caminhoExtras());
+  const bool extrasGravados = !comExtras || GravaEventosExtras();
+  const std::string erroExtras = erro_;
+  if (!exigeAberto()) return false;
+  if (!arquivo_.seek(0) || !arquivo_.write(cabecalho_.get(), kTamanhoCabecalho))
+    return falha("cannot write the header of " + NomeArquivo + ": " + arquivo_.errorText() +
+                 (extrasGravados ? "" : "; " + erroExtras));
+  if (!extrasGravados) return falha(erroExtras);
+  modificado_ = false;
+  return true;
+}
+
+void TArquivoDeSerie::InsEvento(int i, std::uint16_t dia, char tipo, double fator) {
+  if (!eventosCarregados_ || NumEventos() >= kMaximoEventos || i < 1 || i > NumEventos() + 1) return;
+  eventos_.insert(eventos_.begin() + (i - 1),
+                  TEvento{static_cast<std::uint8_t>(tipo), dia, FatorParaShortReal(fator)});
+  modificado_ = true;
+}
+
+void TArquivoDeSerie::AddEvento(std::uint16_t dia, char tipo, double fator) {
+  if (fatorDesprezivel(fator)) return;
+  InsEvento(NumEventos() + 1, dia, tipo, fator);
+}
+
+void TArquivoDeSerie::DelEvento(int i) {
+  if (!eventosCarregados_ || i < 1 || i > NumEventos()) return;
+  eventos_.erase(eventos_.begin() + (i - 1));
+  modificado_ = true;
+}
+
+bool TArquivoDeSerie::AplicaEvento(std::uint16_t dia, double fator) {
+  erro_.clear();
+  if (!cabecalhoValido_ && !LoadHeader()) return false;
+  if (fatorDesprezivel(fator)) return true;
+  if (!exigeAberto()) return false;
+  const bool volume = cabecalho_[kPosAjustaVolume] != 0;
+  const bool precos = cabecalho_[kPosAjustaPrecos] != 0;
+  const auto divide = [fator](float& v) { v = static_cast<float>(static_cast<double>(v) / fator); };
+  for (int k = 1;; ++k) {
+    TRegistroLP r;
+    if (!SeekRegistro(k) || !LeRegistroCompleto(r)) {
+      if (k > registrosNoDisco()) {
+        erro_.clear();
+        return true;
+      }
+      return falha(ajustados(k - 1, NomeArquivo) + "; reading record " + std::to_string(k) +
+                   " failed: " + arquivo_.errorText());
+    }
+    if (r.Data > dia) return true;
+    if (volume) divide(r.Volume);
+    if (precos) {
+      divide(r.Maximo);
+      divide(r.Minimo);
+      divide(r.Medio);
+      divide(r.Fechamento);
+      divide(r.Abertura);
+    }
+    if (!SeekRegistro(k) || !EscreveRegistro(r))
+      return falha(ajustados(k - 1, NomeArquivo) + "; writing record " + std::to_string(k) +
+                   " failed: " + arquivo_.errorText());
+  }
+}
+
+bool TArquivoDeSerie::DesaplicaEvento(int i) {
+  erro_.clear();
+  if (!cabecalhoValido_ && !LoadHeader()) return false;
+  if (i < 1 || i > NumEventos())
+    return falha("event " + std::to_string(i) + " does not exist in " + NomeArquivo + " (it has " +
+                 std::to_string(NumEventos()) + ")");
+  const TEvento evento = eventos_[i - 1];
+  const double fator = ShortRealParaFator(evento.Fator);
+  if (fator == 0.0) return true;
+  return AplicaEvento(evento.Data, 1.0 / fator);
+}
+
+double TArquivoDeSerie::PegaFatorDeNominalizacao(std::uint16_t dia) {
+  double produto = 1.0;
+  if (!eventosCarregados_) return produto;
+  for (const auto& evento : eventos_)
+    if (evento.Data >= dia) produto = ArredondaReal48(produto * ShortRealParaFator(evento.Fator));
+  return produto;
+}
+
+std::uint16_t TArquivoDeSerie::DataUltimoEvento() {
+  if (!eventosCarregados_ && !LoadHeader()) return 0;
+  return eventos_.empty() ? 0 : eventos_.back().Data;
+}
+
+}  // namespace store

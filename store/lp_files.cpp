@@ -1,1 +1,97 @@
-// placeholder until implemented
+#include "store/lp_files.h"
+
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "store/arquivo_de_serie.h"
+#include "store/process_values.h"
+
+namespace store {
+namespace {
+
+constexpr std::size_t kMaximoNomeDaSerie = 40;
+
+// The first `maximo` characters of a UTF-8 text, never splitting one.
+std::string primeirosCaracteres(const std::string& texto, std::size_t maximo) {
+  std::size_t caracteres = 0;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const bool inicioDeCaractere = (static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80;
+    if (inicioDeCaractere && ++caracteres > maximo) return texto.substr(0, i);
+  }
+  return texto;
+}
+
+// The record of that day, read from the asset's file.
+int leDia(const std::string& ativo, std::uint16_t dia, TRegistroLP& registro) {
+  TArquivoDeSerie arquivo;
+  arquivo.AbreArquivo(CompletaNomeLP(ativo), TArquivoDeSerie::Acesso::SomenteLeitura);
+  if (!arquivo.Aberto) return LP_SEM_ARQUIVO;
+  arquivo.SeekDia(dia);
+  const bool achou = arquivo.LeRegistroCompleto(registro) && registro.Data == dia;
+  arquivo.FechaArquivo();
+  return achou ? LP_OK : LP_SEM_DIA;
+}
+
+}  // namespace
+
+int ContaRegistrosLP(const std::string& path) {
+  platform::File arquivo;
+  const auto achado = platform::findCaseInsensitive(path);
+  if (!arquivo.open(achado ? *achado : std::filesystem::path(path), platform::OpenMode::Read)) return 0;
+  const auto tamanho = arquivo.size();
+  return tamanho < 0 ? 0 : RegistrosNoTamanho(tamanho);
+}
+
+std::string NomeDaSerie(const std::string& path) {
+  const std::string nome = platform::windowsFileName(path);
+  return primeirosCaracteres(nome.substr(0, nome.find('.')), kMaximoNomeDaSerie);
+}
+
+std::string CompletaNomeLP(const std::string& nome) {
+  std::string completo;
+  if (platform::isWindowsPath(nome)) {
+    completo = DiretorioLP + platform::windowsFileName(nome);
+  } else if (platform::isPath(nome)) {
+    completo = nome;
+  } else {
+    completo = DiretorioLP + nome;
+  }
+  // Only the file name counts: a folder such as ~/.config has a "." of its own.
+  const auto barra = completo.rfind('/');
+  const auto inicioDoNome = barra == std::string::npos ? 0 : barra + 1;
+  if (completo.find('.', inicioDoNome) == std::string::npos) completo += ".LP";
+  return completo;
+}
+
+int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor) {
+  TRegistroLP r;
+  const int resultado = leDia(ativo, dia, r);
+  if (resultado != LP_OK) return resultado;
+  switch (campo) {
+    case 1: valor = r.Fechamento; break;
+    case 2: valor = r.Abertura; break;
+    case 3: valor = r.Maximo; break;
+    case 4: valor = r.Minimo; break;
+    case 5: valor = r.Volume; break;
+    case 6: valor = r.Medio; break;
+    case 7: valor = r.NumNeg; break;
+    case 8: valor = r.Data; break;
+    default: break;
+  }
+  return LP_OK;
+}
+
+int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo,
+                   double& minimo, double& fechamento, double& numNeg, double& volume) {
+  TRegistroLP r;
+  const int resultado = leDia(ativo, dia, r);
+  if (resultado != LP_OK) return resultado;
+  abertura = r.Abertura;
+  maximo = r.Maximo;
+  minimo = r.Minimo;
+  fechamento = r.Fechamento;
+  numNeg = r.NumNeg;
+  volume = r.Volume;
+  return LP_OK;
+}
+
+}  // namespace store

@@ -10,8 +10,9 @@ namespace store {
 int ContaRegistrosLP(const std::string& path);
 // The file name without its directory, cut before its first ".", at most 40 characters.
 std::string NomeDaSerie(const std::string& path);
-// A bare name gets DiretorioLP in front and ".LP" when it has no "."; a Windows
-// path from an old file is reduced to its file name first; a path with "/" is kept.
+// A bare name gets DiretorioLP in front and ".LP" when its file name has no "."; a
+// Windows path from an old file is reduced to its file name first; a path with "/"
+// is kept. Never cut.
 std::string CompletaNomeLP(const std::string& nome);
 
 // Results of ValorLPDoDia and ValoresLPDoDia.
@@ -19,6 +20,7 @@ enum ResultadoLP : int { LP_OK = 0, LP_SEM_ARQUIVO = 1, LP_SEM_DIA = 2 };
 
 // Field codes: 1 Fechamento, 2 Abertura, 3 Maximo, 4 Minimo, 5 Volume, 6 Medio,
 // 7 NumNeg, 8 Data; any other code stores nothing and answers 0.
+// The out values are left untouched unless the answer is LP_OK.
 int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor);
 int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo,
                    double& minimo, double& fechamento, double& numNeg, double& volume);

@@ -1,6 +1,8 @@
 #pragma once
-// The in-memory forms of one LP day.
+// The in-memory forms of one LP day and one event, and the file's layout.
 #include <cstdint>
+
+#include "store/short_real.h"
 
 namespace store {
 
@@ -16,6 +18,8 @@ struct TRegistroLP {
   float Reservado = 0;  // never read from nor written to the file
   float Medio = 0;
   float Volume = 0;
+
+  friend bool operator==(const TRegistroLP&, const TRegistroLP&) = default;
 };
 
 // One item of an in-memory price series. Medio is not carried.
@@ -29,9 +33,20 @@ struct TRegistroDia {
   float Fechamento = 0;
   float Volume = 0;
   float NumNeg = 0;
+
+  friend bool operator==(const TRegistroDia&, const TRegistroDia&) = default;
 };
 
-// The file's layout of one record.
+// One entry of a file's events list.
+struct TEvento {
+  std::uint8_t Tipo = 0;     // ASCII code of the kind letter
+  std::uint16_t Data = 0;    // day number
+  ShortReal Fator{};         // stored factor
+
+  friend bool operator==(const TEvento&, const TEvento&) = default;
+};
+
+// The file's layout.
 inline constexpr int kTamanhoCabecalho = 1000;
 inline constexpr int kTamanhoRegistro = 32;
 inline constexpr std::uint16_t kNumeroMagico = 12345;
@@ -39,11 +54,29 @@ inline constexpr int kEventosNoCabecalho = 120;
 inline constexpr int kMaximoEventos = 3000;
 inline constexpr int kTamanhoEvento = 7;
 
+// Header offsets.
+inline constexpr int kPosNumEventos = 2;
+inline constexpr int kPosEventos = 3;
+inline constexpr int kPosAjustaVolume = 998;  // nonzero: AplicaEvento divides Volume
+inline constexpr int kPosAjustaPrecos = 999;  // nonzero: AplicaEvento divides the prices
+
 using RegistroDisco = unsigned char[kTamanhoRegistro];
+
+// Byte position of record i (1-based).
+inline constexpr std::int64_t PosicaoDoRegistro(int i) {
+  return kTamanhoCabecalho + std::int64_t{kTamanhoRegistro} * (std::int64_t{i} - 1);
+}
+// The record count of a file of that size: (size - 1000) / 32 truncated toward
+// zero, so negative below 969 bytes; kept within int for absurd sizes.
+int RegistrosNoTamanho(std::int64_t tamanho);
 
 // Decoding and encoding of the 32 bytes (no file access).
 TRegistroLP DecodificaRegistro(const unsigned char* bytes);
 TRegistroDia DecodificaRegistroDia(const unsigned char* bytes);
 void CodificaRegistro(const TRegistroLP& registro, unsigned char* bytes);
+
+// The 7 bytes of an event entry, as in the header and the overflow file.
+TEvento DecodificaEvento(const unsigned char* bytes);
+void CodificaEvento(const TEvento& evento, unsigned char* bytes);
 
 }  // namespace store

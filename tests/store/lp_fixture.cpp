@@ -1,1 +1,151 @@
 #include "store/lp_fixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace lptest {
+
+using store::TRegistroLP;
+
+TRegistroLP lpDay(std::uint16_t data, float abertura, float maximo, float minimo, float fechamento, float volume,
+                  std::uint16_t negocios) {
+  TRegistroLP r;
+  r.Data = data;
+  r.NumNeg = negocios;
+  r.Abertura = abertura;
+  r.Maximo = maximo;
+  r.Minimo = minimo;
+  r.Fechamento = fechamento;
+  r.Medio = (maximo + minimo) / 2;
+  r.Volume = volume;
+  return r;
+}
+
+namespace {
+
+TRegistroLP pricedDay(std::uint16_t data) {
+  const float close = static_cast<float>(data) / 10;
+  return lpDay(data, close - 1, close + 2, close - 2, close, static_cast<float>(data) * 100,
+               static_cast<std::uint16_t>(data % 1000));
+}
+
+}  // namespace
+
+std::vector<TRegistroLP> lpDays(std::initializer_list<std::uint16_t> datas) {
+  std::vector<TRegistroLP> days;
+  for (const auto d : datas) days.push_back(pricedDay(d));
+  return days;
+}
+
+std::vector<TRegistroLP> lpDayRange(std::uint16_t first, int count) {
+  std::vector<TRegistroLP> days;
+  for (int k = 0; k < count; ++k) days.push_back(pricedDay(static_cast<std::uint16_t>(first + k)));
+  return days;
+}
+
+std::vector<std::uint16_t> datesOf(const std::vector<TRegistroLP>& records) {
+  std::vector<std::uint16_t> dates;
+  for (const auto& r : records) dates.push_back(r.Data);
+  return dates;
+}
+
+namespace {
+
+std::string eventBytes(const LpEvent& e) {
+  std::string b(store::kTamanhoEvento, '\0');
+  store::CodificaEvento({static_cast<std::uint8_t>(e.tipo), e.data, store::FatorParaShortReal(e.fator)},
+                        reinterpret_cast<unsigned char*>(b.data()));
+  return b;
+}
+
+}  // namespace
+
+std::string lpBytes(const LpContent& content) {
+  std::string bytes(store::kTamanhoCabecalho, '\0');
+  bytes[0] = static_cast<char>(store::kNumeroMagico & 0xFF);
+  bytes[1] = static_cast<char>(store::kNumeroMagico >> 8);
+  const std::size_t inHeader = std::min<std::size_t>(content.events.size(), store::kEventosNoCabecalho);
+  bytes[store::kPosNumEventos] = static_cast<char>(inHeader);
+  for (std::size_t k = 0; k < inHeader; ++k)
+    bytes.replace(store::kPosEventos + k * store::kTamanhoEvento, store::kTamanhoEvento, eventBytes(content.events[k]));
+  bytes[store::kPosAjustaVolume] = content.adjustVolume ? 1 : 0;
+  bytes[store::kPosAjustaPrecos] = content.adjustPrices ? 1 : 0;
+  for (const auto& r : content.records) {
+    std::string record(store::kTamanhoRegistro, '\0');
+    store::CodificaRegistro(r, reinterpret_cast<unsigned char*>(record.data()));
+    bytes += record;
+  }
+  return bytes + content.trailing;
+}
+
+std::filesystem::path overflowPath(const std::filesystem::path& file) { return file.string() + "x"; }
+
+std::filesystem::path writeLp(const std::filesystem::path& file, const LpContent& content) {
+  writeBytes(file, lpBytes(content));
+  if (content.events.size() > static_cast<std::size_t>(store::kEventosNoCabecalho)) {
+    std::string overflow;
+    for (const auto& e : content.events) overflow += eventBytes(e);
+    writeBytes(overflowPath(file), overflow);
+  }
+  return file;
+}
+
+LpFile readLp(const std::filesystem::path& file) {
+  LpFile lp;
+  lp.bytes = readBytes(file);
+  if (lp.bytes.size() < static_cast<std::size_t>(store::kTamanhoCabecalho))
+    throw std::runtime_error(file.string() + " is shorter than an LP header");
+  const auto* b = reinterpret_cast<const unsigned char*>(lp.bytes.data());
+  for (std::size_t at = store::kTamanhoCabecalho; at + store::kTamanhoRegistro <= lp.bytes.size();
+       at += store::kTamanhoRegistro)
+    lp.records.push_back(store::DecodificaRegistro(b + at));
+  lp.headerEventCount = b[store::kPosNumEventos];
+  lp.adjustVolume = b[store::kPosAjustaVolume] != 0;
+  lp.adjustPrices = b[store::kPosAjustaPrecos] != 0;
+  lp.hasOverflow = std::filesystem::exists(overflowPath(file));
+  if (lp.hasOverflow) {
+    const std::string overflow = readBytes(overflowPath(file));
+    const auto* o = reinterpret_cast<const unsigned char*>(overflow.data());
+    for (std::size_t at = 0; at + store::kTamanhoEvento <= overflow.size(); at += store::kTamanhoEvento)
+      lp.events.push_back(store::DecodificaEvento(o + at));
+  } else {
+    for (int k = 0; k < std::min(lp.headerEventCount, store::kEventosNoCabecalho); ++k)
+      lp.events.push_back(store::DecodificaEvento(b + store::kPosEventos + k * store::kTamanhoEvento));
+  }
+  return lp;
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+bool mentions(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+}  // namespace lptest
+
+namespace store {
+
+void PrintTo(const TRegistroLP& r, std::ostream* os) {
+  *os << "{dia " << r.Data << ", neg " << r.NumNeg << ", A " << r.Abertura << ", H " << r.Maximo << ", L "
+      << r.Minimo << ", C " << r.Fechamento << ", M " << r.Medio << ", V " << r.Volume << "}";
+}
+
+void PrintTo(const TEvento& e, std::ostream* os) {
+  *os << "{'" << static_cast<char>(e.Tipo) << "', dia " << e.Data << ", fator " << ShortRealParaFator(e.Fator)
+      << "}";
+}
+
+}  // namespace store

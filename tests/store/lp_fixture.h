@@ -1,1 +1,72 @@
 #pragma once
+// Small LP files for tests of every module that reads them: build days, write a
+// file with events and adjustment flags, read one back. Files are laid out byte
+// by byte here, not through TArquivoDeSerie, so that the class is checked against
+// an independent writer and reader.
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/lp_records.h"
+
+namespace lptest {
+
+// A day with the given prices; Medio is the mean of high and low.
+store::TRegistroLP lpDay(std::uint16_t data, float abertura, float maximo, float minimo, float fechamento,
+                         float volume = 0, std::uint16_t negocios = 0);
+// Days on the given dates, each with its own prices (close = date / 10), so
+// that a test can tell which record it got.
+std::vector<store::TRegistroLP> lpDays(std::initializer_list<std::uint16_t> datas);
+// `count` consecutive dates from `first`, priced as lpDays does.
+std::vector<store::TRegistroLP> lpDayRange(std::uint16_t first, int count);
+std::vector<std::uint16_t> datesOf(const std::vector<store::TRegistroLP>& records);
+
+struct LpEvent {
+  char tipo = 'F';
+  std::uint16_t data = 0;
+  double fator = 1.0;
+};
+
+struct LpContent {
+  std::vector<store::TRegistroLP> records;
+  std::vector<LpEvent> events;  // the first 120 go to the header; all of them to the overflow file when more
+  bool adjustVolume = false;    // header byte 998
+  bool adjustPrices = false;    // header byte 999
+  std::string trailing;         // bytes after the last record
+};
+
+// The LP file's bytes (header and records; the overflow file is separate).
+std::string lpBytes(const LpContent& content);
+// Writes the LP file, and its overflow file ("x" appended) when there are more than 120 events.
+std::filesystem::path writeLp(const std::filesystem::path& file, const LpContent& content);
+std::filesystem::path overflowPath(const std::filesystem::path& file);
+
+// A file as read back from disk.
+struct LpFile {
+  std::string bytes;                        // the whole LP file
+  std::vector<store::TRegistroLP> records;  // whole records only
+  std::vector<store::TEvento> events;       // the overflow file's list when it exists, else the header's
+  bool hasOverflow = false;
+  int headerEventCount = 0;                 // header byte 2
+  bool adjustVolume = false;
+  bool adjustPrices = false;
+};
+LpFile readLp(const std::filesystem::path& file);
+
+std::string readBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// For EXPECT_PRED2(lptest::mentions, message, "ABCD4.LP"): GoogleTest prints both texts when it fails.
+bool mentions(std::string_view text, std::string_view part);
+
+}  // namespace lptest
+
+namespace store {
+// Readable failure messages in GoogleTest.
+void PrintTo(const TRegistroLP& r, std::ostream* os);
+void PrintTo(const TEvento& e, std::ostream* os);
+}  // namespace store

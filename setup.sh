@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Installs what the suite needs (Debian 12 packages), configures and builds it.
+#   ./setup.sh          build
+#   ./setup.sh run      build, write the sample LP data and start the suite on it
+#   ./setup.sh test     build and run every test, then a short run of each fuzz target
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BUILD="$ROOT/build"
+FUZZ_BUILD="$ROOT/build-fuzz"
+SAMPLE="$ROOT/build/sample"
+FUZZ_SECONDS=${LP_FUZZ_SECONDS:-20}
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  python3 python3-xlrd
+  xvfb xauth
+)
+
+log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  log "Configuring and building in $BUILD"
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD"
+}
+
+run_tests() {
+  log "Running the tests"
+  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+  log "Building the fuzz targets (clang, ASan+UBSan) in $FUZZ_BUILD"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DLP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$FUZZ_BUILD"
+  local corpus
+  for fuzzer in "$FUZZ_BUILD"/fuzz/*_fuzzer; do
+    corpus="$FUZZ_BUILD/corpus/$(basename "$fuzzer")"
+    mkdir -p "$corpus"
+    log "Fuzzing $(basename "$fuzzer") for ${FUZZ_SECONDS}s"
+    "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>"$corpus.log" || {
+      tail -n 40 "$corpus.log"; echo "fuzz target $(basename "$fuzzer") failed"; return 1; }
+  done
+  log "All tests and fuzz runs passed"
+}
+
+run_suite() {
+  log "Writing the sample LP data to $SAMPLE"
+  "$BUILD/tools/lptool/lptool" sample "$SAMPLE"
+  "$BUILD/tools/lptool/lptool" use-directory "$SAMPLE"
+  "$BUILD/tools/lptool/lptool" summary "$SAMPLE"
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo
+    echo "No display here, so no window can open. Headless ways to use the suite:"
+    echo "  $BUILD/tools/lptool/lptool info|dump|check FILE.LP"
+    echo "  QT_QPA_PLATFORM=offscreen <program>   (or run under xvfb-run)"
+    return 0
+  fi
+}
+
+install_packages
+build
+case "${1:-build}" in
+  build) ;;
+  run) run_suite ;;
+  test) run_tests ;;
+  *) echo "usage: $0 [build|run|test]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,45 @@
+#pragma once
+// Settings of an LP program: values under its registry key ChaveDoPrograma,
+// switches from the profile section "ZODE", and the start-up that fills the
+// process-wide values of process_values.h.
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// "Software\Quorvel\" followed by the executable's file name up to its first ".".
+// Raises EStoreError when that name is empty (the program cannot start).
+std::string ChaveDoProgramaPara(std::string_view executavel);
+
+// Registry values under ChaveDoPrograma. Reads give the empty text or the default
+// when the key or value is missing or of another type; writes create the key and
+// answer false when the value could not be stored.
+std::string LeTextoRegistro(std::string_view nome);
+bool GravaTextoRegistro(std::string_view nome, std::string_view texto);
+// Stored as the 8 bytes of the double, binary value type.
+double LeRealRegistro(std::string_view nome, double padrao);
+bool GravaRealRegistro(std::string_view nome, double valor);
+
+// Profile section "ZODE". A non-empty value sets `flag` to whether it is "TRUE"
+// in any letter case; an empty or missing value leaves it alone.
+void LeChavePerfil(std::string_view chave, bool& flag);
+std::string LeTextoPerfil(std::string_view chave);
+
+// A bare name gets `extensao` when it has no "." and `diretorio` in front; a name
+// holding "/" is a path and keeps its folder; a Windows path from an old file is
+// reduced to its file name first.
+std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view extensao,
+                                     std::string_view diretorio);
+
+// Where a program keeps its LP directory: the registry value DiretorioSeriesLP
+// (lpsheet, lpforge, lpbulk) or the ZODE profile value of that name (lpcharts).
+enum class OrigemDoDiretorioLP { Registro, Perfil };
+
+// Called by every LP program before its main window: ChaveDoPrograma from argv[0],
+// DiretorioLP, VirgulaDecimal, the month labels and today's day number.
+void InicializaPrograma(std::string_view argv0, OrigemDoDiretorioLP origem);
+
+// Sets DiretorioLP and stores it in the registry; false when it was not stored.
+bool DefineDiretorioLP(std::string_view diretorio);
+
+}  // namespace store

@@ -1,0 +1,42 @@
+#include "platform/dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(Dialogs, ScriptedDialogsRecordEveryCallAndAnswerInOrder) {
+  ScriptedDialogs script;
+  script.answers = {Answer::Yes};
+  script.fileNames = {std::string("/tmp/a.txt"), std::nullopt};
+  setDialogs(&script);
+
+  dialogs().showMessage(MessageKind::Error, "lpbulk", "Arquivo inexistente");
+  EXPECT_EQ(dialogs().ask(MessageKind::Confirmation, "lpforge", "Apaga?", {Answer::Yes, Answer::No}, Answer::No),
+            Answer::Yes);
+  EXPECT_EQ(dialogs().ask(MessageKind::Confirmation, "lpforge", "De novo?", {Answer::Ok}, Answer::Ok), Answer::None);
+  dialogs().beep();
+  FileDialogRequest request;
+  request.caption = "Salvar";
+  request.filter = "Texto|*.txt";
+  EXPECT_EQ(dialogs().saveFileName(request), "/tmp/a.txt");
+  EXPECT_EQ(dialogs().openFileName(request), std::nullopt);
+  EXPECT_EQ(dialogs().directoryName("Pasta", "/home"), std::nullopt);
+
+  ASSERT_EQ(script.calls.size(), 7u);
+  EXPECT_EQ(script.calls[0].kind, MessageKind::Error);
+  EXPECT_EQ(script.calls[4].what, "save");
+  EXPECT_EQ(script.calls[4].request.filter, "Texto|*.txt");
+  EXPECT_EQ(script.calls[6].what, "directory");
+  EXPECT_EQ(script.calls[6].request.directory, "/home");
+  EXPECT_EQ(script.messages(), (std::vector<std::string>{"Arquivo inexistente", "Apaga?", "De novo?"}));
+
+  // Back to the unattended default: it answers nothing and never blocks.
+  setDialogs(nullptr);
+  EXPECT_NE(&dialogs(), &script);
+  EXPECT_EQ(dialogs().ask(MessageKind::Warning, "", "?", {Answer::Yes}, Answer::Yes), Answer::None);
+  EXPECT_NE(dynamic_cast<ScriptedDialogs*>(&dialogs()), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
