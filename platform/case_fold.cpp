@@ -13,7 +13,8 @@ std::string foldCase(std::string_view text) {
     // U+00C0..U+00DE are C3 80..C3 9E in UTF-8; U+00D7 (multiplication sign) is no letter.
     if (c != 0xC3 || i + 1 >= out.size()) continue;
     const auto next = static_cast<unsigned char>(out[i + 1]);
-    if (next >= 0x80 && next <= 0x9E && next != 0x97) out[i + 1] = static_cast<char>(next + 0x20);
+    if (next < 0x80 || next > 0xBF) continue;  // no continuation byte: not a character of C3
+    if (next <= 0x9E && next != 0x97) out[i + 1] = static_cast<char>(next + 0x20);
     ++i;
   }
   return out;

@@ -18,6 +18,7 @@ namespace {
 
 using lptest::datesOf;
 using lptest::LpContent;
+using lptest::LpContent;
 using lptest::lpDayRange;
 using lptest::lpDays;
 using Dates = std::vector<std::uint16_t>;
@@ -97,7 +98,7 @@ class LpFileTest : public testing::Test {
 // ---- Opening ----
 
 TEST_F(LpFileTest, OpensOnlyFilesWithTheMarkAndAWholeHeader) {
-  const std::string threeDays = lptest::lpBytes({.records = lpDays({10, 20, 30})});
+  const std::string threeDays = lptest::lpBytes(LpContent(lpDays({10, 20, 30})));
   std::string wrongOrder = threeDays;
   std::swap(wrongOrder[0], wrongOrder[1]);
   struct Case {
@@ -138,7 +139,7 @@ TEST_F(LpFileTest, SaysWhyAFileDidNotOpen) {
   EXPECT_FALSE(lp.Aberto);
   EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "NADA.LP");
 
-  lptest::writeLp(path(), {.records = lpDays({10})});
+  lptest::writeLp(path(), LpContent(lpDays({10})));
   platform::FileFaults::failOpens("ABCD4.LP");
   lp.AbreArquivo(path());
   EXPECT_FALSE(lp.Aberto);
@@ -146,7 +147,7 @@ TEST_F(LpFileTest, SaysWhyAFileDidNotOpen) {
 }
 
 TEST_F(LpFileTest, FindsTheFileWhateverTheLetterCase) {
-  lptest::writeLp(dir / "abcd4.lp", {.records = lpDays({10, 20})});
+  lptest::writeLp(dir / "abcd4.lp", LpContent(lpDays({10, 20})));
   lp.AbreArquivo(path());
   ASSERT_TRUE(lp.Aberto) << lp.ErroUltimaOperacao();
   EXPECT_EQ(lp.NomeArquivo, (dir / "abcd4.lp").string());
@@ -154,7 +155,7 @@ TEST_F(LpFileTest, FindsTheFileWhateverTheLetterCase) {
 }
 
 TEST_F(LpFileTest, ReadOnlyAccessReadsButNeverWrites) {
-  open({.records = lpDays({10, 20})}, TArquivoDeSerie::Acesso::SomenteLeitura);
+  open(LpContent(lpDays({10, 20})), TArquivoDeSerie::Acesso::SomenteLeitura);
   const std::string before = lptest::readBytes(path());
   TRegistroLP r;
   ASSERT_TRUE(lp.SeekRegistro(2));
@@ -167,7 +168,7 @@ TEST_F(LpFileTest, ReadOnlyAccessReadsButNeverWrites) {
 }
 
 TEST_F(LpFileTest, ClosingKeepsTheNameAndTheLoadedHeader) {
-  openWithHeader({.records = lpDays({10}), .events = {{'F', 10, 2.0}}});
+  openWithHeader(LpContent(lpDays({10})).withEvents({{'F', 10, 2.0}}));
   lp.FechaArquivo();
   EXPECT_FALSE(lp.Aberto);
   EXPECT_EQ(lp.NomeArquivo, path());
@@ -179,7 +180,7 @@ TEST_F(LpFileTest, ClosingKeepsTheNameAndTheLoadedHeader) {
 // ---- Positioning and reading ----
 
 TEST_F(LpFileTest, SeekDiaFindsTheDayOrTheRecordBeforeIt) {
-  open({.records = lpDays({10, 20, 30, 40, 50})});
+  open(LpContent(lpDays({10, 20, 30, 40, 50})));
   struct Case {
     std::uint16_t day;
     int result;
@@ -207,7 +208,7 @@ TEST_F(LpFileTest, SeekDiaInAnEmptyFileStaysAtTheEnd) {
 
 TEST_F(LpFileTest, ReadsRecordByRecordUntilTheEnd) {
   const auto days = lpDays({10, 20, 30});
-  open({.records = days});
+  open(LpContent(days));
   ASSERT_TRUE(lp.SeekRegistro(1));
   Dates read;
   while (!lp.FimDeArquivo()) {
@@ -234,7 +235,7 @@ TEST_F(LpFileTest, ReadsRecordByRecordUntilTheEnd) {
 }
 
 TEST_F(LpFileTest, AFailedReadIsReportedNotTakenForTheEnd) {
-  open({.records = lpDays({10, 20, 30})});
+  open(LpContent(lpDays({10, 20, 30})));
   platform::FileFaults::failReads("ABCD4.LP");
   ASSERT_TRUE(lp.SeekRegistro(2));
   TRegistroLP r;
@@ -246,7 +247,7 @@ TEST_F(LpFileTest, AFailedReadIsReportedNotTakenForTheEnd) {
 
 TEST_F(LpFileTest, SpanReadsGiveWhatRecordByRecordReadsGive) {
   const auto days = lpDays({10, 20, 30, 40, 50});
-  open({.records = days, .trailing = std::string(17, '\x01')});
+  open(LpContent(days).withTrailing(std::string(17, '\x01')));
 
   std::vector<TRegistroLP> span;
   ASSERT_EQ(lp.LeRegistros(1, 100, span), 5);
@@ -293,8 +294,8 @@ TEST_F(LpFileTest, LastRecordIsTheLastWholeOne) {
     LpContent content;
     std::uint16_t last;
   } cases[] = {
-      {"three days", {.records = lpDays({10, 20, 30})}, 30},
-      {"three days and 17 bytes", {.records = lpDays({10, 20, 30}), .trailing = std::string(17, '\x05')}, 30},
+      {"three days", LpContent(lpDays({10, 20, 30})), 30},
+      {"three days and 17 bytes", LpContent(lpDays({10, 20, 30})).withTrailing(std::string(17, '\x05')), 30},
       {"no records", {}, 0},
   };
   for (const auto& c : cases) {
@@ -322,7 +323,7 @@ TEST_F(LpFileTest, InsereRegistroMakesRoomAtTheGivenRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.at);
-    open({.records = lpDays({10, 20, 30})});
+    open(LpContent(lpDays({10, 20, 30})));
     const auto inserted = lpDays({c.day})[0];
     EXPECT_TRUE(lp.InsereRegistro(c.at, inserted));
     EXPECT_EQ(lp.NumRegistros, 4);
@@ -333,7 +334,7 @@ TEST_F(LpFileTest, InsereRegistroMakesRoomAtTheGivenRecord) {
 }
 
 TEST_F(LpFileTest, InsereRegistroRefusesPositionsOutsideTheFile) {
-  open({.records = lpDays({10, 20, 30})});
+  open(LpContent(lpDays({10, 20, 30})));
   const std::string before = lptest::readBytes(path());
   for (const int at : {0, -1, 5}) {
     SCOPED_TRACE(at);
@@ -346,7 +347,7 @@ TEST_F(LpFileTest, InsereRegistroRefusesPositionsOutsideTheFile) {
 
 TEST_F(LpFileTest, InsertingAndDeletingMoveManyRecordsIntact) {
   auto days = lpDayRange(2, 5000);
-  open({.records = days});
+  open(LpContent(days));
   const auto first = lpDays({1})[0];
   ASSERT_TRUE(lp.InsereRegistro(1, first)) << lp.ErroUltimaOperacao();
   days.insert(days.begin(), first);
@@ -359,7 +360,7 @@ TEST_F(LpFileTest, InsertingAndDeletingMoveManyRecordsIntact) {
 }
 
 TEST_F(LpFileTest, AFailedMoveInsideInsereRegistroIsReported) {
-  open({.records = lpDayRange(10, 20)});
+  open(LpContent(lpDayRange(10, 20)));
   platform::FileFaults::failWritesAfter("ABCD4.LP", 0);
   EXPECT_FALSE(lp.InsereRegistro(1, lpDays({1})[0]));
   EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
@@ -386,7 +387,7 @@ TEST_F(LpFileTest, DeletaRangeRemovesTheRangeAndShortensTheFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.i << ".." << c.j);
-    open({.records = lpDayRange(1, 10)});
+    open(LpContent(lpDayRange(1, 10)));
     EXPECT_TRUE(lp.DeletaRange(c.i, c.j));
     EXPECT_EQ(datesOnDisk(), c.after);
     EXPECT_EQ(lp.NumRegistros, static_cast<int>(c.after.size()));
@@ -396,7 +397,7 @@ TEST_F(LpFileTest, DeletaRangeRemovesTheRangeAndShortensTheFile) {
 }
 
 TEST_F(LpFileTest, DeletaRegistroIgnoresRecordsThatDoNotExist) {
-  open({.records = lpDays({10, 20, 30})});
+  open(LpContent(lpDays({10, 20, 30})));
   for (const int i : {0, 4}) EXPECT_TRUE(lp.DeletaRegistro(i));
   EXPECT_EQ(datesOnDisk(), (Dates{10, 20, 30}));
   EXPECT_TRUE(lp.DeletaRegistro(2));
@@ -416,7 +417,7 @@ TEST_F(LpFileTest, AFailedDeletionIsReportedAndKeepsTheCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    open({.records = lpDayRange(1, 10)});
+    open(LpContent(lpDayRange(1, 10)));
     c.fault();
     EXPECT_FALSE(lp.DeletaRegistro(2));
     EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), c.says);
@@ -443,8 +444,8 @@ TEST_F(LpFileTest, AdicionaRegistrosAppendsOrReplacesTheLastDay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    open({.records = {base[0], base[1], base[2]}, .trailing = c.trailing});
-    const std::string block = lptest::lpBytes({.records = c.block}).substr(kTamanhoCabecalho);
+    open(LpContent({base[0], base[1], base[2]}).withTrailing(c.trailing));
+    const std::string block = lptest::lpBytes(LpContent(c.block)).substr(kTamanhoCabecalho);
     EXPECT_TRUE(lp.AdicionaRegistros(reinterpret_cast<const unsigned char*>(block.data()),
                                      static_cast<std::uint16_t>(block.size())));
     EXPECT_EQ(disk().records, c.after);
@@ -453,8 +454,8 @@ TEST_F(LpFileTest, AdicionaRegistrosAppendsOrReplacesTheLastDay) {
 }
 
 TEST_F(LpFileTest, AdicionaRegistrosReportsNothingToWriteAndFailedWrites) {
-  open({.records = lpDays({10})});
-  const std::string block = lptest::lpBytes({.records = lpDays({20})}).substr(kTamanhoCabecalho);
+  open(LpContent(lpDays({10})));
+  const std::string block = lptest::lpBytes(LpContent(lpDays({20}))).substr(kTamanhoCabecalho);
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
   EXPECT_FALSE(lp.AdicionaRegistros(bytes, 31));
   platform::FileFaults::failWritesAfter("ABCD4.LP", 0);
@@ -465,7 +466,7 @@ TEST_F(LpFileTest, AdicionaRegistrosReportsNothingToWriteAndFailedWrites) {
 // ---- Creating ----
 
 TEST_F(LpFileTest, CriaArquivoWritesAnEmptyHeaderAndLeavesTheObjectClosed) {
-  lptest::writeLp(path(), {.records = lpDays({10, 20})});
+  lptest::writeLp(path(), LpContent(lpDays({10, 20})));
   ASSERT_TRUE(lp.CriaArquivo(path())) << lp.ErroUltimaOperacao();
   EXPECT_FALSE(lp.Aberto);
   std::string expected(1000, '\0');
@@ -476,7 +477,7 @@ TEST_F(LpFileTest, CriaArquivoWritesAnEmptyHeaderAndLeavesTheObjectClosed) {
 
 TEST_F(LpFileTest, CriaArquivoEmptiesAStaleOverflowFile) {
   std::vector<lptest::LpEvent> many(130, {'F', 10, 2.0});
-  lptest::writeLp(path(), {.events = many});
+  lptest::writeLp(path(), LpContent().withEvents(many));
   ASSERT_TRUE(lp.CriaArquivo(path()));
   lp.AbreArquivo(path());
   ASSERT_TRUE(lp.LoadHeader());
@@ -511,7 +512,7 @@ TEST_F(LpFileTest, LoadHeaderTakesTheHeaderEventsOrTheOverflowList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(overflow());
-    openWithHeader({.events = c.events});
+    openWithHeader(LpContent().withEvents(c.events));
     EXPECT_EQ(lp.Eventos(), disk().events);
     EXPECT_EQ(lp.NumEventos(), c.loaded);
     EXPECT_FALSE(lp.EventosModificados());
@@ -521,7 +522,7 @@ TEST_F(LpFileTest, LoadHeaderTakesTheHeaderEventsOrTheOverflowList) {
 
 TEST_F(LpFileTest, LoadHeaderCapsWhatTheFileClaims) {
   // Byte 2 beyond 120 in the header.
-  std::string bytes = lptest::lpBytes({.events = std::vector<lptest::LpEvent>(120, {'B', 5, 3.0})});
+  std::string bytes = lptest::lpBytes(LpContent().withEvents(std::vector<lptest::LpEvent>(120, {'B', 5, 3.0})));
   bytes[kPosNumEventos] = static_cast<char>(200);
   lptest::writeBytes(path(), bytes);
   lp.AbreArquivo(path());
@@ -535,7 +536,7 @@ TEST_F(LpFileTest, LoadHeaderCapsWhatTheFileClaims) {
 }
 
 TEST_F(LpFileTest, FindsTheOverflowFileWhateverTheLetterCase) {
-  lptest::writeLp(path(), {.events = std::vector<lptest::LpEvent>(125, {'F', 7, 2.0})});
+  lptest::writeLp(path(), LpContent().withEvents(std::vector<lptest::LpEvent>(125, {'F', 7, 2.0})));
   std::filesystem::rename(overflow(), path() + "X");
   lp.AbreArquivo(path());
   ASSERT_TRUE(lp.LoadHeader());
@@ -543,7 +544,7 @@ TEST_F(LpFileTest, FindsTheOverflowFileWhateverTheLetterCase) {
 }
 
 TEST_F(LpFileTest, AnUnreadableOverflowFileBlocksSavingOverIt) {
-  lptest::writeLp(path(), {.events = std::vector<lptest::LpEvent>(125, {'F', 7, 2.0})});
+  lptest::writeLp(path(), LpContent().withEvents(std::vector<lptest::LpEvent>(125, {'F', 7, 2.0})));
   const std::string before = lptest::readBytes(overflow());
   lp.AbreArquivo(path());
   platform::FileFaults::failReads("ABCD4.LPx");
@@ -577,7 +578,7 @@ TEST_F(LpFileTest, AddEventoAppendsOnlyUsableFactors) {
 }
 
 TEST_F(LpFileTest, InsEventoAndDelEventoEditTheListInPlace) {
-  openWithHeader({.events = {{'A', 1, 2.0}, {'B', 2, 2.0}, {'C', 3, 2.0}}});
+  openWithHeader(LpContent().withEvents({{'A', 1, 2.0}, {'B', 2, 2.0}, {'C', 3, 2.0}}));
   auto kinds = [this] {
     std::string s;
     for (const auto& e : lp.Eventos()) s += static_cast<char>(e.Tipo);
@@ -599,7 +600,7 @@ TEST_F(LpFileTest, InsEventoAndDelEventoEditTheListInPlace) {
 }
 
 TEST_F(LpFileTest, SaveHeaderKeepsTheOverflowFileEqualToTheList) {
-  openWithHeader({.records = lpDays({10})});
+  openWithHeader(LpContent(lpDays({10})));
   for (int k = 1; k <= 121; ++k) lp.AddEvento(static_cast<std::uint16_t>(k), 'F', 1.5);
   ASSERT_TRUE(lp.SaveHeader()) << lp.ErroUltimaOperacao();
   EXPECT_FALSE(lp.EventosModificados());
@@ -629,7 +630,7 @@ TEST_F(LpFileTest, SaveHeaderCreatesNoOverflowFileForShortLists) {
 }
 
 TEST_F(LpFileTest, SaveHeaderWritesBackFlagsAndReservedBytes) {
-  std::string bytes = lptest::lpBytes({.records = lpDays({10})});
+  std::string bytes = lptest::lpBytes(LpContent(lpDays({10})));
   bytes[900] = 'R';
   lptest::writeBytes(path(), bytes);
   lp.AbreArquivo(path());
@@ -670,7 +671,7 @@ class AplicaEventoTest : public LpFileTest {
  protected:
   // Days 10..50 with reserved bytes set, so that a rewritten record shows.
   void SetUp() override {
-    original = lptest::lpBytes({.records = days});
+    original = lptest::lpBytes(LpContent(days));
     for (std::size_t at = 1000 + 28; at < original.size(); at += 32) original.replace(at, 4, "\xEE\xEE\xEE\xEE");
   }
   void write(bool volume, bool prices) {
@@ -739,7 +740,7 @@ TEST_F(AplicaEventoTest, DesaplicaEventoMultipliesBack) {
 
 TEST_F(LpFileTest, AplicaEventoSaysWhichRecordsWereAdjustedWhenAWriteFails) {
   const auto days = lpDayRange(1, 100);
-  open({.records = days, .adjustPrices = true});
+  open(LpContent(days).withFlags(false, true));
   platform::FileFaults::failWritesAfter("ABCD4.LP", 57 * 32);
   EXPECT_FALSE(lp.AplicaEvento(100, 2.0));
   EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "records 1 to 57 of " + path() + " were adjusted");
@@ -751,7 +752,7 @@ TEST_F(LpFileTest, AplicaEventoSaysWhichRecordsWereAdjustedWhenAWriteFails) {
 }
 
 TEST_F(LpFileTest, PegaFatorDeNominalizacaoMultipliesTheLaterEvents) {
-  openWithHeader({.events = {{'F', 20, 2.0}, {'F', 40, 3.0}}});
+  openWithHeader(LpContent().withEvents({{'F', 20, 2.0}, {'F', 40, 3.0}}));
   struct Case {
     std::uint16_t day;
     double factor;

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/lp_records.h"
@@ -31,7 +32,23 @@ struct LpEvent {
   double fator = 1.0;
 };
 
+// What to write: LpContent(lpDays({10, 20})).withEvents({{'F', 20, 2.0}}).withFlags(false, true).
 struct LpContent {
+  LpContent(std::vector<store::TRegistroLP> days = {}) : records(std::move(days)) {}
+  LpContent& withEvents(std::vector<LpEvent> list) {
+    events = std::move(list);
+    return *this;
+  }
+  LpContent& withFlags(bool volume, bool prices) {
+    adjustVolume = volume;
+    adjustPrices = prices;
+    return *this;
+  }
+  LpContent& withTrailing(std::string bytes) {
+    trailing = std::move(bytes);
+    return *this;
+  }
+
   std::vector<store::TRegistroLP> records;
   std::vector<LpEvent> events;  // the first 120 go to the header; all of them to the overflow file when more
   bool adjustVolume = false;    // header byte 998
