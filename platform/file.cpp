@@ -252,7 +252,7 @@ bool AtomicFileWriter::open() {
   temp_ += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
   failed_ = false;
   if (!file_.open(temp_, OpenMode::CreateTruncate)) {
-    error_ = describe(kWriting, target_, std::strerror(file_.errorNumber()));
+    error_ = describe(kWriting, target_, file_.errorNumber());
     temp_.clear();
     return false;
   }
@@ -268,7 +268,7 @@ bool AtomicFileWriter::write(std::string_view bytes) {
     return false;
   }
   if (file_.write(bytes.data(), bytes.size())) return true;
-  error_ = describe(kWriting, target_, std::strerror(file_.errorNumber()));
+  error_ = describe(kWriting, target_, file_.errorNumber());
   failed_ = true;
   file_.close();
   return false;
@@ -276,7 +276,7 @@ bool AtomicFileWriter::write(std::string_view bytes) {
 
 bool AtomicFileWriter::commit() {
   if (failed_ || !file_.isOpen()) {
-    if (!failed_) error_ = describe(kWriting, target_, std::strerror(EBADF));
+    if (!failed_) error_ = describe(kNotOpen, target_, EBADF);
     abort();
     return false;
   }

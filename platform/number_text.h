@@ -22,7 +22,8 @@ std::string formatShortest(double value);
 std::string formatGrouped(double value, int decimals, char decimalSeparator, char thousandsSeparator,
                           int width = 0);
 
-// Whole text, "." as decimal point, optional sign; surrounding blanks are not allowed.
+// Whole text, "." as decimal point, optional sign; surrounding blanks are not allowed,
+// nor "inf" and "nan", nor values beyond the range of a double.
 std::optional<double> parseDouble(std::string_view text);
 std::optional<std::int64_t> parseInt(std::string_view text);
 

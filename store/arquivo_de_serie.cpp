@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/paths.h"
@@ -21,11 +22,17 @@ std::string existenteOuDado(const std::string& path) {
   return achado ? achado->string() : path;
 }
 
-// "records 1 to 57 of X were adjusted" and its short forms.
+// The system's reason for the file's last failure, without the path that the
+// platform's own text repeats.
+std::string causa(const platform::File& arquivo) {
+  return arquivo.errorNumber() != 0 ? std::strerror(arquivo.errorNumber()) : "fim do arquivo";
+}
+
+// "Os registros 1 a 57 de X foram ajustados" and its short forms.
 std::string ajustados(int quantos, const std::string& arquivo) {
-  if (quantos == 0) return "no record of " + arquivo + " was adjusted";
-  if (quantos == 1) return "record 1 of " + arquivo + " was adjusted";
-  return "records 1 to " + std::to_string(quantos) + " of " + arquivo + " were adjusted";
+  if (quantos == 0) return "Nenhum registro de " + arquivo + " foi ajustado";
+  if (quantos == 1) return "O registro 1 de " + arquivo + " foi ajustado";
+  return "Os registros 1 a " + std::to_string(quantos) + " de " + arquivo + " foram ajustados";
 }
 
 }  // namespace
@@ -40,7 +47,7 @@ bool TArquivoDeSerie::falha(std::string texto) {
 
 bool TArquivoDeSerie::exigeAberto() {
   if (arquivo_.isOpen()) return true;
-  return falha(NomeArquivo.empty() ? std::string("no LP file is open") : NomeArquivo + " is not open");
+  return falha(NomeArquivo.empty() ? std::string("Nenhum arquivo LP aberto") : NomeArquivo + " não está aberto");
 }
 
 int TArquivoDeSerie::registroAtual() const {
@@ -58,7 +65,7 @@ bool TArquivoDeSerie::alemDoFim(std::int64_t bytes) const {
 
 // Why a read of that many bytes at the position failed.
 std::string TArquivoDeSerie::motivo(std::int64_t bytes) const {
-  return alemDoFim(bytes) ? "end of file" : arquivo_.errorText();
+  return alemDoFim(bytes) ? "fim do arquivo" : causa(arquivo_);
 }
 
 std::string TArquivoDeSerie::caminhoExtras() const { return NomeArquivo + "x"; }
@@ -70,35 +77,37 @@ void TArquivoDeSerie::AbreArquivo(const std::string& path, Acesso acesso) {
   const std::string real = existenteOuDado(path);
   const bool soLeitura = acesso == Acesso::SomenteLeitura;
   if (!arquivo_.open(real, soLeitura ? platform::OpenMode::Read : platform::OpenMode::ReadWrite)) {
-    falha("cannot open " + real + (soLeitura ? "" : " for reading and writing") + ": " +
-          arquivo_.errorText());
+    falha("Erro na abertura do arquivo " + real + (soLeitura ? "" : " para leitura e gravação") + ": " +
+          causa(arquivo_));
     return;
   }
   const auto tamanho = arquivo_.size();
   const int n = RegistrosNoTamanho(tamanho);
   if (tamanho < 0 || n < 0) {
-    falha(real + " is not an LP file: " +
-          (tamanho < 0 ? "its size is unknown (" + arquivo_.errorText() + ")"
-                       : "it has only " + std::to_string(tamanho) + " bytes"));
+    falha(real + " não é um arquivo LP: " +
+          (tamanho < 0 ? "tamanho desconhecido (" + causa(arquivo_) + ")"
+                       : "tem só " + std::to_string(tamanho) + " bytes"));
     arquivo_.close();
     return;
   }
   unsigned char magico[2];
   if (!arquivo_.seek(0) || !arquivo_.readExact(magico, sizeof magico) ||
       (magico[0] | (magico[1] << 8)) != kNumeroMagico) {
-    falha(real + " is not an LP file: its header does not start with the LP mark");
+    falha(real + " não é um arquivo LP: o cabeçalho não começa com a marca de arquivo LP");
     arquivo_.close();
     return;
   }
   NumRegistros = n;
   NomeArquivo = real;
   Aberto = true;
+  // Another file's header and events must not be saved into this one.
+  if (real != cabecalhoDe_) descartaCabecalho();
 }
 
 void TArquivoDeSerie::FechaArquivo() {
   erro_.clear();
   Aberto = false;
-  if (arquivo_.isOpen() && !arquivo_.close()) falha("closing " + NomeArquivo + " failed: " + arquivo_.errorText());
+  if (arquivo_.isOpen() && !arquivo_.close()) falha(arquivo_.errorText());
 }
 
 bool TArquivoDeSerie::FimDeArquivo() const { return arquivo_.position() >= arquivo_.size(); }
@@ -107,28 +116,26 @@ bool TArquivoDeSerie::CriaArquivo(const std::string& path) {
   erro_.clear();
   platform::File novo;
   if (!novo.open(path, platform::OpenMode::CreateTruncate))
-    return falha("cannot create " + path + ": " + novo.errorText());
+    return falha("Erro na criação do arquivo " + path + ": " + causa(novo));
+  if (path == cabecalhoDe_) descartaCabecalho();  // the loaded header described the old contents
   unsigned char cabecalho[kTamanhoCabecalho] = {};
   cabecalho[0] = static_cast<unsigned char>(kNumeroMagico & 0xFF);
   cabecalho[1] = static_cast<unsigned char>(kNumeroMagico >> 8);
-  if (!novo.write(cabecalho, sizeof cabecalho))
-    return falha("cannot write the header of " + path + ": " + novo.errorText());
-  if (!novo.close()) return falha("cannot write the header of " + path + ": " + novo.errorText());
+  if (!novo.write(cabecalho, sizeof cabecalho) || !novo.close())
+    return falha("Erro na gravação do cabeçalho de " + path + ": " + causa(novo));
   // An overflow file outliving an earlier series under this name would lend it its events.
   const auto extras = platform::findCaseInsensitive(path + "x");
   std::string motivoExtras;
   if (extras && !platform::writeFileAtomically(*extras, {}, &motivoExtras))
-    return falha("cannot empty the old events file " + extras->string() + ": " + motivoExtras);
+    return falha(motivoExtras);
   return true;
 }
 
 bool TArquivoDeSerie::SeekRegistro(int i) {
   erro_.clear();
   if (!exigeAberto()) return false;
-  if (i < 1) return falha("record " + std::to_string(i) + " does not exist in " + NomeArquivo);
-  if (!arquivo_.seek(PosicaoDoRegistro(i)))
-    return falha("cannot move to record " + std::to_string(i) + " of " + NomeArquivo + ": " +
-                 arquivo_.errorText());
+  if (i < 1 || !arquivo_.seek(PosicaoDoRegistro(i)))
+    return falha("O registro " + std::to_string(i) + " não existe em " + NomeArquivo);
   return true;
 }
 
@@ -148,7 +155,7 @@ int TArquivoDeSerie::SeekDia(std::uint16_t dia) {
   erro_.clear();
   int lo = 1;
   int hi = NumRegistros + 1;
-  int mid = (lo + hi) / 2;
+  int mid = lo + (hi - lo) / 2;
   bool achou = false;
   bool ultimo = false;
   std::string erroDeLeitura;
@@ -167,7 +174,7 @@ int TArquivoDeSerie::SeekDia(std::uint16_t dia) {
     } else {
       lo = mid;
     }
-    mid = (lo + hi) / 2;
+    mid = lo + (hi - lo) / 2;
   } while (!ultimo);
   if (!SeekRegistro(mid)) return -1;
   erro_ = erroDeLeitura;  // a record that could not be read makes the answer doubtful
@@ -178,7 +185,7 @@ bool TArquivoDeSerie::LeRegistroDisco(unsigned char* bytes32) {
   erro_.clear();
   if (!exigeAberto()) return false;
   if (arquivo_.readExact(bytes32, kTamanhoRegistro)) return true;
-  return falha("cannot read record " + std::to_string(registroAtual()) + " of " + NomeArquivo + ": " +
+  return falha("Erro na leitura do registro " + std::to_string(registroAtual()) + " de " + NomeArquivo + ": " +
                motivo(kTamanhoRegistro));
 }
 
@@ -187,20 +194,13 @@ bool TArquivoDeSerie::EscreveRegistroDisco(const unsigned char* bytes32) {
   if (!exigeAberto()) return false;
   const int registro = registroAtual();
   if (arquivo_.write(bytes32, kTamanhoRegistro)) return true;
-  return falha("cannot write record " + std::to_string(registro) + " of " + NomeArquivo + ": " +
-               arquivo_.errorText());
+  return falha("Erro na gravação do registro " + std::to_string(registro) + " de " + NomeArquivo + ": " +
+               causa(arquivo_));
 }
 
 bool TArquivoDeSerie::LeRegistro(TRegistroDia& registro) {
-  const int numero = registroAtual();
   RegistroDisco bytes;
-  if (!LeRegistroDisco(bytes)) {
-    const std::string causa = !arquivo_.isOpen()                ? "arquivo fechado"
-                              : alemDoFim(kTamanhoRegistro) ? "fim do arquivo"
-                                                            : arquivo_.errorText();
-    throw EInOutError("Erro de leitura no registro " + std::to_string(numero) + " de " + NomeArquivo +
-                      ": " + causa);
-  }
+  if (!LeRegistroDisco(bytes)) throw EInOutError(erro_);
   registro = DecodificaRegistroDia(bytes);
   return registro.Valido != 0;
 }
@@ -232,8 +232,8 @@ int TArquivoDeSerie::LeRegistrosDisco(int primeiro, int quantos, std::vector<uns
   const auto lidos = arquivo_.read(bytes.data(), bytes.size());
   if (lidos < 0) {
     bytes.clear();
-    falha("cannot read records from " + std::to_string(primeiro) + " on of " + NomeArquivo + ": " +
-          arquivo_.errorText());
+    falha("Erro na leitura dos registros de " + NomeArquivo + " a partir do " + std::to_string(primeiro) + ": " +
+          causa(arquivo_));
     return -1;
   }
   // The file may have shrunk since its size was taken: keep whole records only.
@@ -268,11 +268,11 @@ bool TArquivoDeSerie::moveRegistros(int de, int para, int quantos) {
     const int desvio = para > de ? quantos - feitos - n : feitos;
     bloco.resize(static_cast<std::size_t>(n) * kTamanhoRegistro);
     if (!arquivo_.seek(PosicaoDoRegistro(de + desvio)) || !arquivo_.readExact(bloco.data(), bloco.size()))
-      return falha("cannot move the records of " + NomeArquivo + ": reading record " +
-                   std::to_string(de + desvio) + " failed: " + motivo(std::ssize(bloco)));
+      return falha("Erro ao mover os registros de " + NomeArquivo + ": a leitura do registro " +
+                   std::to_string(de + desvio) + " falhou: " + motivo(std::ssize(bloco)));
     if (!arquivo_.seek(PosicaoDoRegistro(para + desvio)) || !arquivo_.write(bloco.data(), bloco.size()))
-      return falha("cannot move the records of " + NomeArquivo + ": writing record " +
-                   std::to_string(para + desvio) + " failed: " + arquivo_.errorText());
+      return falha("Erro ao mover os registros de " + NomeArquivo + ": a gravação do registro " +
+                   std::to_string(para + desvio) + " falhou: " + causa(arquivo_));
     feitos += n;
   }
   return true;
@@ -282,8 +282,8 @@ bool TArquivoDeSerie::InsereRegistro(int i, const TRegistroLP& registro) {
   erro_.clear();
   if (!exigeAberto()) return false;
   if (i < 1 || i > NumRegistros + 1)
-    return falha("cannot insert record " + std::to_string(i) + " into " + NomeArquivo + ": it holds " +
-                 std::to_string(NumRegistros) + " records");
+    return falha("Não é possível inserir o registro " + std::to_string(i) + " em " + NomeArquivo + ", que tem " +
+                 std::to_string(NumRegistros) + " registros");
   if (moveRegistros(i, i + 1, NumRegistros - i + 1) && SeekRegistro(i) && EscreveRegistro(registro)) {
     ++NumRegistros;
     return true;
@@ -302,8 +302,8 @@ bool TArquivoDeSerie::DeletaRange(int i, int j) {
   const int k = j - i + 1;
   if (!moveRegistros(j + 1, i, n - j)) return false;
   if (!arquivo_.truncate(PosicaoDoRegistro(n - k + 1)))
-    return falha("cannot shorten " + NomeArquivo + " after deleting records " + std::to_string(i) + " to " +
-                 std::to_string(j) + ": " + arquivo_.errorText());
+    return falha("Erro ao encurtar " + NomeArquivo + " depois de apagar os registros " + std::to_string(i) +
+                 " a " + std::to_string(j) + ": " + causa(arquivo_));
   NumRegistros = n - k;
   return true;
 }
@@ -314,7 +314,8 @@ bool TArquivoDeSerie::AdicionaRegistros(const unsigned char* bloco, std::uint16_
   erro_.clear();
   if (!exigeAberto()) return false;
   if (bytes < kTamanhoRegistro)
-    return falha("no whole record to append to " + NomeArquivo + " (" + std::to_string(bytes) + " bytes)");
+    return falha("Nada a acrescentar a " + NomeArquivo + ": " + std::to_string(bytes) +
+                 " bytes não formam um registro");
   // After the last whole record, so that stray bytes at the end cannot misalign the new ones.
   const int n = registrosNoDisco();
   int destino = n + 1;
@@ -325,7 +326,7 @@ bool TArquivoDeSerie::AdicionaRegistros(const unsigned char* bloco, std::uint16_
   }
   if (!SeekRegistro(destino)) return false;
   if (!arquivo_.write(bloco, bytes))
-    return falha("cannot append records to " + NomeArquivo + ": " + arquivo_.errorText());
+    return falha("Erro na gravação dos registros acrescentados a " + NomeArquivo + ": " + causa(arquivo_));
   return true;
 }
 
@@ -333,7 +334,7 @@ bool TArquivoDeSerie::LeUltimoRegistro(unsigned char* bytes32) {
   erro_.clear();
   if (!exigeAberto()) return false;
   const int n = registrosNoDisco();
-  if (n < 1) return falha(NomeArquivo + " has no records");
+  if (n < 1) return falha(NomeArquivo + " não tem registros");
   return SeekRegistro(n) && LeRegistroDisco(bytes32);
 }
 
@@ -349,46 +350,51 @@ std::uint16_t TArquivoDeSerie::DataUltimaAtualizacao() {
   return LeUltimoRegistroCompleto(registro) ? registro.Data : 0;
 }
 
+void TArquivoDeSerie::descartaCabecalho() {
+  cabecalhoValido_ = false;
+  cabecalhoDe_.clear();
+  eventosCarregados_ = false;
+  eventos_.clear();
+  modificado_ = false;
+}
+
 bool TArquivoDeSerie::LoadHeader() {
   erro_.clear();
   if (!cabecalho_) cabecalho_ = std::make_unique<unsigned char[]>(kTamanhoCabecalho);
-  modificado_ = false;
-  cabecalhoValido_ = false;
-  eventosCarregados_ = false;
-  eventos_.clear();
+  descartaCabecalho();
   if (!exigeAberto()) return false;
   if (!arquivo_.seek(0) || !arquivo_.readExact(cabecalho_.get(), kTamanhoCabecalho))
-    return falha("cannot read the header of " + NomeArquivo + ": " + motivo(kTamanhoCabecalho));
+    return falha("Erro na leitura do cabeçalho de " + NomeArquivo + ": " + motivo(kTamanhoCabecalho));
   eventos_.reserve(kMaximoEventos);
   const int m = std::min<int>(cabecalho_[kPosNumEventos], kEventosNoCabecalho);
   for (int k = 0; k < m; ++k)
     eventos_.push_back(DecodificaEvento(cabecalho_.get() + kPosEventos + kTamanhoEvento * k));
   eventosCarregados_ = true;
   if (!LeEventosExtras()) {
-    eventosCarregados_ = false;
-    eventos_.clear();
+    descartaCabecalho();
     return false;
   }
   cabecalhoValido_ = true;
+  cabecalhoDe_ = NomeArquivo;
   return true;
 }
 
 bool TArquivoDeSerie::LeEventosExtras() {
   erro_.clear();
-  if (!eventosCarregados_) return falha("the events of " + NomeArquivo + " are not loaded");
+  if (!eventosCarregados_) return falha("Os eventos de " + NomeArquivo + " não foram carregados");
   const auto extras = platform::findCaseInsensitive(caminhoExtras());
   if (!extras) return true;
   // An overflow file that exists but cannot be read must not pass for an absent
   // one: the next save would write the shorter list over it.
   platform::File arquivo;
   if (!arquivo.open(*extras, platform::OpenMode::Read))
-    return falha("cannot open the events file " + extras->string() + ": " + arquivo.errorText());
+    return falha("Erro na abertura do arquivo de eventos " + extras->string() + ": " + causa(arquivo));
   const auto tamanho = arquivo.size();
-  if (tamanho < 0) return falha("cannot read the events file " + extras->string() + ": " + arquivo.errorText());
+  if (tamanho < 0) return falha("Erro na leitura do arquivo de eventos " + extras->string() + ": " + causa(arquivo));
   const auto n = std::min<std::int64_t>(tamanho / kTamanhoEvento, kMaximoEventos);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * kTamanhoEvento);
   if (!arquivo.readExact(bytes.data(), bytes.size()))
-    return falha("cannot read the events file " + extras->string() + ": " + arquivo.errorText());
+    return falha("Erro na leitura do arquivo de eventos " + extras->string() + ": " + causa(arquivo));
   eventos_.clear();
   for (std::int64_t k = 0; k < n; ++k) eventos_.push_back(DecodificaEvento(bytes.data() + k * kTamanhoEvento));
   return true;
@@ -396,7 +402,7 @@ bool TArquivoDeSerie::LeEventosExtras() {
 
 bool TArquivoDeSerie::GravaEventosExtras() {
   erro_.clear();
-  if (!eventosCarregados_) return falha("the events of " + NomeArquivo + " are not loaded");
+  if (!eventosCarregados_) return falha("Os eventos de " + NomeArquivo + " não foram carregados");
   std::string bytes(eventos_.size() * kTamanhoEvento, '\0');
   for (std::size_t k = 0; k < eventos_.size(); ++k)
     CodificaEvento(eventos_[k], reinterpret_cast<unsigned char*>(bytes.data()) + k * kTamanhoEvento);
@@ -404,13 +410,13 @@ bool TArquivoDeSerie::GravaEventosExtras() {
   const auto destino = platform::resolveCaseInsensitive(caminhoExtras());
   std::string motivoFalha;
   if (!platform::writeFileAtomically(destino, bytes, &motivoFalha))
-    return falha("cannot write the events file " + destino.string() + ": " + motivoFalha);
+    return falha(motivoFalha);
   return true;
 }
 
 bool TArquivoDeSerie::SaveHeader() {
   erro_.clear();
-  if (!cabecalhoValido_) return falha("the header of " + NomeArquivo + " was not loaded; nothing was saved");
+  if (!cabecalhoValido_) return falha("O cabeçalho de " + NomeArquivo + " não foi carregado; nada foi gravado");
   const int m = std::min(NumEventos(), kEventosNoCabecalho);
   cabecalho_[kPosNumEventos] = static_cast<unsigned char>(m);
   for (int k = 0; k < m; ++k) CodificaEvento(eventos_[k], cabecalho_.get() + kPosEventos + kTamanhoEvento * k);
@@ -421,7 +427,7 @@ bool TArquivoDeSerie::SaveHeader() {
   const std::string erroExtras = erro_;
   if (!exigeAberto()) return false;
   if (!arquivo_.seek(0) || !arquivo_.write(cabecalho_.get(), kTamanhoCabecalho))
-    return falha("cannot write the header of " + NomeArquivo + ": " + arquivo_.errorText() +
+    return falha("Erro na gravação do cabeçalho de " + NomeArquivo + ": " + causa(arquivo_) +
                  (extrasGravados ? "" : "; " + erroExtras));
   if (!extrasGravados) return falha(erroExtras);
   modificado_ = false;
@@ -461,8 +467,8 @@ bool TArquivoDeSerie::AplicaEvento(std::uint16_t dia, double fator) {
         erro_.clear();
         return true;
       }
-      return falha(ajustados(k - 1, NomeArquivo) + "; reading record " + std::to_string(k) +
-                   " failed: " + arquivo_.errorText());
+      return falha(ajustados(k - 1, NomeArquivo) + "; a leitura do registro " + std::to_string(k) +
+                   " falhou: " + causa(arquivo_));
     }
     if (r.Data > dia) return true;
     if (volume) divide(r.Volume);
@@ -474,8 +480,8 @@ bool TArquivoDeSerie::AplicaEvento(std::uint16_t dia, double fator) {
       divide(r.Abertura);
     }
     if (!SeekRegistro(k) || !EscreveRegistro(r))
-      return falha(ajustados(k - 1, NomeArquivo) + "; writing record " + std::to_string(k) +
-                   " failed: " + arquivo_.errorText());
+      return falha(ajustados(k - 1, NomeArquivo) + "; a gravação do registro " + std::to_string(k) +
+                   " falhou: " + causa(arquivo_));
   }
 }
 
@@ -483,8 +489,8 @@ bool TArquivoDeSerie::DesaplicaEvento(int i) {
   erro_.clear();
   if (!cabecalhoValido_ && !LoadHeader()) return false;
   if (i < 1 || i > NumEventos())
-    return falha("event " + std::to_string(i) + " does not exist in " + NomeArquivo + " (it has " +
-                 std::to_string(NumEventos()) + ")");
+    return falha("O evento " + std::to_string(i) + " não existe em " + NomeArquivo + ", que tem " +
+                 std::to_string(NumEventos()) + " eventos");
   const TEvento evento = eventos_[i - 1];
   const double fator = ShortRealParaFator(evento.Fator);
   if (fator == 0.0) return true;

@@ -70,6 +70,7 @@ class TArquivoDeSerie {
 
   // False when the header or an existing overflow file could not be read; the
   // header then counts as not loaded, so SaveHeader cannot write over the file.
+  // Opening another file also drops the loaded header (reopening the same keeps it).
   bool LoadHeader();
   // Also rewrites an existing overflow file, so that it always equals the list.
   bool SaveHeader();
@@ -108,11 +109,13 @@ class TArquivoDeSerie {
   bool leDia(int i, std::uint16_t& dia);
   bool moveRegistros(int de, int para, int quantos);
   std::string caminhoExtras() const;
+  void descartaCabecalho();
 
   platform::File arquivo_;
   std::unique_ptr<unsigned char[]> cabecalho_;
   std::vector<TEvento> eventos_;  // capacity kMaximoEventos once loaded
   bool cabecalhoValido_ = false;
+  std::string cabecalhoDe_;  // the file the header was loaded from
   bool eventosCarregados_ = false;
   bool modificado_ = false;
   std::string erro_;

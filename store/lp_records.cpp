@@ -31,8 +31,9 @@ void poe16(std::uint16_t v, unsigned char* b) {
 
 int RegistrosNoTamanho(std::int64_t tamanho) {
   const std::int64_t n = (tamanho - kTamanhoCabecalho) / kTamanhoRegistro;
+  // One below the largest int, so that NumRegistros + 1 is still an int.
   return static_cast<int>(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+                                                   std::numeric_limits<int>::max() - 1));
 }
 
 TRegistroLP DecodificaRegistro(const unsigned char* b) {

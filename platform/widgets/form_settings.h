@@ -4,11 +4,14 @@
 // Property names are "<objectName>.<property>", as the windows list them:
 //   Text            QLineEdit, editable QComboBox, directory edit (its line edit)
 //   Lines.Strings   QPlainTextEdit / QTextEdit, one item per line
+//   Items.Strings   QListWidget (check list box too) / QComboBox items, one per line
 //   ItemIndex       QComboBox, radio group (property "itemIndex"), QListWidget
 //   Checked         QAbstractButton
 //   Date            QDateEdit (stored as dd/MM/yyyy)
 //   FileName        any QObject with a "fileName" property (the file dialog stand-ins)
 //   Value           QSpinBox / QDoubleSpinBox
+//   anything else   the Qt property of that name with a lower-case first letter
+//                   ("MiniChart.BackColor" is property "backColor"), kept as text
 // A restored window is moved back onto a visible screen.
 #include <QObject>
 #include <QString>

@@ -19,7 +19,8 @@ class QtDialogs : public Dialogs {
 };
 
 // Loads Qt's pt_BR translation (so standard buttons read Sim/Não) and installs
-// QtDialogs as the program's dialogs. Call once after creating the application.
+// QtDialogs and QtClipboard as the program's dialogs and clipboard. Call once
+// after creating the application.
 void installQtPlatform(QApplication& app);
 
 }  // namespace platform

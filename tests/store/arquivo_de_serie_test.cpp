@@ -18,7 +18,6 @@ namespace {
 
 using lptest::datesOf;
 using lptest::LpContent;
-using lptest::LpContent;
 using lptest::lpDayRange;
 using lptest::lpDays;
 using Dates = std::vector<std::uint16_t>;
@@ -240,7 +239,7 @@ TEST_F(LpFileTest, AFailedReadIsReportedNotTakenForTheEnd) {
   ASSERT_TRUE(lp.SeekRegistro(2));
   TRegistroLP r;
   EXPECT_FALSE(lp.LeRegistroCompleto(r));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "record 2 of " + path());
+  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "registro 2 de " + path());
   TRegistroDia d;
   EXPECT_THROW(lp.LeRegistro(d), EInOutError);
 }
@@ -304,7 +303,9 @@ TEST_F(LpFileTest, LastRecordIsTheLastWholeOne) {
     EXPECT_EQ(lp.DataUltimaAtualizacao(), c.last);
     TRegistroLP r;
     EXPECT_EQ(lp.LeUltimoRegistroCompleto(r), c.last != 0);
-    if (c.last != 0) EXPECT_EQ(r, c.content.records.back());
+    if (c.last != 0) {
+      EXPECT_EQ(r, c.content.records.back());
+    }
     lp.FechaArquivo();
   }
 }
@@ -369,7 +370,7 @@ TEST_F(LpFileTest, AFailedMoveInsideInsereRegistroIsReported) {
   platform::FileFaults::clear();
   platform::FileFaults::failReads("ABCD4.LP");
   EXPECT_FALSE(lp.InsereRegistro(1, lpDays({1})[0]));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "reading record");
+  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "leitura do registro");
 }
 
 TEST_F(LpFileTest, DeletaRangeRemovesTheRangeAndShortensTheFile) {
@@ -411,9 +412,9 @@ TEST_F(LpFileTest, AFailedDeletionIsReportedAndKeepsTheCount) {
     void (*fault)();
     const char* says;
   } cases[] = {
-      {"read", [] { platform::FileFaults::failReads("ABCD4.LP"); }, "reading record 3"},
-      {"write", [] { platform::FileFaults::failWritesAfter("ABCD4.LP", 0); }, "writing record 2"},
-      {"truncate", [] { platform::FileFaults::failTruncates("ABCD4.LP"); }, "cannot shorten"},
+      {"read", [] { platform::FileFaults::failReads("ABCD4.LP"); }, "leitura do registro 3"},
+      {"write", [] { platform::FileFaults::failWritesAfter("ABCD4.LP", 0); }, "gravação do registro 2"},
+      {"truncate", [] { platform::FileFaults::failTruncates("ABCD4.LP"); }, "encurtar"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -665,22 +666,38 @@ TEST_F(LpFileTest, SaveHeaderReportsWhatItCouldNotWrite) {
   EXPECT_TRUE(lp.EventosModificados());
 }
 
+TEST_F(LpFileTest, AHeaderIsNeverSavedIntoAnotherFile) {
+  openWithHeader(LpContent().withEvents({{'F', 10, 2.0}}).withFlags(false, true));
+  lp.FechaArquivo();
+  const auto other = lptest::writeLp(dir / "OUTRO.LP", LpContent(lpDays({10})));
+  const std::string before = lptest::readBytes(other);
+  lp.AbreArquivo(other.string());
+  EXPECT_FALSE(lp.SaveHeader());
+  EXPECT_EQ(lp.NumEventos(), 0);
+  EXPECT_TRUE(lp.AplicaEvento(10, 2.0));  // with the flags of OUTRO.LP: none
+  EXPECT_EQ(lptest::readBytes(other), before);
+
+  // Nor the header of a file into its recreated successor.
+  lp.FechaArquivo();
+  lp.AbreArquivo(path());
+  ASSERT_TRUE(lp.LoadHeader());
+  ASSERT_TRUE(lp.CriaArquivo(path()));
+  lp.AbreArquivo(path());
+  EXPECT_FALSE(lp.SaveHeader());
+  EXPECT_EQ(disk().headerEventCount, 0);
+}
+
 // ---- Applying events ----
 
 class AplicaEventoTest : public LpFileTest {
  protected:
-  // Days 10..50 with reserved bytes set, so that a rewritten record shows.
-  void SetUp() override {
-    original = lptest::lpBytes(LpContent(days));
-    for (std::size_t at = 1000 + 28; at < original.size(); at += 32) original.replace(at, 4, "\xEE\xEE\xEE\xEE");
-  }
-  void write(bool volume, bool prices) {
-    std::string bytes = original;
-    bytes[kPosAjustaVolume] = volume;
-    bytes[kPosAjustaPrecos] = prices;
+  // Days 10..50 with reserved bytes set, so that a rewritten record shows;
+  // answers the bytes written.
+  std::string write(bool volume, bool prices) {
+    std::string bytes = lptest::lpBytes(LpContent(days).withFlags(volume, prices));
+    for (std::size_t at = 1000 + 28; at < bytes.size(); at += 32) bytes.replace(at, 4, "\xEE\xEE\xEE\xEE");
     lptest::writeBytes(path(), bytes);
-    lp.AbreArquivo(path());
-    ASSERT_TRUE(lp.Aberto);
+    return bytes;
   }
   bool rewritten(int record) const {
     return lptest::readBytes(path()).substr(1000 + 32 * (record - 1) + 28, 4) == std::string(4, '\0');
@@ -698,7 +715,6 @@ class AplicaEventoTest : public LpFileTest {
   }
 
   const std::vector<TRegistroLP> days = lpDays({10, 20, 30, 40, 50});
-  std::string original;
 };
 
 TEST_F(AplicaEventoTest, DividesWhatTheFlagsSayUpToTheEventsDay) {
@@ -709,7 +725,10 @@ TEST_F(AplicaEventoTest, DividesWhatTheFlagsSayUpToTheEventsDay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write(c.volume, c.prices);
-    ASSERT_TRUE(lp.AplicaEvento(30, 2.0)) << lp.ErroUltimaOperacao();
+    TArquivoDeSerie f;  // loads the header by itself
+    f.AbreArquivo(path());
+    ASSERT_TRUE(f.AplicaEvento(30, 2.0)) << f.ErroUltimaOperacao();
+    f.FechaArquivo();
     const auto after = disk().records;
     for (int k = 0; k < 5; ++k) {
       SCOPED_TRACE(days[k].Data);
@@ -717,18 +736,19 @@ TEST_F(AplicaEventoTest, DividesWhatTheFlagsSayUpToTheEventsDay) {
       EXPECT_EQ(after[k], inPeriod ? divided(days[k], c.volume, c.prices) : days[k]);
       EXPECT_EQ(rewritten(k + 1), inPeriod);
     }
-    lp.FechaArquivo();
   }
 }
 
 TEST_F(AplicaEventoTest, IgnoresNegligibleFactors) {
-  write(true, true);
+  const std::string bytes = write(true, true);
+  lp.AbreArquivo(path());
   EXPECT_TRUE(lp.AplicaEvento(50, 1E-11));
-  EXPECT_EQ(lptest::readBytes(path()), original);
+  EXPECT_EQ(lptest::readBytes(path()), bytes);
 }
 
 TEST_F(AplicaEventoTest, DesaplicaEventoMultipliesBack) {
   write(false, true);
+  lp.AbreArquivo(path());
   ASSERT_TRUE(lp.LoadHeader());
   lp.AddEvento(20, 'F', 2.0);
   ASSERT_TRUE(lp.AplicaEvento(20, 2.0));
@@ -743,8 +763,8 @@ TEST_F(LpFileTest, AplicaEventoSaysWhichRecordsWereAdjustedWhenAWriteFails) {
   open(LpContent(days).withFlags(false, true));
   platform::FileFaults::failWritesAfter("ABCD4.LP", 57 * 32);
   EXPECT_FALSE(lp.AplicaEvento(100, 2.0));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "records 1 to 57 of " + path() + " were adjusted");
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "writing record 58 failed");
+  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "Os registros 1 a 57 de " + path() + " foram ajustados");
+  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "a gravação do registro 58 falhou");
   platform::FileFaults::clear();
   const auto after = disk().records;
   EXPECT_EQ(after[56].Fechamento, days[56].Fechamento / 2);

@@ -32,9 +32,10 @@ struct LpEvent {
   double fator = 1.0;
 };
 
-// What to write: LpContent(lpDays({10, 20})).withEvents({{'F', 20, 2.0}}).withFlags(false, true).
+// What to write: LpContent(lpDays({10, 20}), {{'F', 20, 2.0}}).withFlags(false, true).
 struct LpContent {
-  LpContent(std::vector<store::TRegistroLP> days = {}) : records(std::move(days)) {}
+  LpContent(std::vector<store::TRegistroLP> days = {}, std::vector<LpEvent> list = {})
+      : records(std::move(days)), events(std::move(list)) {}
   LpContent& withEvents(std::vector<LpEvent> list) {
     events = std::move(list);
     return *this;

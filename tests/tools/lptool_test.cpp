@@ -70,7 +70,7 @@ TEST_F(LptoolTest, SampleDataIsSoundAndCoversWhatTheProgramsNeed) {
 }
 
 TEST_F(LptoolTest, CheckNamesEachKindOfDamage) {
-  const auto sound = LpContent{lptest::lpDays({40000, 40001, 40002}), {{'d', 40001, 2.0}}};
+  const auto sound = LpContent(lptest::lpDays({40000, 40001, 40002})).withEvents({{'d', 40001, 2.0}});
   struct Case {
     const char* name;
     std::string bytes;

@@ -1,0 +1,26 @@
+#include "asset_code.h"
+
+namespace lpbulk {
+namespace {
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::string assetCode(std::string_view line) {
+  while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+  std::string code(line);
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return code;
+}
+
+std::vector<std::string> assetCodes(const std::vector<std::string>& lines) {
+  std::vector<std::string> codes;
+  for (const auto& line : lines)
+    if (auto code = assetCode(line); !code.empty()) codes.push_back(std::move(code));
+  return codes;
+}
+
+}  // namespace lpbulk

@@ -1,0 +1,15 @@
+#pragma once
+// Lines of an asset list as the export reads them: one code a line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lpbulk {
+
+// The line without surrounding blanks and control characters, letters a to z in
+// upper case (other letters are kept as typed).
+std::string assetCode(std::string_view line);
+// The codes of the non-empty lines, in list order; repeated codes are kept.
+std::vector<std::string> assetCodes(const std::vector<std::string>& lines);
+
+}  // namespace lpbulk

@@ -1,0 +1,16 @@
+#pragma once
+// Where an export streams its bytes: a file being replaced, standard output, memory.
+#include <string>
+#include <string_view>
+
+namespace lpbulk {
+
+class TableOutput {
+ public:
+  virtual ~TableOutput() = default;
+  virtual bool write(std::string_view bytes) = 0;
+  // Why the last write failed, naming the file.
+  virtual std::string failure() const = 0;
+};
+
+}  // namespace lpbulk

@@ -1,0 +1,19 @@
+#pragma once
+// A list whose items carry check boxes.
+#include <QListWidget>
+#include <QStringList>
+
+namespace platform {
+
+class CheckListBox : public QListWidget {
+  Q_OBJECT
+ public:
+  explicit CheckListBox(QWidget* parent = nullptr);
+
+  void setItems(const QStringList& texts);  // all unchecked
+  QStringList items() const;
+  bool isChecked(int index) const;  // false outside the items
+  void setChecked(int index, bool checked);
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// Fixed-width text fields of stored objects: a length byte followed by `largura`
+// bytes of Windows-1252 (unused bytes zero). Texts are UTF-8 in memory.
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// Raises EStoreError, naming the field and the text, when the text does not fit
+// the width or has a character without a Windows-1252 byte: a stored text is
+// never cut.
+void CodificaCampoDeTexto(std::string_view texto, int largura, unsigned char* destino, std::string_view campo);
+// Raises EStoreError when the length byte is above the width.
+std::string DecodificaCampoDeTexto(const unsigned char* origem, int largura, std::string_view campo);
+
+}  // namespace store

@@ -1,0 +1,12 @@
+#pragma once
+// Day numbers as the series' texts and messages show them: "dd/mm/yyyy".
+#include <cstdint>
+#include <string>
+
+namespace store {
+
+std::string DataEmTexto(std::uint16_t dia);
+// Zero-padded to two digits ("07").
+std::string DoisDigitos(int valor);
+
+}  // namespace store

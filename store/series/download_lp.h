@@ -1,0 +1,17 @@
+#pragma once
+// Where a series asks for an LP file it did not find. Programs that download
+// series install their fetcher at start; until then (and in programs without
+// downloads) a request does nothing.
+#include <functional>
+#include <string>
+
+namespace store {
+
+// Receives a file name without its directory ("ABCD4.LP").
+using TDownloadLP = std::function<void(const std::string& nomeDoArquivo)>;
+
+void DownloadLP(const std::string& nomeDoArquivo);
+// An empty function restores the silent default.
+void DefineDownloadLP(TDownloadLP pedido);
+
+}  // namespace store

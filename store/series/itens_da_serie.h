@@ -1,0 +1,23 @@
+#pragma once
+// The items of a loaded series with their indexing factors (one per item, 0
+// when the series is not indexed or the item lost its quote to indexing).
+#include <cstdint>
+#include <vector>
+
+#include "store/lp_records.h"
+
+namespace store {
+
+struct TItensDaSerie {
+  std::vector<TRegistroDia> Itens;
+  std::vector<float> Fatores;
+
+  int Quantos() const { return static_cast<int>(Itens.size()); }
+  void Limpa();
+  // Removes the items dated before `dia`; the later ones move to the front with their factors.
+  void RemoveAntesDe(std::uint16_t dia);
+  // Removes every item without a quote (Valido 0), keeping the others' order and factors.
+  void TiraFeriados();
+};
+
+}  // namespace store

@@ -1,0 +1,52 @@
+#include "store/series/janela_de_registros.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "store/arquivo_de_serie.h"
+
+namespace store {
+namespace {
+
+// The last record usually qualifies: read it alone, then widen the blocks.
+constexpr int kPrimeiroBloco = 1;
+constexpr int kSegundoBloco = 64;
+constexpr int kMaiorBloco = 4096;
+
+}  // namespace
+
+int UltimoRegistroQue(TArquivoDeSerie& arquivo, int ate, const std::function<bool(const TRegistroDia&)>& aceita,
+                      TRegistroDia& achado) {
+  std::vector<TRegistroDia> bloco;
+  int tamanho = kPrimeiroBloco;
+  for (int fim = ate; fim >= 1;) {
+    const int inicio = std::max(1, fim - tamanho + 1);
+    const int lidos = arquivo.LeRegistrosDia(inicio, fim - inicio + 1, bloco);
+    if (lidos < 0) return -1;
+    for (int k = lidos - 1; k >= 0; --k) {
+      if (!aceita(bloco[static_cast<std::size_t>(k)])) continue;
+      achado = bloco[static_cast<std::size_t>(k)];
+      return inicio + k;
+    }
+    fim = inicio - 1;
+    tamanho = std::min(kMaiorBloco, tamanho == kPrimeiroBloco ? kSegundoBloco : tamanho * 2);
+  }
+  return 0;
+}
+
+int LeRegistrosDesde(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo, std::uint16_t diaDoUltimo,
+                     std::vector<TRegistroDia>& registros) {
+  // At most one record per day after `dia`, so the one on or before it is no
+  // further back than this.
+  const int primeiro = diaDoUltimo <= dia ? ultimo : std::max(1, ultimo - (diaDoUltimo - dia));
+  if (arquivo.LeRegistrosDia(primeiro, ultimo - primeiro + 1, registros) < 0) return -1;
+  const auto depois = std::find_if(registros.begin(), registros.end(),
+                                   [dia](const TRegistroDia& r) { return r.Data > dia; });
+  if (depois == registros.begin()) return primeiro;
+  const auto desde = std::prev(depois);
+  const int descartados = static_cast<int>(desde - registros.begin());
+  registros.erase(registros.begin(), desde);
+  return primeiro + descartados;
+}
+
+}  // namespace store

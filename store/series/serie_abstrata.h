@@ -1,0 +1,80 @@
+#pragma once
+// A price series as the charts, exporters and indicators see it: items read by
+// 1-based position, acquired with Carrega and released with Libera. The root
+// answers for a series without data; the text outputs work for every series.
+#include <cstdint>
+#include <string>
+
+#include "store/lp_records.h"
+#include "store/series/w_object.h"
+
+namespace store {
+
+class TSerieAbstrata : public TWObject {
+ public:
+  using TWObject::TWObject;
+
+  // Count of Carrega calls not yet matched by Libera; loaded while above zero.
+  int Referencias() const { return referencias_; }
+  std::uint8_t Temporaria() const { return temporaria_; }
+  // Why the last Carrega, AlteraDia, MultiplicaPeriodo or SalvaComoTexto failed, naming the file.
+  const std::string& ErroUltimaOperacao() const { return erro_; }
+
+  // Average Fechamento of the valid items; 0 when none.
+  virtual double Media() const;
+  virtual void MarcaTemporaria(std::uint8_t flag) { temporaria_ = flag; }
+  // True when the series holds its data afterwards.
+  virtual bool Carrega() { return false; }
+  // True when the series was acquired.
+  virtual bool Libera() { return false; }
+  virtual int NumItens() const { return 0; }
+  // nullptr outside 1..NumItens.
+  virtual const TRegistroDia* Item(int /*i*/) const { return nullptr; }
+  virtual const TRegistroDia* UltimoItem() const { return Item(UltimoIndice()); }
+  virtual std::string NomeDaPeriodicidade() const { return {}; }
+  virtual std::string Descricao() const { return Nome(); }
+  virtual int UltimoIndice() const { return 0; }
+  virtual int IndiceReal(int i) const { return i; }
+  virtual double ValorDeBase() const { return 100; }
+  // Replaces item i; with `grava`, also the prices of its LP record. False when
+  // nothing (or not everything asked) was done; ErroUltimaOperacao says why.
+  virtual bool AlteraDia(int /*i*/, const TRegistroDia& /*registro*/, bool /*grava*/) { return false; }
+  // The root raises "Função não implementada".
+  virtual void RemoveItens(int a, int b);
+  virtual void RemoveDias(std::uint16_t primeiroDia, std::uint16_t ultimoDia);
+  virtual bool MultiplicaPeriodo(int a, int b, double fator);
+  virtual double FatorDoIndexador(double /*dataHora*/) const { return 1; }
+  // The 1-based index of the first valid item; false (and the root's 0) when none.
+  virtual bool PrimeiroValido(int& indice) const;
+  virtual bool Pronta() const { return false; }
+
+  // The last 751 items with a quote as tab-separated text (date, high, low, close,
+  // open); acquires the series when it is not. Empty when it passes 62999 characters.
+  virtual std::string TextoDaSerie();
+  // TextoDaSerie on the clipboard; a message when there is no text.
+  virtual void CopiaParaAreaDeTransferencia();
+  virtual int BarrasPorDia() const { return 1; }
+  virtual void IniciaRotulos() {}
+  // The next labelled item's position and its label; false when none is left.
+  virtual bool ProximoRotulo(int& /*posicao*/, std::string& /*rotulo*/) { return false; }
+  virtual std::string CodigoDaPeriodicidade() const = 0;
+  virtual int MinutosPorBarra() const = 0;
+  // One line per valid item; false, with the reason, when the file was not written.
+  virtual bool SalvaComoTexto(const std::string& caminho);
+  virtual std::string NomeDoAtivo() const = 0;
+  virtual std::string NomeDeExibicao() const = 0;
+  virtual std::uint16_t IdDoAtivo() const = 0;
+  virtual int EstadoDoAtivo() const = 0;
+
+ protected:
+  void MudaReferencias(int referencias) { referencias_ = referencias; }
+  bool Falha(std::string motivo);
+  void LimpaErro() { erro_.clear(); }
+
+ private:
+  int referencias_ = 0;
+  std::uint8_t temporaria_ = 0;
+  std::string erro_;
+};
+
+}  // namespace store

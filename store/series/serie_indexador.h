@@ -1,0 +1,44 @@
+#pragma once
+// The closes of an indexer's LP file (an inflation index, a currency), answering
+// the value in force on a given day. Lives only while a series loads.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/arquivo_de_serie.h"
+
+namespace store {
+
+class TSerieIndexador {
+ public:
+  // Loads the closes of the quoted records from the last one on or before
+  // `desde` (the value in force on that day) to the end of the file. A file
+  // without records loads with no entries. False, with the reason in Erro(),
+  // when the file does not open or cannot be read.
+  bool CarregaSerie(const std::string& caminho, std::uint16_t desde);
+  // Starts a new pass of IndexadorValido.
+  void RessetaIndexador();
+  // The value in force on `dia`: that day's close, else the last close before
+  // it. False when there is none yet or it is 0. Calls within a pass come in
+  // ascending day order.
+  bool IndexadorValido(std::uint16_t dia, double& valor);
+  // Whether an indexer is loaded, and its path.
+  bool IndexadorOk(std::string& caminho) const;
+
+  int NumEntradas() const { return static_cast<int>(entradas_.size()); }
+  const std::string& Erro() const { return erro_; }
+
+ private:
+  bool falha();
+
+  TArquivoDeSerie arqSerie_;
+  std::string caminho_;
+  bool carregado_ = false;
+  std::vector<std::pair<std::uint16_t, float>> entradas_;  // day, close; ascending
+  std::size_t cursor_ = 0;
+  double atual_ = 0;
+  std::string erro_;
+};
+
+}  // namespace store

@@ -1,0 +1,139 @@
+#pragma once
+// A price series read from an LP file: a calendar of business days (Monday to
+// Friday, holidays as items without a quote), optionally indexed by another LP
+// file, folded into weekly or monthly bars and cleared of days without a quote.
+// Loaded by Carrega, freed by the matching Libera.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/series/itens_da_serie.h"
+#include "store/series/parametros_da_serie.h"
+#include "store/series/serie_abstrata.h"
+
+namespace store {
+
+class TArquivoDeSerie;
+
+// Why the last acquisition left the series without (all of) its data.
+enum class TFalhaDeCarga {
+  Nenhuma,
+  ArquivosAusentes,  // asked for through DownloadLP; Pendente until they arrive
+  ArquivoNaoAbriu,   // a beep sounded; the series is empty
+  ErroDeLeitura,     // the series is empty
+  IndexacaoFalhou,   // the indexer did not open or had no value: the items stay daily and unindexed
+};
+
+struct TEstatisticas {
+  int PrimeiroValido = 1;
+  int UltimoValido = 0;  // 0 when no item has a quote
+  double Maximo = 0;
+  double Minimo = 0;
+  double Volume = 0;  // the highest
+  double UltimoFechamento = 0;
+};
+
+class TSerieLP : public TSerieAbstrata {
+ public:
+  // An empty name makes the name the display name (cut to 15 characters).
+  TSerieLP(std::string_view nome, const ParametrosDaSerie& parametros);
+  // Reads the name and the parameters; the series is not loaded.
+  explicit TSerieLP(TFluxo& fluxo);
+
+  // Raises EStoreError, writing nothing, when a path does not fit its field.
+  void Store(TFluxo& fluxo) const override;
+  // 26: a pending series whose files arrived loads; 30: an acquired series loads again.
+  void TrataIMsg(std::uint32_t mensagem) override;
+
+  // Raises "Série ... não tem nenhum valor" when no valid item has a close.
+  double Media() const override;
+  // False when the series did not load completely; UltimaFalha and ErroUltimaOperacao tell why.
+  bool Carrega() override;
+  bool Libera() override;
+  int NumItens() const override { return itens_.Quantos(); }
+  const TRegistroDia* Item(int i) const override;
+  std::string NomeDaPeriodicidade() const override;
+  std::string Descricao() const override;
+  int UltimoIndice() const override { return NumItens(); }
+  // A daily item is written back with its prices divided by its indexing factor;
+  // an item that lost its quote to indexing has no factor and is not written.
+  bool AlteraDia(int i, const TRegistroDia& registro, bool grava) override;
+  bool MultiplicaPeriodo(int a, int b, double fator) override;
+  double FatorDoIndexador(double dataHora) const override;
+  bool PrimeiroValido(int& indice) const override;
+  bool Pronta() const override { return true; }
+  void IniciaRotulos() override;
+  bool ProximoRotulo(int& posicao, std::string& rotulo) override;
+  std::string CodigoDaPeriodicidade() const override;
+  int MinutosPorBarra() const override { return 1; }
+  std::string NomeDoAtivo() const override { return codigo_; }
+  std::string NomeDeExibicao() const override { return exibicao_; }
+  std::uint16_t IdDoAtivo() const override { return 0; }
+  int EstadoDoAtivo() const override { return -1; }
+
+  // The bar cursor and the price stream of the indicators.
+  virtual void Avanca();
+  virtual void Reinicia();
+  // The item at the cursor (nullptr without items); sets PrecoAtual by phase:
+  // open, low, high, close, close and then the next bar.
+  virtual const TRegistroDia* ProximoPreco();
+  virtual double PrecoAtual() const { return precoAtual_; }
+  virtual int FaseAtual() const { return fase_; }
+  virtual TEstatisticas Estatisticas() const;
+  bool FimDasBarras() const { return fim_; }
+  int Cursor() const { return cursor_; }
+  double SaldoDeVolume() const { return saldoDeVolume_; }
+
+  // The number of leading items dated on or before `dia`.
+  int IndiceDoDia(std::uint16_t dia) const;
+  // New parameters in place: the data is freed and, when acquired, loaded again.
+  void Reconfigura(const ParametrosDaSerie& parametros);
+
+  const ParametrosDaSerie& Parametros() const { return parametros_; }
+  const std::string& CodigoDoIndexador() const { return codigoIndexador_; }
+  bool Pendente() const { return pendente_; }
+  bool Carregada() const { return carregada_; }
+  bool Indexada() const { return indexada_; }
+  TFalhaDeCarga UltimaFalha() const { return falha_; }
+  int Periodo() const { return periodo_; }  // business days per item: 1, 5 or 22
+  float Fator(int i) const;                 // the indexing factor of item i
+  double ValorDeReferencia() const { return valorDeReferencia_; }
+  const std::string& ArquivoCarregado() const { return arquivoCarregado_; }
+
+ private:
+  void defineNomes();
+  bool adquire();
+  bool carrega();
+  bool falhaDeCarga(TFalhaDeCarga falha, std::string motivo);
+  bool indexa();
+  void liberaDados();
+  int capacidade() const;
+  bool gravaItem(TArquivoDeSerie& arquivo, int i);
+
+  ParametrosDaSerie parametros_;
+  bool nomeDaExibicao_ = false;  // Nome follows the display name
+  std::string codigo_;
+  std::string codigoIndexador_;
+  std::string exibicao_;
+
+  TItensDaSerie itens_;
+  int periodo_ = 1;
+  bool pendente_ = false;
+  bool carregada_ = false;
+  bool indexada_ = false;
+  TFalhaDeCarga falha_ = TFalhaDeCarga::Nenhuma;
+  double valorDeReferencia_ = 0;
+  std::string arquivoCarregado_;
+
+  int cursorDoRotulo_ = 1;
+  int ultimoMesDoRotulo_ = 0;
+
+  int cursor_ = 0;
+  int fase_ = 0;
+  double precoAtual_ = 0;
+  bool fim_ = false;
+  double saldoDeVolume_ = 0;
+  double fechamentoAnterior_ = 0;
+};
+
+}  // namespace store

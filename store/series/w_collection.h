@@ -1,0 +1,47 @@
+#pragma once
+// A set of objects kept twice: by name (sorted without regard to letter case,
+// one object per name) and by Id. The collection does not own its members; their
+// owner removes them before freeing them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace store {
+
+class TIMsgQueue;
+class TWObject;
+
+class TWCollection {
+ public:
+  // False, and nothing added, when an object of that name is already there.
+  bool Adiciona(TWObject* objeto);
+  void Remove(TWObject* objeto);
+
+  int Quantos() const { return static_cast<int>(porNome_.size()); }
+  // The i-th member in name order (0-based).
+  TWObject* Objeto(int i) const { return porNome_[static_cast<std::size_t>(i)].second; }
+
+  // Names are compared on their first 15 characters, without regard to case.
+  int IndiceDoNome(std::string_view nome) const;  // -1 when absent
+  TWObject* ProcuraNome(std::string_view nome) const;
+  // Trailing blanks of the name are ignored; -1 when absent.
+  int IdDoNome(std::string_view nome) const;
+  TWObject* ProcuraId(std::uint16_t id) const;
+  // The first member (in name order) whose name starts with `texto`, which then
+  // becomes that full name; nullptr and `texto` unchanged when none does.
+  TWObject* ProcuraPrefixo(std::string& texto) const;
+
+  // TrataIMsg of every member, in name order.
+  void DistribuiMensagem(std::uint32_t mensagem) const;
+  // Drains the queue into DistribuiMensagem, including what the handlers post;
+  // the number of messages handed out.
+  int DistribuiFila(TIMsgQueue& fila) const;
+
+ private:
+  std::vector<std::pair<std::string, TWObject*>> porNome_;  // folded name, object
+  std::vector<TWObject*> porId_;
+};
+
+}  // namespace store

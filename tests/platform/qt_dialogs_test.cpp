@@ -1,0 +1,112 @@
+#include "platform/widgets/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "platform/widgets/file_dialog_filter.h"
+#include "platform/widgets/qt_clipboard.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+// Runs `act` on the modal dialog once it is shown; closes anything left so that
+// a failing test cannot hang.
+void whenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    act(modal);
+    if (modal->isVisible()) modal->close();
+  });
+}
+
+class QtDialogsTest : public testing::Test {
+ protected:
+  void SetUp() override { installQtPlatform(*qApp); }
+  void TearDown() override {
+    setDialogs(nullptr);
+    setClipboard(nullptr);
+  }
+};
+
+TEST_F(QtDialogsTest, AsksWithPortugueseButtonsAndMapsTheAnswer) {
+  ASSERT_NE(dynamic_cast<QtDialogs*>(&dialogs()), nullptr);
+  EXPECT_NE(dynamic_cast<QtClipboard*>(&clipboard()), nullptr);
+  QString yesText, title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool noIsDefault = false;
+  whenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    yesText = box->button(QMessageBox::Yes)->text();
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+    box->button(QMessageBox::No)->click();
+  });
+  const Answer answer =
+      dialogs().ask(MessageKind::Confirmation, "lpforge", "Apaga o registro?", {Answer::Yes, Answer::No}, Answer::No);
+  EXPECT_EQ(answer, Answer::No);
+  EXPECT_EQ(yesText.remove('&'), "Sim");
+  EXPECT_EQ(title, "lpforge");
+  EXPECT_EQ(text, "Apaga o registro?");
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_TRUE(noIsDefault);
+
+  whenModal([&](QWidget* w) { icon = qobject_cast<QMessageBox*>(w)->icon(); });
+  dialogs().showMessage(MessageKind::Error, "lpbulk", "Erro na abertura do arquivo /x.LP");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST_F(QtDialogsTest, SaveAppendsTheDefaultExtension) {
+  lptest::TempDir dir;
+  FileDialogRequest request;
+  request.caption = "Salvar";
+  request.directory = dir.path().string();
+  request.filter = "Texto|*.txt|Todos|*.*";
+  request.defaultExtension = "txt";
+  QStringList filters;
+  whenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    dialog->selectFile("relatorio");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(dialogs().saveFileName(request), (dir / "relatorio.txt").string());
+  EXPECT_EQ(filters, (QStringList{"Texto (*.txt)", "Todos (*)"}));
+
+  whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_EQ(dialogs().openFileName(request), std::nullopt);
+}
+
+TEST(FileDialogFilter, ConvertsPairsAndExtensions) {
+  EXPECT_EQ(qtNameFilters("Imagens|*.bmp;*.gif|Todos|*.*"), (QStringList{"Imagens (*.bmp *.gif)", "Todos (*)"}));
+  EXPECT_EQ(qtNameFilters(""), QStringList());
+  EXPECT_EQ(qtNameFilters("Sem par"), QStringList());
+  const struct {
+    const char* name;
+    const char* extension;
+    const char* expected;
+  } cases[] = {
+      {"/d/rel", "txt", "/d/rel.txt"},
+      {"/d/rel.csv", "txt", "/d/rel.csv"},
+      {"/d.x/rel", "txt", "/d.x/rel.txt"},  // a point in a folder name is no extension
+      {"/d/rel", "", "/d/rel"},
+      {"", "txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(withDefaultExtension(c.name, c.extension), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace platform
