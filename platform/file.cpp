@@ -14,7 +14,7 @@ namespace {
 
 // ---- fault injection -------------------------------------------------------
 
-enum class FaultKind { Write, Read, Open, Rename, Truncate };
+enum class FaultKind { Write, Read, Open, WriteOpen, Rename, Truncate };
 
 struct Fault {
   FaultKind kind;
@@ -124,7 +124,8 @@ bool File::open(const std::filesystem::path& path, OpenMode mode) {
   close();
   path_ = path;
   pos_ = 0;
-  if (faulted(FaultKind::Open, path)) return failWith(error_, errno_, kOpening, path_, EACCES);
+  if (faulted(FaultKind::Open, path) || (mode != OpenMode::Read && faulted(FaultKind::WriteOpen, path)))
+    return failWith(error_, errno_, kOpening, path_, EACCES);
   int fd;
   do fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
@@ -345,6 +346,7 @@ namespace FileFaults {
 void failWritesAfter(std::string pathPart, std::int64_t bytes) { addFault(FaultKind::Write, std::move(pathPart), bytes); }
 void failReads(std::string pathPart) { addFault(FaultKind::Read, std::move(pathPart)); }
 void failOpens(std::string pathPart) { addFault(FaultKind::Open, std::move(pathPart)); }
+void failWriteOpens(std::string pathPart) { addFault(FaultKind::WriteOpen, std::move(pathPart)); }
 void failRenames(std::string pathPart) { addFault(FaultKind::Rename, std::move(pathPart)); }
 void failTruncates(std::string pathPart) { addFault(FaultKind::Truncate, std::move(pathPart)); }
 void clear() {

@@ -93,6 +93,8 @@ namespace FileFaults {
 void failWritesAfter(std::string pathPart, std::int64_t bytes);
 void failReads(std::string pathPart);
 void failOpens(std::string pathPart);
+// Opens for writing fail as on a read-only file; opens for reading still work.
+void failWriteOpens(std::string pathPart);
 void failRenames(std::string pathPart);
 void failTruncates(std::string pathPart);
 void clear();

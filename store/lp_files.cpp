@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "store/arquivo_de_serie.h"
 #include "store/process_values.h"
+#include "store/settings.h"
 
 namespace store {
 namespace {
@@ -47,19 +48,7 @@ std::string NomeDaSerie(const std::string& path) {
 }
 
 std::string CompletaNomeLP(const std::string& nome) {
-  std::string completo;
-  if (platform::isWindowsPath(nome)) {
-    completo = DiretorioLP + platform::windowsFileName(nome);
-  } else if (platform::isPath(nome)) {
-    completo = nome;
-  } else {
-    completo = DiretorioLP + nome;
-  }
-  // Only the file name counts: a folder such as ~/.config has a "." of its own.
-  const auto barra = completo.rfind('/');
-  const auto inicioDoNome = barra == std::string::npos ? 0 : barra + 1;
-  if (completo.find('.', inicioDoNome) == std::string::npos) completo += ".LP";
-  return completo;
+  return CompletaNomeComDiretorio(nome, ".LP", DiretorioLP);
 }
 
 int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor) {

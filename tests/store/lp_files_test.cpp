@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file.h"
+#include "store/arquivo_de_serie.h"
 #include "store/lp_fixture.h"
 #include "store/process_values.h"
 #include "support/temp_dir.h"
@@ -170,12 +172,15 @@ TEST_F(ValorLPDoDiaTest, FindsTheAssetByAnyNameThatLeadsToItsFile) {
 
 TEST_F(ValorLPDoDiaTest, ReadsAReadOnlyFile) {
   const auto file = dir / "ABCD4.LP";
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
+  platform::FileFaults::failWriteOpens("ABCD4.LP");
   double value = 0;
   EXPECT_EQ(ValorLPDoDia("ABCD4", 36526, 3, value), LP_OK);
   EXPECT_EQ(value, 2.5);
   EXPECT_EQ(ContaRegistrosLP(file.string()), 3);
+  TArquivoDeSerie editor;
+  editor.AbreArquivo(file.string());
+  EXPECT_FALSE(editor.Aberto);
+  platform::FileFaults::clear();
 }
 
 }  // namespace
