@@ -67,9 +67,12 @@ run_suite() {
     echo
     echo "No display here, so no window can open. Headless ways to use the suite:"
     echo "  $BUILD/tools/lptool/lptool info|dump|check FILE.LP"
-    echo "  QT_QPA_PLATFORM=offscreen <program>   (or run under xvfb-run)"
+    echo "  $BUILD/apps/lpbulk/lpbulk --help       (exports without a window)"
+    echo "  xvfb-run -a $BUILD/apps/lpbulk/lpbulk  (a virtual display)"
     return 0
   fi
+  log "Starting lpbulk"
+  exec "$BUILD/apps/lpbulk/lpbulk"
 }
 
 install_packages

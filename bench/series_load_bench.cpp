@@ -1,2 +1,156 @@
+// Loading a 30-year daily series (about 7,800 business days) daily, weekly and
+// indexed, against a raw span read of every file each load touches. Counters
+// are input records per second.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/arquivo_de_serie.h"
+#include "store/calendar.h"
+#include "store/lp_fixture.h"
+#include "store/series/parametros_da_serie.h"
+#include "store/series/serie_lp.h"
+
+namespace {
+
+constexpr int kDiasUteis = 7800;
+
+// The series and its indexer, written once per process in a private folder.
+class Arquivos {
+ public:
+  Arquivos() {
+    std::string pasta = (std::filesystem::temp_directory_path() / "series_load_bench-XXXXXX").string();
+    if (!mkdtemp(pasta.data())) throw std::runtime_error("mkdtemp failed");
+    pasta_ = pasta;
+    std::vector<store::TRegistroLP> serie, indexador;
+    int diaUtil = 0;
+    for (std::uint16_t dia = store::CodificaData(2, 1, 1990); diaUtil < kDiasUteis; ++dia) {
+      if (!store::DiaUtil(dia)) continue;
+      // About ten holidays a year.
+      if (++diaUtil % 25 == 0) continue;
+      const float preco = 10.0f + static_cast<float>(diaUtil % 400) / 16;
+      serie.push_back(lptest::lpDay(dia, preco - 0.25f, preco + 0.5f, preco - 0.5f, preco, 1.0e6f + diaUtil,
+                                    static_cast<std::uint16_t>(diaUtil)));
+      indexador.push_back(lptest::lpDay(dia, 1, 1.5f, 0.5f, 1.0f + static_cast<float>(diaUtil) / 1000));
+    }
+    registrosDaSerie_ = static_cast<int>(serie.size());
+    registrosDoIndexador_ = static_cast<int>(indexador.size());
+    serie_ = lptest::writeLp(pasta_ / "ABCD4.LP", lptest::LpContent(serie)).string();
+    indexador_ = lptest::writeLp(pasta_ / "IGPM.LP", lptest::LpContent(indexador)).string();
+  }
+  ~Arquivos() {
+    std::error_code ec;
+    std::filesystem::remove_all(pasta_, ec);
+  }
+
+  std::filesystem::path pasta_;
+  std::string serie_;
+  std::string indexador_;
+  int registrosDaSerie_ = 0;
+  int registrosDoIndexador_ = 0;
+};
+
+const Arquivos& arquivos() {
+  static const Arquivos a;
+  return a;
+}
+
+void leTudo(const std::string& caminho, std::vector<unsigned char>& bytes) {
+  store::TArquivoDeSerie lp;
+  lp.AbreArquivo(caminho, store::TArquivoDeSerie::Acesso::SomenteLeitura);
+  if (!lp.Aberto || lp.LeRegistrosDisco(1, lp.NumRegistros, bytes) != lp.NumRegistros)
+    throw std::runtime_error(lp.ErroUltimaOperacao());
+  lp.FechaArquivo();
+}
+
+void BM_LeituraBrutaDaSerie(benchmark::State& state) {
+  const auto& a = arquivos();
+  std::vector<unsigned char> bytes;
+  for (auto _ : state) {
+    leTudo(a.serie_, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * a.registrosDaSerie_);
+}
+BENCHMARK(BM_LeituraBrutaDaSerie);
+
+void BM_LeituraBrutaDaSerieEDoIndexador(benchmark::State& state) {
+  const auto& a = arquivos();
+  std::vector<unsigned char> bytes;
+  for (auto _ : state) {
+    leTudo(a.serie_, bytes);
+    leTudo(a.indexador_, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (a.registrosDaSerie_ + a.registrosDoIndexador_));
+}
+BENCHMARK(BM_LeituraBrutaDaSerieEDoIndexador);
+
+// The store's own decoding of the same span: what any load has to pay at least.
+void BM_LeituraDecodificadaDaSerie(benchmark::State& state) {
+  const auto& a = arquivos();
+  std::vector<store::TRegistroDia> registros;
+  for (auto _ : state) {
+    store::TArquivoDeSerie lp;
+    lp.AbreArquivo(a.serie_, store::TArquivoDeSerie::Acesso::SomenteLeitura);
+    if (lp.LeRegistrosDia(1, lp.NumRegistros, registros) != a.registrosDaSerie_) {
+      state.SkipWithError(lp.ErroUltimaOperacao().c_str());
+      return;
+    }
+    lp.FechaArquivo();
+    benchmark::DoNotOptimize(registros.data());
+  }
+  state.SetItemsProcessed(state.iterations() * a.registrosDaSerie_);
+}
+BENCHMARK(BM_LeituraDecodificadaDaSerie);
+
+void carrega(benchmark::State& state, const store::ParametrosDaSerie& p, int registrosLidos) {
+  for (auto _ : state) {
+    store::TSerieLP serie("", p);
+    if (!serie.Carrega() || serie.NumItens() == 0) {
+      state.SkipWithError(serie.ErroUltimaOperacao().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(serie.Item(serie.NumItens()));
+    serie.Libera();
+  }
+  state.SetItemsProcessed(state.iterations() * registrosLidos);
+}
+
+void BM_CarregaDiaria(benchmark::State& state) {
+  const auto& a = arquivos();
+  store::ParametrosDaSerie p;
+  p.Arquivo = a.serie_;
+  p.NumDias = kDiasUteis;
+  carrega(state, p, a.registrosDaSerie_);
+}
+BENCHMARK(BM_CarregaDiaria);
+
+void BM_CarregaSemanal(benchmark::State& state) {
+  const auto& a = arquivos();
+  store::ParametrosDaSerie p;
+  p.Arquivo = a.serie_;
+  p.NumDias = kDiasUteis / 5;
+  p.Periodicidade = store::kSemanal;
+  carrega(state, p, a.registrosDaSerie_);
+}
+BENCHMARK(BM_CarregaSemanal);
+
+void BM_CarregaIndexada(benchmark::State& state) {
+  const auto& a = arquivos();
+  store::ParametrosDaSerie p;
+  p.Arquivo = a.serie_;
+  p.ArquivoIndexador = a.indexador_;
+  p.UsaIndexador = true;
+  p.NumDias = kDiasUteis;
+  carrega(state, p, a.registrosDaSerie_ + a.registrosDoIndexador_);
+}
+BENCHMARK(BM_CarregaIndexada);
+
+}  // namespace
+
 BENCHMARK_MAIN();

@@ -1,3 +1,36 @@
+// Arbitrary bytes into the multichart list reader of both builds: it must refuse
+// them with its own errors or decode a list that encodes back to the same list.
 #include <cstddef>
 #include <cstdint>
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
+#include <cstdlib>
+#include <string_view>
+
+#include "multichart_list_file.h"
+#include "store/store_error.h"
+
+namespace {
+
+// A Windows path becomes "/" and its file name, which is shorter than the path
+// was, so every decoded list fits the record again.
+constexpr std::string_view kLpDirectory = "/";
+
+void check(std::string_view bytes, multiserie::ProgramBuild build) {
+  multiserie::MultichartList list;
+  try {
+    list = multiserie::decodeMultichartList(bytes, build, kLpDirectory, "fuzz.MCH");
+  } catch (const store::EStoreError&) {
+    return;
+  }
+  const auto again = multiserie::decodeMultichartList(multiserie::encodeMultichartList(list, build), build, kLpDirectory,
+                                                      "fuzz.MCH");
+  if (!(again == list)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  check(bytes, multiserie::ProgramBuild::Lpsheet);
+  check(bytes, multiserie::ProgramBuild::Lpcharts);
+  return 0;
+}

@@ -1,3 +1,40 @@
+// Feeds arbitrary bytes to creating a price series from a stream (its 16-byte
+// name, then its 173-byte parameters). A series that was created must store
+// itself and come back the same: storing what was read, reading it again and
+// storing that gives the same bytes.
 #include <cstddef>
 #include <cstdint>
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
+#include <cstdlib>
+#include <string>
+
+#include "store/series/fluxo_em_memoria.h"
+#include "store/series/imsg_queue.h"
+#include "store/series/serie_lp.h"
+#include "store/store_error.h"
+
+namespace {
+
+std::string armazena(const store::TSerieLP& serie) {
+  store::TFluxoEmMemoria fluxo;
+  serie.Store(fluxo);
+  return fluxo.Bytes();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+  store::TFluxoEmMemoria entrada(std::string(reinterpret_cast<const char*>(dados), tamanho));
+  try {
+    const store::TSerieLP serie(entrada);
+    if (serie.NumItens() != 0 || serie.Referencias() != 0) std::abort();
+    const std::string primeira = armazena(serie);
+    store::TFluxoEmMemoria copia(primeira);
+    const store::TSerieLP relida(copia);
+    if (relida.Parametros() != serie.Parametros() || relida.Nome() != serie.Nome()) std::abort();
+    if (armazena(relida) != primeira) std::abort();
+  } catch (const store::EStoreError&) {
+    // Short streams and over-long fields are refused with a message.
+  }
+  store::IMsgQueue().Esvazia();
+  return 0;
+}

@@ -103,7 +103,7 @@ class Table {
       const std::size_t count = std::min(blockDays, days_.size() - first);
       readBlock(first, count);
       for (std::size_t i = 0; i < count; ++i) {
-        appendRow(out.buffer(), first + i, i, count);
+        appendRow(out.buffer(), first + i, i);
         if (!out.endLine()) return false;
         ++summary.dataRows;
         if (progress && summary.dataRows % kRowsPerProgress == 0) progress(summary.dataRows, std::ssize(days_));
@@ -131,35 +131,45 @@ class Table {
     return std::min(std::max(valuesInMemory_ / perDay, kMinimumBlockDays), days_.size());
   }
 
-  // Block layout: asset after asset, each with `count` days of items_.size() values.
+  // Block layout: day after day, each with every asset's items_.size() values, so
+  // that a row reads one stretch of memory; each asset is read into a small
+  // buffer first and spread over the days.
   void readBlock(std::size_t first, std::size_t count) {
     if (items_.empty()) return;
-    values_.resize(assets_.size() * count * items_.size());
-    present_.assign(assets_.size() * count, 0);
+    const std::size_t k = items_.size();
+    const std::size_t perDay = assets_.size() * k;
+    values_.resize(count * perDay);
+    present_.assign(count * assets_.size(), 0);
+    assetValues_.resize(count * k);
+    assetPresent_.resize(count);
     const std::span<const std::uint16_t> days(days_.data() + first, count);
     for (std::size_t a = 0; a < assets_.size(); ++a) {
-      if (!assets_[a].hasFile) continue;
-      readAssetDays(assets_[a].path, days, items_,
-                    std::span<float>(values_.data() + a * count * items_.size(), count * items_.size()),
-                    std::span<std::uint8_t>(present_.data() + a * count, count));
+      if (!assets_[a].hasFile || !readAssetDays(assets_[a].path, days, items_, assetValues_, assetPresent_))
+        continue;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (!assetPresent_[i]) continue;
+        present_[i * assets_.size() + a] = 1;
+        std::copy_n(assetValues_.data() + i * k, k, values_.data() + i * perDay + a * k);
+      }
     }
   }
 
-  void appendRow(std::string& line, std::size_t day, std::size_t inBlock, std::size_t blockCount) const {
+  void appendRow(std::string& line, std::size_t day, std::size_t inBlock) const {
     char number[8];
     const auto end = std::to_chars(number, number + sizeof number, days_[day]).ptr;
     line.append(number, end);
     const std::size_t k = items_.size();
+    if (k == 0) return;
+    const std::uint8_t* present = present_.data() + inBlock * assets_.size();
+    const float* values = values_.data() + inBlock * assets_.size() * k;
     for (const std::size_t a : columnAssets_) {
-      if (k == 0) continue;
-      if (!assets_[a].hasFile || !present_[a * blockCount + inBlock]) {
+      if (!present[a]) {
         line.append(k, '\t');
         continue;
       }
-      const float* values = values_.data() + (a * blockCount + inBlock) * k;
       for (std::size_t i = 0; i < k; ++i) {
         line += '\t';
-        line += store::FormataValor(values[i]);
+        line += store::FormataValor(values[a * k + i]);
       }
     }
   }
@@ -173,6 +183,8 @@ class Table {
   std::string header_;
   std::vector<float> values_;
   std::vector<std::uint8_t> present_;
+  std::vector<float> assetValues_;
+  std::vector<std::uint8_t> assetPresent_;
 };
 
 }  // namespace

@@ -120,7 +120,7 @@ int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, st
     messages << "lpbulk: " << parser.errorText().toStdString() << " (veja --help)\n";
     return kExitUsage;
   }
-  if (parser.isSet(help)) return standardOutput.write(parser.helpText().toStdString()) ? 0 : kExitFailure;
+  if (parser.isSet(help) || parser.isSet("help-all")) return standardOutput.write(parser.helpText().toStdString()) ? 0 : kExitFailure;
   if (parser.isSet(version)) return standardOutput.write("lpbulk " LP_VERSION "\n") ? 0 : kExitFailure;
   try {
     return exportTo(parser.value("output").toStdString(), requestOf(parser), standardOutput, messages);

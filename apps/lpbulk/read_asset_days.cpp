@@ -36,15 +36,15 @@ bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days,
     file.FechaArquivo();
     return true;
   }
-  // Days are unique and ascending in the file, so the run's records fit in one
-  // span of that many records; a file that breaks the order just costs more reads.
-  const int span = days.back() - days.front() + 1;
+  // Files hold business days only, as a rule: one span of that many records
+  // covers the run; weekend records or a broken order just cost further reads.
+  const int span = static_cast<int>(days.size());
   std::vector<store::TRegistroLP> records;
   std::size_t d = 0;
   for (int next = firstRecordFrom(file, days.front()); d < days.size();) {
     const int read = file.LeRegistros(next, span, records);
     if (read <= 0) break;  // end of file; an unreadable span leaves its days empty
-    next += read - 1;
+    next += read;
     for (const auto& record : records) {
       while (d < days.size() && days[d] < record.Data) ++d;
       if (d == days.size()) break;

@@ -46,9 +46,9 @@ bool LeCalendarioDiario(TArquivoDeSerie& arquivo, int capacidade, std::vector<TR
 
   const int fim = ultimoCotado.Data;
   const int inicioDaJanela = std::max(kPrimeiraSegunda, recuaDiasUteis(fim, std::min(capacidade, kMaximoDeDias) - 1));
-  std::vector<TRegistroDia> registros;
-  const int primeiroLido =
-      LeRegistrosDesde(arquivo, static_cast<std::uint16_t>(inicioDaJanela), numeroDoUltimo, ultimoCotado.Data, registros);
+  int primeiroLido = 0;
+  const auto registros = LeRegistrosDesde(arquivo, static_cast<std::uint16_t>(inicioDaJanela), numeroDoUltimo,
+                                          ultimoCotado.Data, primeiroLido);
   if (primeiroLido < 0) {
     erro = arquivo.ErroUltimaOperacao();
     return false;
@@ -61,13 +61,17 @@ bool LeCalendarioDiario(TArquivoDeSerie& arquivo, int capacidade, std::vector<TR
 
   itens.resize(static_cast<std::size_t>(diasUteisEntre(inicio, fim) + 1));
   int dia = inicio;
-  for (auto& item : itens) {
+  for (int naSemana = diaDaSemana(inicio); auto& item : itens) {
     item.Data = static_cast<std::uint16_t>(dia);
-    dia += diaDaSemana(dia) == 4 ? 3 : 1;
+    dia += naSemana == 4 ? 3 : 1;
+    naSemana = naSemana == 4 ? 0 : naSemana + 1;
   }
+  // Both are in ascending order: records on weekends or before the window match no item.
+  auto item = itens.begin();
   for (const auto& r : registros) {
-    if (r.Data < inicio || r.Data > fim || !DiaUtil(r.Data)) continue;
-    itens[static_cast<std::size_t>(diasUteisEntre(inicio, r.Data))] = r;
+    while (item != itens.end() && item->Data < r.Data) ++item;
+    if (item == itens.end()) break;
+    if (item->Data == r.Data) *item = r;
   }
   return true;
 }

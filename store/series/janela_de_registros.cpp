@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "store/arquivo_de_serie.h"
 
@@ -34,19 +35,24 @@ int UltimoRegistroQue(TArquivoDeSerie& arquivo, int ate, const std::function<boo
   return 0;
 }
 
-int LeRegistrosDesde(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo, std::uint16_t diaDoUltimo,
-                     std::vector<TRegistroDia>& registros) {
+std::span<const TRegistroDia> LeRegistrosDesde(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo,
+                                               std::uint16_t diaDoUltimo, int& primeiro) {
+  // Kept between loads: a fresh buffer of a long series' size would be mapped,
+  // and page-faulted, anew on every load.
+  static thread_local std::vector<TRegistroDia> registros;
   // At most one record per day after `dia`, so the one on or before it is no
   // further back than this.
-  const int primeiro = diaDoUltimo <= dia ? ultimo : std::max(1, ultimo - (diaDoUltimo - dia));
-  if (arquivo.LeRegistrosDia(primeiro, ultimo - primeiro + 1, registros) < 0) return -1;
+  primeiro = diaDoUltimo <= dia ? ultimo : std::max(1, ultimo - (diaDoUltimo - dia));
+  if (arquivo.LeRegistrosDia(primeiro, ultimo - primeiro + 1, registros) < 0) {
+    primeiro = -1;
+    return {};
+  }
   const auto depois = std::find_if(registros.begin(), registros.end(),
                                    [dia](const TRegistroDia& r) { return r.Data > dia; });
-  if (depois == registros.begin()) return primeiro;
+  if (depois == registros.begin()) return registros;
   const auto desde = std::prev(depois);
-  const int descartados = static_cast<int>(desde - registros.begin());
-  registros.erase(registros.begin(), desde);
-  return primeiro + descartados;
+  primeiro += static_cast<int>(desde - registros.begin());
+  return {desde, registros.end()};
 }
 
 }  // namespace store

@@ -4,7 +4,7 @@
 // ascending days, one record per day.
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <span>
 
 #include "store/lp_records.h"
 
@@ -18,9 +18,11 @@ int UltimoRegistroQue(TArquivoDeSerie& arquivo, int ate, const std::function<boo
                       TRegistroDia& achado);
 
 // Reads the records from the last one dated on or before `dia` (or from the
-// first record when none is) up to record `ultimo`, dated `diaDoUltimo`. Answers
-// the number of the first record kept, or -1 when the read failed.
-int LeRegistrosDesde(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo, std::uint16_t diaDoUltimo,
-                     std::vector<TRegistroDia>& registros);
+// first record when none is) up to record `ultimo`, dated `diaDoUltimo`, in one
+// span. `primeiro` receives the number of the first record kept, or -1 when the
+// read failed. The records live in a buffer of the calling thread that the next
+// call reuses.
+std::span<const TRegistroDia> LeRegistrosDesde(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo,
+                                               std::uint16_t diaDoUltimo, int& primeiro);
 
 }  // namespace store

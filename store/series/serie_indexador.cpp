@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
+#include <vector>
 
 #include "store/series/janela_de_registros.h"
 
@@ -28,10 +30,12 @@ bool TSerieIndexador::CarregaSerie(const std::string& caminho, std::uint16_t des
     return false;
   }
   const int n = arqSerie_.NumRegistros;
-  std::vector<TRegistroDia> registros;
+  std::span<const TRegistroDia> registros;
   if (n > 0) {
-    if (arqSerie_.LeRegistrosDia(n, 1, registros) != 1) return falha();
-    const int primeiro = LeRegistrosDesde(arqSerie_, desde, n, registros.front().Data, registros);
+    std::vector<TRegistroDia> ultimo;
+    if (arqSerie_.LeRegistrosDia(n, 1, ultimo) != 1) return falha();
+    int primeiro = 0;
+    registros = LeRegistrosDesde(arqSerie_, desde, n, ultimo.front().Data, primeiro);
     if (primeiro < 0) return falha();
     // The value in force on `desde` may come from a quoted record further back.
     const bool temValorAte = std::any_of(registros.begin(), registros.end(),

@@ -270,8 +270,8 @@ bool TSerieLP::gravaItem(TArquivoDeSerie& arquivo, int i) {
   const double fator = indexada_ ? itens_.Fatores[static_cast<std::size_t>(i - 1)] : 1.0;
   const std::string dia = DataEmTexto(item.Data);
   if (fator == 0)
-    return Falha("O dia " + dia + " da série " + exibicao_ + " ficou sem cotação na indexação e não foi gravado em " +
-                 arquivo.NomeArquivo);
+    return Falha("O dia " + dia + " da série " + exibicao_ +
+                 " ficou sem cotação na indexação e não foi gravado em " + arquivo.NomeArquivo);
   const int numero = arquivo.SeekDia(item.Data);
   TRegistroLP registro;
   if (numero < 0) return Falha("O dia " + dia + " não está em " + arquivo.NomeArquivo);

@@ -7,6 +7,7 @@
 #include "store/lp_files.h"
 #include "store/lp_fixture.h"
 #include "store/process_values.h"
+#include "string_output.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,16 +19,6 @@ using lpbulk::ValueItem;
 // Week of 3 January 2000: Monday is day 36528, Saturday 36533, the next Monday 36535.
 constexpr std::uint16_t kSat = 36526, kMon = 36528, kTue = 36529, kWed = 36530, kFri = 36532, kSun2 = 36534,
                         kMon2 = 36535;
-
-class StringOutput : public lpbulk::TableOutput {
- public:
-  bool write(std::string_view bytes) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string failure() const override { return {}; }
-  std::string text;
-};
 
 // ABCD4 holds the values of the formatter's edge cases and lacks Wednesday and
 // Thursday; WXYZ3 has every day of the week, Saturday included.
@@ -55,7 +46,7 @@ class BulkExportTest : public testing::Test {
   }
 
   std::string table(const BulkExportRequest& r) {
-    StringOutput out;
+    lptest::StringOutput out;
     std::string error;
     EXPECT_TRUE(lpbulk::writeBulkTable(r, out, summary, error)) << error;
     return out.text;

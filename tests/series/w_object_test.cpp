@@ -70,7 +70,8 @@ TEST_F(ObjectTest, StreamFailuresRaiseWithoutTakingAnId) {
   struct Case {
     const char* what;
     std::string bytes;
-  } cases[] = {{"short stream", std::string("\x03" "AB", 3)}, {"length above 15", std::string(1, '\x10') + std::string(15, 'A')}};
+  } cases[] = {{"short stream", std::string("\x03" "AB", 3)},
+               {"length above 15", std::string(1, '\x10') + std::string(15, 'A')}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TFluxoEmMemoria fluxo(c.bytes);

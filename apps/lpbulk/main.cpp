@@ -1,0 +1,43 @@
+// lpbulk: the window, or with arguments the same export from the command line.
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <iostream>
+
+#include "command_line.h"
+#include "form_lp_bulk_export.h"
+#include "platform/dialogs.h"
+#include "platform/widgets/qt_dialogs.h"
+#include "standard_output.h"
+#include "store/settings.h"
+
+namespace {
+
+int commandLine(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  try {
+    store::InicializaPrograma(argv[0], store::OrigemDoDiretorioLP::Registro);
+  } catch (const std::exception& e) {
+    std::cerr << "lpbulk: " << e.what() << "\n";
+    return lpbulk::kExitFailure;
+  }
+  lpbulk::StandardOutput out;
+  return lpbulk::runCommandLine(QCoreApplication::arguments(), out, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) return commandLine(argc, argv);
+  QApplication app(argc, argv);
+  platform::installQtPlatform(app);
+  try {
+    store::InicializaPrograma(argv[0], store::OrigemDoDiretorioLP::Registro);
+  } catch (const std::exception& e) {
+    platform::dialogs().showMessage(platform::MessageKind::Error, "lpbulk", e.what());
+    return 1;
+  }
+  lpbulk::TFormLPBulkExport form;
+  form.show();
+  return app.exec();
+}

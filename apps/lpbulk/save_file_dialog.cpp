@@ -1,0 +1,27 @@
+#include "save_file_dialog.h"
+
+#include <QFileInfo>
+
+#include "platform/dialogs.h"
+
+namespace lpbulk {
+
+SaveFileDialog::SaveFileDialog(QObject* parent, std::string filter, std::string defaultExtension)
+    : QObject(parent), filter_(std::move(filter)), defaultExtension_(std::move(defaultExtension)) {}
+
+bool SaveFileDialog::execute() {
+  platform::FileDialogRequest request;
+  request.filter = filter_;
+  request.defaultExtension = defaultExtension_;
+  if (!fileName_.isEmpty()) {
+    const QFileInfo last(fileName_);
+    request.directory = last.absolutePath().toStdString();
+    request.fileName = last.fileName().toStdString();
+  }
+  const auto chosen = platform::dialogs().saveFileName(request);
+  if (!chosen) return false;
+  fileName_ = QString::fromStdString(*chosen);
+  return true;
+}
+
+}  // namespace lpbulk

@@ -1,0 +1,392 @@
+#include "dlg_multi_serie_lp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <filesystem>
+#include <functional>
+
+#include "directory_list_box.h"
+#include "file_list_box.h"
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "store/process_values.h"
+#include "store/series/texto_curto.h"
+#include "store/store_error.h"
+
+namespace multiserie {
+namespace {
+
+constexpr const char* kNoSeries = "Nenhuma série selecionada";
+constexpr const char* kMultichartFilter = "Setagens Multichart|*.MCH";
+constexpr const char* kMultichartExtension = "MCH";
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+void inform(const std::string& text) { platform::dialogs().showMessage(platform::MessageKind::Information, "", text); }
+
+void fail(const std::string& text) { platform::dialogs().showMessage(platform::MessageKind::Error, "", text); }
+
+// The program's standard error box for whatever a handler raises.
+void showingErrors(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+}
+
+bool isExistingFile(const std::string& path) {
+  const auto found = platform::findCaseInsensitive(path);
+  std::error_code ec;
+  return found && std::filesystem::is_regular_file(*found, ec);
+}
+
+// The LP folder of the profile, as the browser's starting point; empty when unset.
+QString profileLpDirectory() {
+  std::string folder = platform::readProfileString(platform::Profile::Zode, "Diretorios", "LPs");
+  if (folder.empty()) return {};
+  folder = platform::mapMakerFolder(folder);
+  if (folder.back() != '/') folder += '/';
+  return q(folder);
+}
+
+void refuseWidePath(const std::string& path) {
+  if (store::PrimeirosCaracteres(path, kPathWidth).size() == path.size()) return;
+  throw store::EStoreError("O caminho " + path + " tem mais de " + std::to_string(kPathWidth) +
+                           " caracteres, o limite dos parâmetros de série do lpcharts");
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+  auto* c = new QCheckBox(text, parent);
+  c->setObjectName(name);
+  c->setToolTip(hint);
+  return c;
+}
+
+QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(text);
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  return b;
+}
+
+// The list shows long paths cut in the middle; the tip shows them whole.
+void addEntry(QListWidget* list, const QString& path) {
+  auto* item = new QListWidgetItem(path, list);
+  item->setToolTip(path);
+}
+
+QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+}  // namespace
+
+TDlgMultiSerieLP::TDlgMultiSerieLP(ProgramBuild build, QWidget* parent) : QDialog(parent), build_(build) {
+  setWindowTitle("Selecione série(s) para MultiGráfico");
+  buildControls();
+  // The original's client size, grown by the layout to what today's fonts need.
+  resize(406, build_ == ProgramBuild::Lpsheet ? 274 : 254);
+
+  // The browser starts in the current folder, or in the LP folder when the
+  // profile names one that exists.
+  DirLPs->setDirectory(QDir::currentPath());
+  if (const QString lps = profileLpDirectory(); !lps.isEmpty()) DirLPs->setDirectory(lps);
+  DirLPsChange(DirLPs->directory());
+  CBIndexadaClick(CBIndexada->isChecked());
+
+  // Handlers connected last: filling the controls above must not trigger them.
+  connect(DriveCB, &QComboBox::currentIndexChanged, this, &TDlgMultiSerieLP::DriveCBChange);
+  connect(DirLPs, &DirectoryListBox::directoryChanged, this, &TDlgMultiSerieLP::DirLPsChange);
+  connect(LBLPs, &QListWidget::itemDoubleClicked, this, &TDlgMultiSerieLP::BPegaSerieClick);
+  connect(BPegaSerie, &QPushButton::clicked, this, &TDlgMultiSerieLP::BPegaSerieClick);
+  connect(BRemoveSerie, &QPushButton::clicked, this, &TDlgMultiSerieLP::BRemoveSerieClick);
+  connect(BRemoveTodas, &QPushButton::clicked, this, &TDlgMultiSerieLP::BRemoveTodasClick);
+  connect(BPegaIndexador, &QPushButton::clicked, this, &TDlgMultiSerieLP::BPegaIndexadorClick);
+  connect(CBIndexada, &QCheckBox::toggled, this, &TDlgMultiSerieLP::CBIndexadaClick);
+  connect(BOpenMultichart, &QToolButton::clicked, this, &TDlgMultiSerieLP::BOpenMultichartClick);
+  connect(BSaveMultichart, &QToolButton::clicked, this, &TDlgMultiSerieLP::BSaveMultichartClick);
+  connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDlgMultiSerieLP::buildControls() {
+  DriveCB = new QComboBox(this);
+  DriveCB->setObjectName("DriveCB");
+  places_ = currentPlaces();
+  for (const Place& place : places_) DriveCB->addItem(place.label, place.path);
+
+  DirLPs = new DirectoryListBox(this);
+  DirLPs->setObjectName("DirLPs");
+  DirLPs->setToolTip("Selecione diretório das séries");
+  DirLPs->setMinimumWidth(170);
+
+  LBLPs = new FileListBox(this);
+  LBLPs->setObjectName("LBLPs");
+  LBLPs->setToolTip("Selecione arquivos das séries");
+  LBLPs->setMask("*.lp");
+  LBLPs->setMinimumWidth(130);
+
+  BPegaSerie = button(this, "BPegaSerie", "Adiciona série", "Adiciona arquivo de série");
+  BRemoveSerie = button(this, "BRemoveSerie", "&Remove série", "Remove série da lista");
+  BRemoveTodas = button(this, "BRemoveTodas", "remove &Todas", "Remove série da lista");
+
+  LBNomesSeries = new QListWidget(this);
+  LBNomesSeries->setObjectName("LBNomesSeries");
+  LBNomesSeries->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Long paths keep both ends in view: the folder's start and the file name.
+  LBNomesSeries->setTextElideMode(Qt::ElideMiddle);
+  LBNomesSeries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  LBNomesSeries->setMinimumWidth(220);
+
+  BPegaIndexador = button(this, "BPegaIndexador", "Indexador", "Escolhe indexador");
+  EdIndexador = new QLineEdit(this);
+  EdIndexador->setObjectName("EdIndexador");
+  EdIndexador->setToolTip("Nome da série do indexador");
+
+  CBIndexada = checkBox(this, "CBIndexada", "&Indexadas", "Inflaciona série com indexador?");
+  SpinNumPeriodos = new QSpinBox(this);
+  SpinNumPeriodos->setObjectName("SpinNumPeriodos");
+  SpinNumPeriodos->setRange(10, 1750);
+  SpinNumPeriodos->setSingleStep(100);
+  SpinNumPeriodos->setValue(200);
+  CBSemanal = checkBox(this, "CBSemanal", "&Semanal", "Período do gráfico (semanal ou diário)");
+  CBPack = checkBox(this, "CBPack", "Tira &Feriados", "remove espaço referente aos feriados e dias faltantes");
+  CBPack->setChecked(true);
+  if (build_ == ProgramBuild::Lpsheet)
+    CBUmDivididoPeloOutro = checkBox(this, "CBUmDivididoPeloOutro", "Divide preços pelo Indexador", "");
+
+  BOpenMultichart = speedButton(this, "BOpenMultichart", "&Abre MCT", "Abre Multigráfico");
+  BSaveMultichart = speedButton(this, "BSaveMultichart", "&Salva MCT", "Salva Multigráfico");
+  BOk = button(this, "BOk", "OK", "");
+  BOk->setDefault(true);
+  BitBtn2 = button(this, "BitBtn2", "Cancela", "");
+
+  CBIndexada->setChecked(build_ == ProgramBuild::Lpcharts);
+
+  auto* browser = new QGridLayout;
+  browser->addWidget(DriveCB, 0, 0, 1, 2);
+  browser->addWidget(DirLPs, 1, 0, 2, 1);
+  browser->addWidget(labelFor(this, "*.LP :", LBLPs), 1, 1);
+  browser->addWidget(LBLPs, 2, 1);
+  browser->setRowStretch(2, 1);
+
+  auto* listButtons = new QVBoxLayout;
+  listButtons->addStretch();
+  listButtons->addWidget(BPegaSerie);
+  listButtons->addWidget(BRemoveSerie);
+  listButtons->addWidget(BRemoveTodas);
+  listButtons->addStretch();
+
+  auto* chosen = new QVBoxLayout;
+  chosen->addWidget(labelFor(this, "Séries:", LBNomesSeries));
+  chosen->addWidget(LBNomesSeries);
+
+  auto* top = new QHBoxLayout;
+  top->addLayout(browser, 3);
+  top->addLayout(listButtons);
+  top->addLayout(chosen, 3);
+
+  auto* indexer = new QHBoxLayout;
+  indexer->addWidget(BPegaIndexador);
+  indexer->addWidget(EdIndexador, 1);
+  indexer->addWidget(CBIndexada);
+
+  auto* options = new QHBoxLayout;
+  options->addWidget(labelFor(this, "Número de períodos:", SpinNumPeriodos));
+  options->addWidget(SpinNumPeriodos);
+  options->addWidget(CBSemanal);
+  options->addWidget(CBPack);
+  if (CBUmDivididoPeloOutro) options->addWidget(CBUmDivididoPeloOutro);
+  options->addStretch();
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(BOpenMultichart);
+  bottom->addWidget(BSaveMultichart);
+  bottom->addStretch();
+  bottom->addWidget(BOk);
+  bottom->addWidget(BitBtn2);
+
+  auto* form = new QVBoxLayout(this);
+  form->addLayout(top, 1);
+  form->addLayout(indexer);
+  form->addLayout(options);
+  form->addLayout(bottom);
+}
+
+int TDlgMultiSerieLP::SeriesCount() const { return LBNomesSeries->count(); }
+
+std::string TDlgMultiSerieLP::entry(int i) const {
+  if (i < 0 || i >= SeriesCount())
+    throw store::EStoreError("Série " + std::to_string(i) + " fora da lista de " + std::to_string(SeriesCount()) +
+                             " séries");
+  return LBNomesSeries->item(i)->text().toStdString();
+}
+
+store::ParametrosDaSerie TDlgMultiSerieLP::GetSeriesDef(int i) const {
+  store::ParametrosDaSerie parametros;
+  parametros.Arquivo = entry(i);
+  parametros.ArquivoIndexador = EdIndexador->text().toStdString();
+  parametros.NumDias = SpinNumPeriodos->value();
+  parametros.Periodicidade = CBSemanal->isChecked() ? store::kSemanal : store::kDiaria;
+  parametros.UsaIndexador = CBIndexada->isChecked();
+  parametros.TiraFeriados = CBPack->isChecked();
+  parametros.DividePeloIndexador = CBUmDivididoPeloOutro && CBUmDivididoPeloOutro->isChecked();
+  if (build_ == ProgramBuild::Lpcharts) {
+    refuseWidePath(parametros.Arquivo);
+    if (parametros.UsaIndexador) refuseWidePath(parametros.ArquivoIndexador);
+  }
+  return parametros;
+}
+
+std::string TDlgMultiSerieLP::GetSeriesName(int i) const {
+  const std::string name = std::filesystem::path(entry(i)).filename().string();
+  return name.substr(0, name.find('.'));
+}
+
+void TDlgMultiSerieLP::DriveCBChange(int index) {
+  if (index < 0 || index >= static_cast<int>(places_.size())) return;
+  DirLPs->setDirectory(places_[static_cast<std::size_t>(index)].path);
+}
+
+void TDlgMultiSerieLP::DirLPsChange(const QString& folder) {
+  LBLPs->setDirectory(folder);
+  const QSignalBlocker quiet(DriveCB);
+  DriveCB->setCurrentIndex(placeOf(places_, folder));
+}
+
+void TDlgMultiSerieLP::BPegaSerieClick() {
+  const QString path = LBLPs->selectedFilePath();
+  if (path.isEmpty()) return fail(kNoSeries);
+  if (SeriesCount() >= static_cast<int>(kMaxSeries)) return fail("Máximo de 20 séries por gráfico");
+  addEntry(LBNomesSeries, path);
+}
+
+void TDlgMultiSerieLP::BRemoveSerieClick() {
+  const QList<QListWidgetItem*> selected = LBNomesSeries->selectedItems();
+  if (selected.isEmpty()) return inform(kNoSeries);
+  delete selected.front();
+  LBNomesSeries->clearSelection();
+}
+
+void TDlgMultiSerieLP::BRemoveTodasClick() {
+  const platform::Answer answer =
+      platform::dialogs().ask(platform::MessageKind::Confirmation, "", "Remover todas as séries da lista?",
+                              {platform::Answer::Ok, platform::Answer::Cancel}, platform::Answer::Ok);
+  if (answer == platform::Answer::Ok) LBNomesSeries->clear();
+}
+
+void TDlgMultiSerieLP::BPegaIndexadorClick() {
+  const QString path = LBLPs->selectedFilePath();
+  if (path.isEmpty()) return fail(kNoSeries);
+  EdIndexador->setText(path);
+}
+
+void TDlgMultiSerieLP::CBIndexadaClick(bool checked) {
+  BPegaIndexador->setEnabled(checked);
+  EdIndexador->setEnabled(checked);
+}
+
+void TDlgMultiSerieLP::BOpenMultichartClick() {
+  const auto name = platform::dialogs().openFileName(
+      {.caption = "", .directory = "", .fileName = lastMultichartFile_, .filter = kMultichartFilter,
+       .defaultExtension = kMultichartExtension});
+  if (!name) return;
+  lastMultichartFile_ = *name;
+  showingErrors([&] { showList(loadMultichartList(*name, build_, store::DiretorioLP)); });
+}
+
+void TDlgMultiSerieLP::BSaveMultichartClick() {
+  const auto name = platform::dialogs().saveFileName(
+      {.caption = "", .directory = "", .fileName = lastMultichartFile_, .filter = kMultichartFilter,
+       .defaultExtension = kMultichartExtension});
+  if (!name) return;
+  lastMultichartFile_ = *name;
+  showingErrors([&] { saveMultichartList(*name, listFromControls(), build_); });
+}
+
+MultichartList TDlgMultiSerieLP::listFromControls() const {
+  MultichartList list;
+  for (int i = 0; i < SeriesCount(); ++i) list.series.push_back(entry(i));
+  list.indexer = EdIndexador->text().toStdString();
+  list.periods = SpinNumPeriodos->value();
+  list.weekly = CBSemanal->isChecked();
+  list.indexed = CBIndexada->isChecked();
+  list.removeHolidays = CBPack->isChecked();
+  list.divideByIndexer = CBUmDivididoPeloOutro && CBUmDivididoPeloOutro->isChecked();
+  return list;
+}
+
+void TDlgMultiSerieLP::showList(const MultichartList& list) {
+  LBNomesSeries->clear();
+  for (const std::string& path : list.series) addEntry(LBNomesSeries, q(path));
+  // The browser follows the indexer's folder, when the list names one that exists.
+  if (const auto folder = std::filesystem::path(list.indexer).parent_path(); !folder.empty())
+    DirLPs->setDirectory(q(folder.string()));
+  EdIndexador->setText(q(list.indexer));
+  SpinNumPeriodos->setValue(list.periods);
+  CBIndexada->setChecked(list.indexed);
+  CBSemanal->setChecked(list.weekly);
+  CBPack->setChecked(list.removeHolidays);
+  if (CBUmDivididoPeloOutro) CBUmDivididoPeloOutro->setChecked(list.divideByIndexer);
+}
+
+void TDlgMultiSerieLP::done(int result) {
+  if (result == QDialog::Accepted && !closingChecksPass()) return;
+  QDialog::done(result);
+}
+
+bool TDlgMultiSerieLP::closingChecksPass() {
+  if (SeriesCount() == 0) {
+    inform(kNoSeries);
+    return false;
+  }
+  for (int i = 0; i < SeriesCount(); ++i) {
+    const std::string path = entry(i);
+    if (isExistingFile(path)) continue;
+    platform::dialogs().beep();
+    LBNomesSeries->setFocus();
+    inform("Arquivo de série " + path + " inexistente");
+    return false;
+  }
+  if (!CBIndexada->isChecked()) return true;
+  const std::string indexer = EdIndexador->text().toStdString();
+  if (indexer.empty()) {
+    platform::dialogs().beep();
+    EdIndexador->setFocus();
+    inform(build_ == ProgramBuild::Lpsheet ? "Especifique um indexador ou marque não indexadas"
+                                           : "Especifique um indexador ou retire a marca do checkbox");
+    return false;
+  }
+  if (isExistingFile(indexer)) return true;
+  platform::dialogs().beep();
+  EdIndexador->setFocus();
+  inform("Arquivo de indexador " + indexer + " inexistente");
+  return false;
+}
+
+}  // namespace multiserie

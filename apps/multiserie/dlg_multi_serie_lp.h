@@ -1,0 +1,84 @@
+#pragma once
+// The modal dialog in which the user picks up to 20 LP series files and the load
+// options they share; the choice can be saved to and loaded from a multichart
+// list file. Created once per run, so the choice persists between showings.
+// Callers read the series one by one after the dialog closed with OK.
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "multichart_list_file.h"
+#include "places.h"
+#include "program_build.h"
+#include "store/series/parametros_da_serie.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace multiserie {
+
+class DirectoryListBox;
+class FileListBox;
+
+class TDlgMultiSerieLP : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TDlgMultiSerieLP(ProgramBuild build, QWidget* parent = nullptr);
+
+  int SeriesCount() const;
+  // The parameters of entry i (0-based), built from the controls now. Paths are
+  // kept whole; the lpcharts build, whose parameters held 40 characters, raises
+  // store::EStoreError for a longer path instead of cutting it, and never divides.
+  store::ParametrosDaSerie GetSeriesDef(int i) const;
+  // The file name of entry i without its folders and without everything from its first ".".
+  std::string GetSeriesName(int i) const;
+
+  // Closing with OK runs the checks first and stays open when one fails.
+  void done(int result) override;
+
+ private:
+  void buildControls();
+  void DriveCBChange(int index);
+  void DirLPsChange(const QString& folder);
+  void BPegaSerieClick();
+  void BRemoveSerieClick();
+  void BRemoveTodasClick();
+  void BPegaIndexadorClick();
+  void CBIndexadaClick(bool checked);
+  void BOpenMultichartClick();
+  void BSaveMultichartClick();
+  bool closingChecksPass();
+  std::string entry(int i) const;
+  MultichartList listFromControls() const;
+  void showList(const MultichartList& list);
+
+  const ProgramBuild build_;
+  std::vector<Place> places_;
+  std::string lastMultichartFile_;
+
+  QComboBox* DriveCB = nullptr;
+  DirectoryListBox* DirLPs = nullptr;
+  FileListBox* LBLPs = nullptr;
+  QPushButton* BPegaSerie = nullptr;
+  QPushButton* BRemoveSerie = nullptr;
+  QPushButton* BRemoveTodas = nullptr;
+  QListWidget* LBNomesSeries = nullptr;
+  QPushButton* BPegaIndexador = nullptr;
+  QLineEdit* EdIndexador = nullptr;
+  QCheckBox* CBIndexada = nullptr;
+  QSpinBox* SpinNumPeriodos = nullptr;
+  QCheckBox* CBSemanal = nullptr;
+  QCheckBox* CBPack = nullptr;
+  QCheckBox* CBUmDivididoPeloOutro = nullptr;  // lpsheet build only
+  QToolButton* BOpenMultichart = nullptr;
+  QToolButton* BSaveMultichart = nullptr;
+  QPushButton* BOk = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+};
+
+}  // namespace multiserie

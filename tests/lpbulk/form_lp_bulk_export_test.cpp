@@ -1,0 +1,171 @@
+#include "form_lp_bulk_export.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "command_line.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/widgets/check_list_box.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/directory_edit.h"
+#include "save_file_dialog.h"
+#include "store/lp_fixture.h"
+#include "store/settings.h"
+#include "string_output.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using lpbulk::TFormLPBulkExport;
+
+// Friday 7 January 2000.
+const QDate kToday(2000, 1, 7);
+
+class FormLPBulkExportTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::deleteRegistryKey("Software\\Quorvel\\lpbulk");
+    platform::setClockSource([] { return platform::LocalDateTime{2000, 1, 7, 15, 30}; });
+    store::InicializaPrograma("lpbulk", store::OrigemDoDiretorioLP::Registro);
+    platform::setDialogs(&dialogs);
+    lptest::writeLp(lps / "ABCD4.LP", lptest::LpContent(lptest::lpDays({36528, 36529, 36531, 36532})));
+    lptest::writeLp(lps / "WXYZ3.LP", lptest::LpContent(lptest::lpDayRange(36520, 20)));
+  }
+  void TearDown() override {
+    platform::FileFaults::clear();
+    platform::setDialogs(nullptr);
+    platform::setClockSource({});
+  }
+
+  template <typename T>
+  static T* control(const TFormLPBulkExport& form, const char* name) {
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no control " << name;
+    return found;
+  }
+
+  // Fills the window as a user would and clicks "Exporta", answering the save dialog with `output`.
+  void exportThroughTheWindow(TFormLPBulkExport& form, const std::filesystem::path& output) {
+    auto* dir = control<platform::DirectoryEdit>(form, "EdDirLPs");
+    dir->lineEdit()->clear();
+    QTest::keyClicks(dir->lineEdit(), QString::fromStdString(lps.path().string()));
+    control<platform::DateEdit>(form, "EdDataIni")->setDate(QDate(2000, 1, 3));
+    auto* memo = control<QPlainTextEdit>(form, "MemoAtivos");
+    for (const char* line : {" abcd4 ", "NADA3", "", "WXYZ3"}) {
+      if (!memo->toPlainText().isEmpty()) QTest::keyClick(memo, Qt::Key_Return);
+      QTest::keyClicks(memo, line);
+    }
+    auto* items = control<platform::CheckListBox>(form, "CLBTipos");
+    items->setChecked(1, false);
+    items->setChecked(4, true);
+    dialogs.fileNames.push_back(output.string());
+    QTest::mouseClick(control<QPushButton>(form, "BExporta"), Qt::LeftButton);
+  }
+
+  platform::ScriptedDialogs dialogs;
+  lptest::TempDir lps;
+  lptest::TempDir work;
+};
+
+TEST_F(FormLPBulkExportTest, NewWindow) {
+  TFormLPBulkExport form;
+  EXPECT_EQ(form.windowTitle(), "lpbulk");
+  EXPECT_EQ(form.size(), QSize(298, 294));
+  EXPECT_EQ(control<platform::DirectoryEdit>(form, "EdDirLPs")->text().toStdString(),
+            (platform::homeDir() / "quorvel/LPs/").string());
+  EXPECT_EQ(control<platform::DateEdit>(form, "EdDataFin")->date(), kToday);
+  auto* items = control<platform::CheckListBox>(form, "CLBTipos");
+  EXPECT_EQ(items->items(), QStringList({"MAX", "MIN", "FECH", "NNEG", "VOL/CTABER"}));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(items->isChecked(i), i < 3) << i;
+}
+
+// The window's file, byte for byte the command line's for the same inputs.
+TEST_F(FormLPBulkExportTest, ExportWritesWhatTheCommandLineWrites) {
+  TFormLPBulkExport form;
+  form.show();
+  const auto output = work / "janela.txt";
+  exportThroughTheWindow(form, output);
+
+  ASSERT_TRUE(std::filesystem::exists(output)) << testing::PrintToString(dialogs.messages());
+  const std::string bytes = lptest::TempDir::read(output);
+  EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
+            "Data\tABCD4.MAX\tABCD4.FECH\tABCD4.VOL/CTABER\tNADA3.MAX\tNADA3.FECH\tNADA3.VOL/CTABER"
+            "\tWXYZ3.MAX\tWXYZ3.FECH\tWXYZ3.VOL/CTABER");
+
+  const auto cli = work / "linha_de_comando.txt";
+  QStringList args = {"lpbulk", "--from", "03/01/2000", "--to", "07/01/2000", "--dir",
+                      QString::fromStdString(lps.path().string()), "--fields", "VOL,FECH,MAX", "--output",
+                      QString::fromStdString(cli.string()), " abcd4 ", "NADA3", "", "WXYZ3"};
+  lptest::StringOutput unused;
+  std::ostringstream messages;
+  ASSERT_EQ(lpbulk::runCommandLine(args, unused, messages), 0) << messages.str();
+  EXPECT_EQ(bytes, lptest::TempDir::read(cli));
+
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].what, "save");
+  EXPECT_EQ(dialogs.calls[0].request.filter, "Arquivo de texto|*.txt");
+  EXPECT_EQ(dialogs.calls[0].request.defaultExtension, "TXT");
+  EXPECT_EQ(store::LeTextoRegistro("DiretorioSeriesLP"), lps.path().string() + "/");
+  const QString result = control<QLabel>(form, "LResultado")->text();
+  EXPECT_TRUE(result.contains("5 linhas") && result.contains("NADA3")) << result.toStdString();
+}
+
+TEST_F(FormLPBulkExportTest, CancelledSaveDialogWritesNoFileButStoresTheDirectory) {
+  TFormLPBulkExport form;
+  auto* dir = control<platform::DirectoryEdit>(form, "EdDirLPs");
+  dir->setText(QString::fromStdString(lps.path().string()));
+  QTest::mouseClick(control<QPushButton>(form, "BExporta"), Qt::LeftButton);
+  EXPECT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(work.path()));
+  EXPECT_EQ(store::LeTextoRegistro("DiretorioSeriesLP"), lps.path().string() + "/");
+}
+
+TEST_F(FormLPBulkExportTest, KeptChoicesComeBackButNotTheEndDateNorTheChecks) {
+  const auto output = work / "tabela.txt";
+  {
+    TFormLPBulkExport form;
+    form.show();
+    exportThroughTheWindow(form, output);
+    control<platform::DateEdit>(form, "EdDataFin")->setDate(QDate(2000, 2, 1));
+    form.close();
+  }
+  TFormLPBulkExport again;
+  EXPECT_EQ(control<platform::DirectoryEdit>(again, "EdDirLPs")->text().toStdString(), lps.path().string());
+  EXPECT_EQ(control<platform::DateEdit>(again, "EdDataIni")->date(), QDate(2000, 1, 3));
+  EXPECT_EQ(control<platform::DateEdit>(again, "EdDataFin")->date(), kToday);
+  EXPECT_EQ(control<QPlainTextEdit>(again, "MemoAtivos")->toPlainText(), " abcd4 \nNADA3\n\nWXYZ3");
+  EXPECT_EQ(control<lpbulk::SaveFileDialog>(again, "DlgSaveTXT")->fileName().toStdString(), output.string());
+  auto* items = control<platform::CheckListBox>(again, "CLBTipos");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(items->isChecked(i), i < 3) << i;
+
+  // The next save dialog opens on the last file.
+  QTest::mouseClick(control<QPushButton>(again, "BExporta"), Qt::LeftButton);
+  ASSERT_FALSE(dialogs.calls.empty());
+  EXPECT_EQ(dialogs.calls.back().request.directory, work.path().string());
+  EXPECT_EQ(dialogs.calls.back().request.fileName, "tabela.txt");
+}
+
+TEST_F(FormLPBulkExportTest, FailedWriteShowsTheReasonAndKeepsTheOldFile) {
+  const auto output = work.write("tabela.txt", "antigo");
+  platform::FileFaults::failWritesAfter("tabela.txt", 0);
+  TFormLPBulkExport form;
+  form.show();
+  exportThroughTheWindow(form, output);
+  EXPECT_EQ(lptest::TempDir::read(output), "antigo");
+  const auto messages = dialogs.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_PRED2(lptest::mentions, messages[0], output.string());
+  EXPECT_TRUE(control<QLabel>(form, "LResultado")->text().contains("falhou"));
+}
+
+}  // namespace

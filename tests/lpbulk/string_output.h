@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "table_output.h"
+
+namespace lptest {
+
+// Collects what an export writes, for comparing bytes.
+class StringOutput : public lpbulk::TableOutput {
+ public:
+  bool write(std::string_view bytes) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string failure() const override { return {}; }
+  std::string text;
+};
+
+}  // namespace lptest

@@ -1,0 +1,199 @@
+#include "store/series/arquivo_lp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "series_test_support.h"
+#include "store/process_values.h"
+#include "store/series/texto_curto.h"
+#include "store/store_error.h"
+
+namespace store {
+namespace {
+
+using lptest::businessDays;
+using lptest::kMonday;
+using lptest::quote;
+using lptest::quotes;
+
+class ArquivoLPTest : public lptest::SeriesTest {
+ protected:
+  void SetUp() override {
+    SeriesTest::SetUp();
+    lpDir = dir / "Dados";
+    std::filesystem::create_directories(lpDir);
+    days = businessDays(kMonday, 5);
+    auto records = quotes(days);
+    records.erase(records.begin() + 2);  // Wednesday is a holiday
+    lptest::writeLp(lpDir / "ABCD4.LP", lptest::LpContent(records));
+  }
+
+  // ABCD4 from the test's LP folder, room for every item.
+  void open(TArquivoLP& arquivo, const std::string& ativo = "abcd4") {
+    arquivo.DefineDiretorio(lpDir.string());
+    arquivo.DefineAtivo(ativo);
+    arquivo.MaxRecs = 100;
+    arquivo.AbreSerie();
+  }
+
+  static std::string messageOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const EStoreError& e) {
+      return e.what();
+    }
+    return "(no exception)";
+  }
+
+  std::filesystem::path lpDir;
+  std::vector<std::uint16_t> days;
+};
+
+TEST_F(ArquivoLPTest, BuildsThePathFromDiretorioAndAtivo) {
+  struct Case {
+    const char* what;
+    std::string diretorio;
+    std::string ativo;
+  } cases[] = {
+      {"a bare name gets the directory and .lp", (dir / "Dados").string(), "ABCD4"},
+      {"a directory that already ends with /", (dir / "Dados").string() + "/", "abcd4"},
+      {"a name with .lp gets no second extension", (dir / "Dados").string(), "ABCD4.LP"},
+      {"a path keeps its folder", "/nowhere", (dir / "Dados" / "abcd4").string()},
+      {"a Windows path keeps only its file name", (dir / "Dados").string(), "C:\\LP\\ABCD4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TArquivoLP arquivo;
+    arquivo.DefineDiretorio(c.diretorio);
+    arquivo.DefineAtivo(c.ativo);
+    arquivo.MaxRecs = 100;
+    EXPECT_EQ(arquivo.Diretorio().back(), '/');
+    ASSERT_NO_THROW(arquivo.AbreSerie());
+    EXPECT_EQ(arquivo.NumRecs(), 5);
+    EXPECT_EQ(arquivo.Posicao(), 1);
+  }
+}
+
+TEST_F(ArquivoLPTest, StartsInTheProgramsLpDirectoryAndKeepsNamesInLowerCase) {
+  DiretorioLP = lpDir.string() + "/";
+  TArquivoLP arquivo;
+  DiretorioLP.clear();
+  arquivo.DefineAtivo("ABCD4");
+  arquivo.DefineIndexador("IGPM");
+  EXPECT_EQ(arquivo.Ativo(), "abcd4");
+  EXPECT_EQ(arquivo.Indexador(), "igpm");
+  EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), "Indexador " + lpDir.string() + "/igpm.lp inexistente");
+  EXPECT_EQ(CodigoDoAtivo("C:\\LP\\abcd4.lp"), "ABCD4");
+  EXPECT_EQ(CodigoDoAtivo("/dados/petr4"), "PETR4");
+}
+
+TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
+  // The path is kept in lower case, like Ativo, and never cut.
+  const std::string longDir = MinusculasAscii((dir / std::string(90, 'd')).string());
+  struct Case {
+    const char* what;
+    std::string ativo;
+    std::string message;
+  } cases[] = {
+      {"no asset", "", "Ativo não especificado"},
+      {"a missing file, named whole", longDir + "/abcd4", "Arquivo " + longDir + "/abcd4.lp inexistente"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TArquivoLP arquivo;
+    arquivo.DefineAtivo(c.ativo);
+    EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), c.message);
+  }
+}
+
+TEST_F(ArquivoLPTest, MovesByPositionAndByDate) {
+  TArquivoLP arquivo;
+  open(arquivo);
+  EXPECT_EQ(messageOf([&] { arquivo.DefinePosicao(0); }), "Posicao deve ser >= 1");
+  EXPECT_EQ(messageOf([&] { arquivo.DefinePosicao(6); }), "Leitura após final do arquivo");
+  EXPECT_EQ(arquivo.Posicao(), 1);
+
+  struct Case {
+    const char* what;
+    double date;
+    int position;
+  } cases[] = {
+      {"a day of the series", days[3] + 0.75, 4},
+      {"a date before the first item moves nothing", kMonday - 1.0, 4},
+      {"the holiday itself", static_cast<double>(days[2]), 3},
+      {"a Sunday goes to the Friday before", days[4] + 2.0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    arquivo.DefineData(c.date);
+    EXPECT_EQ(arquivo.Posicao(), c.position);
+  }
+}
+
+TEST_F(ArquivoLPTest, ReadsTheCurrentItemsValues) {
+  lptest::writeLp(lpDir / "ABCD4.LP", lptest::LpContent({lptest::lpDay(kMonday, 9, 12, 8, 10, 500, 42),
+                                                         quote(static_cast<std::uint16_t>(kMonday + 2), 11)}));
+  TArquivoLP arquivo;
+  open(arquivo);
+  EXPECT_EQ(arquivo.Data(), kMonday);
+  EXPECT_EQ(arquivo.Abertura(), 9);
+  EXPECT_EQ(arquivo.Maximo(), 12);
+  EXPECT_EQ(arquivo.Minimo(), 8);
+  EXPECT_EQ(arquivo.Fechamento(), 10);
+  EXPECT_EQ(arquivo.Volume(), 500);
+  EXPECT_EQ(arquivo.CtAbe(), 500);
+  EXPECT_EQ(arquivo.NumNeg(), 42);
+  EXPECT_EQ(arquivo.CtNeg(), 42);
+  arquivo.DefinePosicao(2);  // Tuesday, a holiday
+  EXPECT_EQ(arquivo.Data(), 0);
+  EXPECT_EQ(arquivo.Fechamento(), 0);
+}
+
+TEST_F(ArquivoLPTest, ValuesWithoutACurrentItemRaise) {
+  TArquivoLP semAtivo;
+  EXPECT_EQ(semAtivo.Data(), 0);
+  EXPECT_EQ(messageOf([&] { semAtivo.Fechamento(); }), "Nenhum ativo especificado");
+  semAtivo.DefinePosicao(3);
+  EXPECT_EQ(semAtivo.Posicao(), 0);
+
+  TArquivoLP naoAberto;
+  naoAberto.DefineAtivo("ABCD4");
+  EXPECT_EQ(messageOf([&] { naoAberto.Volume(); }), "Erro na abertura do arquivo abcd4");
+
+  const auto broken = lpDir / "QUEBRADO.LP";
+  lptest::writeBytes(broken, std::string(1000, '\0'));  // no LP mark
+  TArquivoLP quebrado;
+  ASSERT_NO_THROW(open(quebrado, "quebrado"));
+  EXPECT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(quebrado.NumRecs(), 0);
+  EXPECT_EQ(messageOf([&] { quebrado.Data(); }), "Erro na abertura do arquivo quebrado");
+}
+
+TEST_F(ArquivoLPTest, MaxRecsAndWeeklyOptionsReachTheSeries) {
+  lptest::writeLp(lpDir / "LONGA.LP", lptest::LpContent(quotes(businessDays(kMonday, 30))));
+  struct Case {
+    const char* what;
+    int maxRecs;
+    bool semanal;
+    int items;
+  } cases[] = {{"as many items as records", 0, false, 30}, {"the last 7", 7, false, 7}, {"two weeks", 2, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TArquivoLP arquivo;
+    arquivo.DefineDiretorio(lpDir.string());
+    arquivo.DefineAtivo("longa");
+    arquivo.MaxRecs = c.maxRecs;
+    arquivo.SerieSemanal = c.semanal;
+    arquivo.AbreSerie();
+    EXPECT_EQ(arquivo.NumRecs(), c.items);
+    EXPECT_EQ(arquivo.Serie()->Periodo(), c.semanal ? 5 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,141 @@
+#include "store/series/barras.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "series_test_support.h"
+#include "store/calendar.h"
+#include "store/series/itens_da_serie.h"
+#include "store/series/parametros_da_serie.h"
+#include "store/series/serie_lp.h"
+
+namespace store {
+namespace {
+
+using lptest::businessDays;
+using lptest::itemDates;
+using lptest::itemValid;
+using lptest::kMonday;
+using lptest::lpDay;
+using Days = std::vector<std::uint16_t>;
+
+class BarsTest : public lptest::SeriesTest {
+ protected:
+  TSerieLP& load(const std::vector<TRegistroLP>& records, std::uint8_t periodicidade, int numDias,
+                 bool tiraFeriados = false) {
+    auto p = daily(writeSeries("ABCD4", records), numDias);
+    p.Periodicidade = periodicidade;
+    p.TiraFeriados = tiraFeriados;
+    serie_ = std::make_unique<TSerieLP>("", p);
+    EXPECT_TRUE(serie_->Carrega()) << serie_->ErroUltimaOperacao();
+    return *serie_;
+  }
+  std::unique_ptr<TSerieLP> serie_;
+};
+
+TEST_F(BarsTest, AFullWeekFoldsIntoOneBarDatedMonday) {
+  const Days d = businessDays(kMonday, 5);
+  TSerieLP& serie = load({lpDay(d[0], 10, 12, 9, 11, 100, 5), lpDay(d[1], 11, 14, 10, 13, 200, 6),
+                          lpDay(d[2], 13, 13.5f, 8, 9, 300, 7), lpDay(d[3], 9, 10, 8.5f, 9.5f, 400, 8),
+                          lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9)},
+                         kSemanal, 1);
+  ASSERT_EQ(serie.NumItens(), 1);
+  const TRegistroDia& barra = *serie.Item(1);
+  EXPECT_EQ(barra.Valido, 1);
+  EXPECT_EQ(barra.Data, kMonday);
+  EXPECT_EQ(barra.Abertura, 10);
+  EXPECT_EQ(barra.Fechamento, 10.5f);
+  EXPECT_EQ(barra.Maximo, 14);
+  EXPECT_EQ(barra.Minimo, 8);
+  EXPECT_EQ(barra.Volume, 1500);
+  EXPECT_EQ(barra.NumNeg, 5) << "the first day's";
+  EXPECT_EQ(serie.Periodo(), 5);
+  EXPECT_EQ(serie.NomeDaPeriodicidade(), "semanal");
+}
+
+TEST_F(BarsTest, AMondayHolidayStillDatesTheBar) {
+  const Days d = businessDays(kMonday, 10);
+  TSerieLP& serie = load({lpDay(d[1], 11, 14, 10, 13, 200, 6), lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9),
+                          lpDay(d[9], 1, 2, 0.5f, 1.5f, 7, 3)},
+                         kSemanal, 2);
+  ASSERT_EQ(itemDates(serie), (Days{d[0], d[5]}));
+  const TRegistroDia& barra = *serie.Item(1);
+  EXPECT_EQ(barra.Valido, 1);
+  EXPECT_EQ(barra.Abertura, 11) << "Tuesday's";
+  EXPECT_EQ(barra.NumNeg, 0) << "Monday's, which had no trades";
+  EXPECT_EQ(barra.Volume, 700);
+}
+
+TEST_F(BarsTest, AWeekWithoutQuotesIsAnInvalidBarThatTiraFeriadosRemoves) {
+  const Days d = businessDays(kMonday, 15);
+  const std::vector<TRegistroLP> records = {lpDay(d[0], 1, 2, 1, 2, 1), lpDay(d[14], 1, 2, 1, 2, 1)};
+  EXPECT_EQ(itemValid(load(records, kSemanal, 3)), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(itemDates(load(records, kSemanal, 3, true)), (Days{d[0], d[10]}));
+}
+
+TEST_F(BarsTest, MonthlyBarsStartOnTheSeriesFirstDay) {
+  const std::uint16_t start = CodificaData(12, 1, 2000);  // a Wednesday in mid-January
+  const Days d = businessDays(start, 40);
+  std::vector<TRegistroLP> records;
+  for (const auto day : d) records.push_back(lpDay(day, 1, 2, 1, 2, 10));
+  TSerieLP& serie = load(records, kMensal, 2);
+  ASSERT_EQ(serie.NumItens(), 3);
+  EXPECT_EQ(serie.Item(1)->Data, SegundaDaSemana(start)) << "the calendar's first day";
+  EXPECT_EQ(serie.Item(2)->Data, CodificaData(1, 2, 2000));
+  EXPECT_EQ(serie.Item(3)->Data, CodificaData(1, 3, 2000));
+  EXPECT_EQ(serie.Item(1)->Volume + serie.Item(2)->Volume + serie.Item(3)->Volume, 400);
+  EXPECT_EQ(serie.CodigoDaPeriodicidade(), "mes");
+}
+
+// Folding keeps every day's volume and one bar per period, whatever the quotes.
+TEST(BarsProperty, FoldingConservesVolumeAndExtremes) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    TItensDaSerie serie;
+    std::uint16_t day = static_cast<std::uint16_t>(kMonday + std::uniform_int_distribution<int>(0, 4)(random));
+    const int n = std::uniform_int_distribution<int>(1, 120)(random);
+    double volume = 0;
+    for (int i = 0; i < n; ++i) {
+      TRegistroDia item;
+      item.Data = day;
+      item.Volume = static_cast<float>(std::uniform_int_distribution<int>(0, 1000)(random));
+      if (std::bernoulli_distribution(0.7)(random)) {
+        item.Valido = 1;
+        item.Minimo = static_cast<float>(std::uniform_int_distribution<int>(1, 50)(random));
+        item.Maximo = item.Minimo + static_cast<float>(std::uniform_int_distribution<int>(0, 50)(random));
+        item.Abertura = item.Fechamento = item.Minimo;
+      }
+      volume += item.Volume;
+      serie.Itens.push_back(item);
+      serie.Fatores.push_back(1);
+      day = static_cast<std::uint16_t>(day + (DiaDaSemana(day) == 4 ? 3 : 1));
+    }
+    for (const std::uint8_t periodicidade : {kSemanal, kMensal}) {
+      TItensDaSerie barras = serie;
+      AgrupaEmBarras(barras, periodicidade);
+      const auto chave = [&](std::uint16_t d) {
+        return periodicidade == kSemanal ? int{SegundaDaSemana(d)} : MesDoDia(d);
+      };
+      std::map<int, float> maximos;
+      for (const auto& item : serie.Itens) maximos[chave(item.Data)] = std::max(maximos[chave(item.Data)], item.Maximo);
+      double somado = 0;
+      for (const auto& barra : barras.Itens) {
+        somado += barra.Volume;
+        EXPECT_EQ(barra.Maximo, maximos[chave(barra.Data)]);
+        EXPECT_EQ(barra.Valido, barra.Maximo > 0 ? 1 : 0);
+      }
+      EXPECT_EQ(somado, volume);
+      EXPECT_EQ(barras.Itens.size(), maximos.size());
+      EXPECT_EQ(barras.Fatores, std::vector<float>(barras.Itens.size(), 0));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace store
