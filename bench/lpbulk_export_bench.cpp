@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -177,7 +178,7 @@ void BM_FormattingLoop(benchmark::State& state) {
       appendDay(text, days[i]);
       for (std::size_t c = 0; c < perDay; ++c) {
         text += '\t';
-        if (const float v = values[i * perDay + c]; v == v) text += store::FormataValor(v);
+        if (const float v = values[i * perDay + c]; v == v) store::FormataValorEm(text, v);
       }
       rows.end();
     }
@@ -215,35 +216,46 @@ void BM_DayByDay(benchmark::State& state) {
   finish(state, cellsOf(lastDay));
 }
 
-BENCHMARK(BM_BulkExport)->Arg(kLastDay)->Arg(kLastDayOfFirstYear)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BulkExportToFile)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FormattingLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_DayByDay)->Arg(kLastDayOfFirstYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The machine is shared: each figure is the fastest of three runs.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-// Prints the table as usual, then the ratios of the times per cell.
+void configure(benchmark::internal::Benchmark* b, int iterations) {
+  b->Unit(benchmark::kMillisecond)
+      ->Iterations(iterations)
+      ->Repetitions(3)
+      ->ComputeStatistics("min", fastest)
+      ->DisplayAggregatesOnly(true);
+}
+
+BENCHMARK(BM_BulkExport)->Arg(kLastDay)->Arg(kLastDayOfFirstYear)->Apply([](auto* b) { configure(b, 2); });
+BENCHMARK(BM_BulkExportToFile)->Apply([](auto* b) { configure(b, 2); });
+BENCHMARK(BM_FormattingLoop)->Apply([](auto* b) { configure(b, 2); });
+BENCHMARK(BM_DayByDay)->Arg(kLastDayOfFirstYear)->Apply([](auto* b) { configure(b, 1); });
+
+// Prints the table as usual, then the ratios of the fastest CPU times per cell.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
       const auto cells = run.counters.find("cells");
-      if (run.error_occurred || cells == run.counters.end() || run.iterations == 0) continue;
-      nsPerCell_[run.benchmark_name()] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations) /
-                                         cells->second.value;
+      if (run.error_occurred || run.aggregate_name != "min" || cells == run.counters.end() || run.iterations == 0)
+        continue;
+      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+      nsPerCell_[name] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations) / cells->second.value;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const std::string all = "BM_BulkExport/" + std::to_string(kLastDay) + "/iterations:2";
-    const std::string year = "BM_BulkExport/" + std::to_string(kLastDayOfFirstYear) + "/iterations:2";
-    const std::string dayByDay = "BM_DayByDay/" + std::to_string(kLastDayOfFirstYear) + "/iterations:1";
-    std::printf("\nCPU ns per cell (other processes on the machine do not count):\n");
-    for (const auto& [name, ns] : nsPerCell_) std::printf("  %-40s %8.1f\n", name.c_str(), ns);
+    const std::string all = "BM_BulkExport/" + std::to_string(kLastDay);
+    const std::string year = "BM_BulkExport/" + std::to_string(kLastDayOfFirstYear);
+    const std::string dayByDay = "BM_DayByDay/" + std::to_string(kLastDayOfFirstYear);
+    std::printf("\nCPU ns per cell, fastest of three runs:\n");
+    for (const auto& [name, ns] : nsPerCell_) std::printf("  %-30s %8.1f\n", name.c_str(), ns);
     ratio("day-by-day / export, same year", dayByDay, year);
     ratio("day-by-day / export of 30 years", dayByDay, all);
-    ratio("export / bare formatting loop, 30 years", all, "BM_FormattingLoop/iterations:2");
-    ratio("export to a file / bare formatting loop", "BM_BulkExportToFile/iterations:2",
-          "BM_FormattingLoop/iterations:2");
+    ratio("export / bare formatting loop, 30 years", all, "BM_FormattingLoop");
+    ratio("export to a file / bare formatting loop", "BM_BulkExportToFile", "BM_FormattingLoop");
   }
 
  private:

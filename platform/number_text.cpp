@@ -96,22 +96,58 @@ Separators localeSeparators() {
 
 }  // namespace
 
+void appendPadded(std::string& out, std::string_view text, int width) {
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  out.append(text);
+}
+
+void appendFixed(std::string& out, double value, int decimals, int width) {
+  // Exports call this per cell: format on the stack unless the text could not fit there.
+  char buffer[kFixedSlack + 64];
+  decimals = std::max(decimals, 0);
+  if (static_cast<std::size_t>(decimals) > 64) {
+    appendPadded(out, toChars(value, std::chars_format::fixed, decimals), width);
+    return;
+  }
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  appendPadded(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), width);
+}
+
+void appendScientific(std::string& out, double value, int decimals, int exponentDigits, int width) {
+  decimals = std::clamp(decimals, 0, 300);
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const auto e = text.find('e');
+  if (e == std::string_view::npos) {  // nan, inf
+    appendPadded(out, upper(std::string(text)), width);
+    return;
+  }
+  // to_chars writes at least two exponent digits; widen or narrow them to the request.
+  std::string_view digits = text.substr(e + 2);
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  const auto wanted = static_cast<std::size_t>(std::max(exponentDigits, 1));
+  const std::size_t zeros = digits.size() < wanted ? wanted - digits.size() : 0;
+  const std::size_t length = e + 2 + zeros + digits.size();
+  if (width > 0 && length < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - length, ' ');
+  out.append(text.substr(0, e));
+  out += 'E';
+  out += text[e + 1];
+  out.append(zeros, '0');
+  out.append(digits);
+}
+
 std::string formatFixed(double value, int decimals, int width) {
-  return padLeft(toChars(value, std::chars_format::fixed, decimals), width);
+  std::string text;
+  appendFixed(text, value, decimals, width);
+  return text;
 }
 
 std::string formatScientific(double value, int decimals, int exponentDigits, int width) {
-  std::string text = upper(toChars(value, std::chars_format::scientific, decimals));
-  const auto e = text.find('E');
-  if (e == std::string::npos) return padLeft(text, width);  // NAN, INF
-  // to_chars writes at least two exponent digits; widen or narrow them to the request.
-  std::string digits = text.substr(e + 2);
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-  const auto wanted = static_cast<std::size_t>(std::max(exponentDigits, 1));
-  if (digits.size() < wanted) digits.insert(0, wanted - digits.size(), '0');
-  text.resize(e + 2);
-  text += digits;
-  return padLeft(text, width);
+  std::string text;
+  appendScientific(text, value, decimals, exponentDigits, width);
+  return text;
 }
 
 std::string formatShortest(float value) { return shortest(value); }

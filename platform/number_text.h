@@ -15,6 +15,9 @@ std::string formatFixed(double value, int decimals, int width = 0);
 // "%*.*E" with the exponent written in `exponentDigits` digits and always signed:
 // formatScientific(1.5e9, 2, 4) is "1.50E+0009".
 std::string formatScientific(double value, int decimals, int exponentDigits, int width = 0);
+// The same texts appended to `out`, without allocating for each number (export loops).
+void appendFixed(std::string& out, double value, int decimals, int width = 0);
+void appendScientific(std::string& out, double value, int decimals, int exponentDigits, int width = 0);
 // Shortest decimal text that reads back to the same single (or double).
 std::string formatShortest(float value);
 std::string formatShortest(double value);

@@ -36,10 +36,10 @@ void DefineSeparadores(char decimal, char milhar) { separadoresDefinidos() = TSe
 
 void UsaSeparadoresDoUsuario() { separadoresDefinidos().reset(); }
 
-std::string FormataValor(double valor) {
+void FormataValorEm(std::string& texto, double valor) {
   const double m = std::fabs(valor);
-  if (valor == 0) return platform::formatFixed(valor, 2, 6);
-  if (m > 1e8 || m < 0.001) return platform::formatScientific(valor, 2, 4, 11);
+  if (valor == 0) return platform::appendFixed(texto, valor, 2, 6);
+  if (m > 1e8 || m < 0.001) return platform::appendScientific(texto, valor, 2, 4, 11);
   int decimais = 4;
   if (m >= 10000) {
     decimais = 0;
@@ -52,7 +52,13 @@ std::string FormataValor(double valor) {
   } else if (m < 0.1) {
     decimais = 6;
   }
-  return platform::formatFixed(valor, decimais, 6);
+  platform::appendFixed(texto, valor, decimais, 6);
+}
+
+std::string FormataValor(double valor) {
+  std::string texto;
+  FormataValorEm(texto, valor);
+  return texto;
 }
 
 std::string FormataVariacao(double valor) {

@@ -20,6 +20,8 @@ void UsaSeparadoresDoUsuario();
 // Decimals by magnitude in at least 6 characters; scientific in 11 characters
 // above 1E8 or below 0.001 (" 1.50E+0009").
 std::string FormataValor(double valor);
+// FormataValor appended to `texto`, for export loops that write many cells.
+void FormataValorEm(std::string& texto, double valor);
 // Decimals by magnitude, trimmed, "+" in front of values above zero.
 std::string FormataVariacao(double valor);
 // G, M or K suffix for large values, in at least 5 characters before the suffix.

@@ -169,7 +169,7 @@ class Table {
       }
       for (std::size_t i = 0; i < k; ++i) {
         line += '\t';
-        line += store::FormataValor(values[a * k + i]);
+        store::FormataValorEm(line, values[a * k + i]);
       }
     }
   }

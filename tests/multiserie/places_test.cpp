@@ -1,5 +1,6 @@
 #include "places.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace multiserie {
