@@ -1,8 +1,10 @@
 // Arbitrary bytes into the multichart list reader of both builds: it must refuse
 // them with its own errors or decode a list that encodes back to the same list.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "multichart_list_file.h"
@@ -30,7 +32,12 @@ void check(std::string_view bytes, multiserie::ProgramBuild build) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  check(bytes, multiserie::ProgramBuild::Lpsheet);
-  check(bytes, multiserie::ProgramBuild::Lpcharts);
+  // Padded too, so that short inputs reach the fields instead of stopping at the size check.
+  std::string padded(bytes);
+  padded.resize(std::max(size, multiserie::kLpsheetRecordSize), '\0');
+  for (const std::string_view input : {bytes, std::string_view(padded)}) {
+    check(input, multiserie::ProgramBuild::Lpsheet);
+    check(input, multiserie::ProgramBuild::Lpcharts);
+  }
   return 0;
 }

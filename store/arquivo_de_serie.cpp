@@ -221,11 +221,14 @@ bool TArquivoDeSerie::EscreveRegistro(const TRegistroLP& registro) {
 }
 
 int TArquivoDeSerie::LeRegistrosDisco(int primeiro, int quantos, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  if (!SeekRegistro(primeiro)) return -1;
-  if (quantos <= 0) return 0;
+  if (!SeekRegistro(primeiro) || quantos <= 0) {
+    const bool posicionado = erro_.empty();
+    bytes.clear();
+    return posicionado ? 0 : -1;
+  }
   const auto inicio = arquivo_.position();
   // Sized by what is on disk, so a huge request allocates no more than the file.
+  // Not cleared first: a reused buffer of the same size is then not zero-filled.
   const auto disponiveis = std::max<std::int64_t>(0, (arquivo_.size() - inicio) / kTamanhoRegistro);
   bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(quantos, disponiveis)) * kTamanhoRegistro);
   if (bytes.empty()) return 0;
@@ -243,8 +246,20 @@ int TArquivoDeSerie::LeRegistrosDisco(int primeiro, int quantos, std::vector<uns
   return n;
 }
 
+namespace {
+
+// The raw bytes of a span read. Kept between calls: a fresh buffer of this size
+// is mapped anew by the allocator each time, and the page faults cost more than
+// the read itself.
+std::vector<unsigned char>& bufferDeLeitura() {
+  thread_local std::vector<unsigned char> bytes;
+  return bytes;
+}
+
+}  // namespace
+
 int TArquivoDeSerie::LeRegistros(int primeiro, int quantos, std::vector<TRegistroLP>& registros) {
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char>& bytes = bufferDeLeitura();
   const int n = LeRegistrosDisco(primeiro, quantos, bytes);
   registros.resize(std::max(n, 0));
   for (int k = 0; k < n; ++k) registros[k] = DecodificaRegistro(bytes.data() + k * kTamanhoRegistro);
@@ -252,7 +267,7 @@ int TArquivoDeSerie::LeRegistros(int primeiro, int quantos, std::vector<TRegistr
 }
 
 int TArquivoDeSerie::LeRegistrosDia(int primeiro, int quantos, std::vector<TRegistroDia>& registros) {
-  std::vector<unsigned char> bytes;
+  std::vector<unsigned char>& bytes = bufferDeLeitura();
   const int n = LeRegistrosDisco(primeiro, quantos, bytes);
   registros.resize(std::max(n, 0));
   for (int k = 0; k < n; ++k) registros[k] = DecodificaRegistroDia(bytes.data() + k * kTamanhoRegistro);

@@ -16,19 +16,6 @@ std::uint32_t singleBits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 }  // namespace
 
-float ShortRealParaSingle(const std::uint8_t* b) {
-  if (b[0] == 0) return 0.0f;
-  const bool negative = (b[3] & 0x80) != 0;
-  // Byte moves of the format, done on the magnitude so that the low exponent
-  // bytes cannot borrow from the sign bit.
-  std::uint8_t s3 = static_cast<std::uint8_t>(b[0] >> 1);
-  if (s3 != 0) --s3;
-  const std::uint8_t s2 = static_cast<std::uint8_t>((b[3] & 0x7F) | ((b[0] & 1) << 7));
-  const std::uint32_t bits = std::uint32_t(b[1]) | (std::uint32_t(b[2]) << 8) | (std::uint32_t(s2) << 16) |
-                             (std::uint32_t(s3) << 24) | (negative ? 0x80000000u : 0u);
-  return std::bit_cast<float>(bits);
-}
-
 void SingleParaShortReal(float value, std::uint8_t* out) {
   if (std::isnan(value) || std::fabs(value) < kSmallestShortReal) {
     std::memset(out, 0, 4);

@@ -4,6 +4,7 @@
 // byte moved to the front and biased by 129: exponent byte, three fraction bytes
 // (low first), sign in the top bit of the last byte.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace store {
@@ -12,7 +13,16 @@ using ShortReal = std::array<std::uint8_t, 4>;
 
 // Exact for every value the writer produces. Exponent bytes 1 and 2 (magnitudes
 // below 2^-125) read with the sign applied to the magnitude, never as infinity.
-float ShortRealParaSingle(const std::uint8_t* bytes);
+// Inline and branch-free: loaders decode millions of these.
+inline float ShortRealParaSingle(const std::uint8_t* b) {
+  const std::uint32_t raw = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+                            (std::uint32_t(b[3]) << 24);
+  const std::uint32_t e = raw & 0xFF;
+  // The IEEE biased exponent is the byte minus 2; byte 1 stands for exponent 1.
+  const std::uint32_t exponent = e - 2u * (e >= 2u);
+  const std::uint32_t bits = (raw & 0x80000000u) | (exponent << 23) | ((raw >> 8) & 0x7FFFFFu);
+  return std::bit_cast<float>(bits & (0u - std::uint32_t(e != 0)));
+}
 inline float ShortRealParaSingle(const ShortReal& b) { return ShortRealParaSingle(b.data()); }
 
 // Rounds to single first when given a double. Outside the format's domain:
