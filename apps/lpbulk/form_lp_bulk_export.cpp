@@ -88,7 +88,11 @@ TFormLPBulkExport::TFormLPBulkExport(QWidget* parent)
   setObjectName("TFormLPBulkExport");
   setWindowTitle(QString::fromLatin1(kCaption));
 
-  EdDirLPs->setText(QString::fromStdString(platform::mapMakerFolder("c:\\quorvel\\LPs\\")));
+  // Until the user's own text comes back from the kept settings, the program's
+  // LP directory (set by a previous export, or pointed at the sample data) beats
+  // the maker's default folder.
+  EdDirLPs->setText(QString::fromStdString(
+      store::DiretorioLP.empty() ? platform::mapMakerFolder("c:\\quorvel\\LPs\\") : store::DiretorioLP));
   for (platform::DateEdit* edit : {EdDataIni, EdDataFin})
     edit->setDateRange(dateOfDayNumber(1), dateOfDayNumber(std::numeric_limits<std::uint16_t>::max()));
   MemoAtivos->setLineWrapMode(QPlainTextEdit::NoWrap);

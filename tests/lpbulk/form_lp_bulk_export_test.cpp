@@ -20,6 +20,7 @@
 #include "platform/widgets/directory_edit.h"
 #include "save_file_dialog.h"
 #include "store/lp_fixture.h"
+#include "store/process_values.h"
 #include "store/settings.h"
 #include "string_output.h"
 #include "support/temp_dir.h"
@@ -78,6 +79,7 @@ class FormLPBulkExportTest : public testing::Test {
 };
 
 TEST_F(FormLPBulkExportTest, NewWindow) {
+  store::DiretorioLP.clear();
   TFormLPBulkExport form;
   EXPECT_EQ(form.windowTitle(), "lpbulk");
   EXPECT_EQ(form.size(), QSize(298, 294));
@@ -87,6 +89,12 @@ TEST_F(FormLPBulkExportTest, NewWindow) {
   auto* items = control<platform::CheckListBox>(form, "CLBTipos");
   EXPECT_EQ(items->items(), QStringList({"MAX", "MIN", "FECH", "NNEG", "VOL/CTABER"}));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(items->isChecked(i), i < 3) << i;
+}
+
+TEST_F(FormLPBulkExportTest, TheProgramsLpDirectoryComesBeforeTheMakersFolder) {
+  store::DiretorioLP = lps.path().string() + "/";
+  TFormLPBulkExport form;
+  EXPECT_EQ(control<platform::DirectoryEdit>(form, "EdDirLPs")->text().toStdString(), store::DiretorioLP);
 }
 
 // The window's file, byte for byte the command line's for the same inputs.
