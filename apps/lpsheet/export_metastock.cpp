@@ -1,0 +1,104 @@
+#include "export_metastock.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "export_series.h"
+#include "platform/number_text.h"
+#include "platform/paths.h"
+#include "platform/text_codec.h"
+#include "sheet_export_error.h"
+#include "store/calendar.h"
+#include "store/series/arquivo_lp.h"
+#include "store/series/texto_curto.h"
+
+namespace lpsheet {
+namespace {
+
+constexpr const char* kHeading = "<ticker>,<per>,<date>,<open>,<high>,<low>,<close>,<vol>,<o/i>";
+constexpr const char* kLineEnd = "\r\n";
+constexpr std::size_t kTickerCut = 10;
+
+char periodLetter(int periodicity) {
+  if (periodicity == kDiario) return 'D';
+  if (periodicity == kSemanal) return 'W';
+  return '?';
+}
+
+void appendTwoDigits(std::string& out, int value) {
+  out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+// "mm/dd/yy" with the given separator.
+void appendDate(std::string& out, std::uint16_t day, char separator) {
+  std::uint16_t d, m, y;
+  store::DecodificaData(day, d, m, y);
+  appendTwoDigits(out, m);
+  out += separator;
+  appendTwoDigits(out, d);
+  out += separator;
+  appendTwoDigits(out, y % 100);
+}
+
+// "%8.3f" with the blanks around it removed.
+void appendNumber(std::string& out, double value) {
+  out += ',';
+  platform::appendFixed(out, value, 3);
+}
+
+std::string tickerBytes(const std::string& entry) {
+  const std::string ticker = MetastockTicker(entry);
+  if (ticker.find(',') != std::string::npos)
+    throw ESheetExportError("O código " + ticker + " da série " + entry +
+                            " contém \",\", que deslocaria as colunas do arquivo Metastock");
+  std::string offending;
+  auto bytes = platform::utf8ToCp1252(ticker, &offending);
+  if (!bytes)
+    throw ESheetExportError("O código " + ticker + " da série " + entry + " contém o caractere \"" + offending +
+                            "\", que o arquivo Metastock não pode gravar");
+  return *bytes;
+}
+
+}  // namespace
+
+std::string MetastockTicker(const std::string& entry) {
+  std::string ticker = store::MaiusculasAscii(platform::windowsFileName(entry));
+  if (const auto point = ticker.find('.'); point != std::string::npos) ticker.erase(point, kTickerCut);
+  return ticker;
+}
+
+std::string ExportMetastock(const SheetExportRequest& request, char dateSeparator, const ExportProgress& progress) {
+  CheckSeriesCount(request);
+  progress.gauge(0);
+  auto series = CreateSeries(request, request.bars + 100);
+  for (auto& serie : series) serie->AbreSerie();
+
+  std::string text = std::string(kHeading) + kLineEnd;
+  const char period = periodLetter(request.periodicity);
+  const int count = static_cast<int>(series.size());
+  for (int i = 0; i < count; ++i) {
+    progress.gauge(i * 100 / count);
+    store::TArquivoLP& serie = *series[static_cast<std::size_t>(i)];
+    const std::string ticker = tickerBytes(request.series[static_cast<std::size_t>(i)]);
+    const int records = serie.NumRecs();
+    const int n = std::min(request.bars, records);
+    for (int j = n - 1; j >= 0; --j) {
+      serie.DefinePosicao(records - j);
+      if (serie.Fechamento() == 0 || serie.Maximo() == 0) continue;
+      text += ticker;
+      text += ',';
+      text += period;
+      text += ',';
+      appendDate(text, static_cast<std::uint16_t>(serie.Data()), dateSeparator);
+      for (const double value : {serie.Abertura(), serie.Maximo(), serie.Minimo(), serie.Fechamento(),
+                                 serie.Volume(), serie.NumNeg()})
+        appendNumber(text, value);
+      text += kLineEnd;
+    }
+  }
+  return text;
+}
+
+}  // namespace lpsheet

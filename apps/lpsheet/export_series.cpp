@@ -1,0 +1,28 @@
+#include "export_series.h"
+
+#include "sheet_export_error.h"
+#include "store/series/arquivo_lp.h"
+
+namespace lpsheet {
+
+void CheckSeriesCount(const SheetExportRequest& request) {
+  if (request.series.empty()) throw ESheetExportError("Nenhuma série selecionada");
+  if (request.series.size() > kMaxSeries) throw ESheetExportError("Máximo de 1000 séries");
+}
+
+std::vector<std::unique_ptr<store::TArquivoLP>> CreateSeries(const SheetExportRequest& request, int maxRecs) {
+  std::vector<std::unique_ptr<store::TArquivoLP>> series;
+  series.reserve(request.series.size());
+  for (const std::string& entry : request.series) {
+    auto serie = std::make_unique<store::TArquivoLP>();
+    serie->DefineAtivo(entry);
+    serie->DefineIndexador(request.indexer);
+    serie->TiraFeriados = request.removeHolidays;
+    serie->SerieSemanal = request.periodicity == kSemanal;
+    serie->MaxRecs = maxRecs;
+    series.push_back(std::move(serie));
+  }
+  return series;
+}
+
+}  // namespace lpsheet

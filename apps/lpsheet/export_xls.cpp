@@ -1,0 +1,101 @@
+#include "export_xls.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export_field.h"
+#include "export_series.h"
+#include "platform/number_text.h"
+#include "platform/paths.h"
+#include "sheet_export_error.h"
+#include "store/calendar.h"
+#include "store/series/arquivo_lp.h"
+#include "xls/xls_file.h"
+
+namespace lpsheet {
+namespace {
+
+constexpr int kHeadingRows = 2;
+
+std::string decimal(long value) { return platform::formatFixed(static_cast<double>(value), 0); }
+
+void checkColumns(const SheetExportRequest& request) {
+  const long columns = static_cast<long>(request.fieldCodes.size()) * static_cast<long>(request.series.size()) + 1;
+  if (columns <= xls::TXlsFile::kReaderMaxCols) return;
+  throw ESheetExportError("A planilha teria " + decimal(columns) + " colunas, mais que as " +
+                          decimal(xls::TXlsFile::kReaderMaxCols) +
+                          " que as planilhas BIFF2 leem: reduza o número de séries ou de campos");
+}
+
+void checkRows(std::uint16_t start, std::uint16_t today) {
+  long rows = kHeadingRows;
+  for (long d = start; d <= today; ++d)
+    if (store::DiaUtil(static_cast<std::uint16_t>(d))) ++rows;
+  if (rows <= xls::TXlsFile::kReaderMaxRows) return;
+  throw ESheetExportError("A planilha teria " + decimal(rows) + " linhas, mais que as " +
+                          decimal(xls::TXlsFile::kReaderMaxRows) +
+                          " que as planilhas BIFF2 leem: reduza o número de barras ou retire as séries "
+                          "cujo histórico começa há mais tempo");
+}
+
+std::uint16_t dayOf(const store::TArquivoLP& serie) { return static_cast<std::uint16_t>(serie.Data()); }
+
+bool hasNext(const store::TArquivoLP& serie) { return serie.Posicao() < serie.NumRecs(); }
+
+void next(store::TArquivoLP& serie) { serie.DefinePosicao(serie.Posicao() + 1); }
+
+// Loads the series and answers the day of its first dated item, 0 when none.
+std::uint16_t loadFirstDay(store::TArquivoLP& serie, const std::string& entry) {
+  serie.AbreSerie();
+  // Moving to position 1 of an empty series would fail without naming it.
+  if (serie.NumRecs() == 0) throw ESheetExportError("A série " + entry + " não tem registros");
+  serie.DefinePosicao(1);
+  while (dayOf(serie) == 0 && hasNext(serie)) next(serie);
+  return dayOf(serie);
+}
+
+}  // namespace
+
+int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const ExportProgress& progress) {
+  CheckSeriesCount(request);
+  progress.gauge(0);
+  if (request.fieldCodes.empty()) throw ESheetExportError("Nenhum campo selecionado");
+  checkColumns(request);
+
+  book.Clear();
+  auto series = CreateSeries(request, request.bars);
+  const int fieldCount = static_cast<int>(request.fieldCodes.size());
+
+  book.WriteLabel(0, 0, "Data");
+  std::uint16_t start = request.today;
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    store::TArquivoLP& serie = *series[i];
+    book.WriteLabel(0, fieldCount * static_cast<int>(i) + 1, platform::windowsFileName(serie.Ativo()));
+    const std::uint16_t first = loadFirstDay(serie, request.series[i]);
+    if (first != 0 && first < start) start = first;
+  }
+  checkRows(start, request.today);
+
+  int row = kHeadingRows;
+  const long span = static_cast<long>(request.today) - start;
+  for (long d = start; d <= request.today; ++d) {
+    const auto day = static_cast<std::uint16_t>(d);
+    if (!store::DiaUtil(day)) continue;
+    book.WriteDate(row, 0, day);
+    progress.day(day);
+    if (span > 0) progress.gauge(static_cast<int>(static_cast<long>(row) * 700 / 5 / span));
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      store::TArquivoLP& serie = *series[i];
+      while ((dayOf(serie) == 0 || dayOf(serie) < day) && hasNext(serie)) next(serie);
+      if (dayOf(serie) != day) continue;
+      for (int k = 0; k < fieldCount; ++k)
+        book.WriteNumber(row, fieldCount * static_cast<int>(i) + k + 1,
+                         FieldValue(serie, request.fieldCodes[static_cast<std::size_t>(k)]));
+    }
+    ++row;
+  }
+  return row;
+}
+
+}  // namespace lpsheet

@@ -1,0 +1,20 @@
+#include "launch_mode.h"
+
+#include "sheet_command_line.h"
+
+namespace lpsheet {
+
+bool ParamPresent(const QStringList& arguments, QStringView word) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (arguments[i].toUpper().contains(word)) return true;
+  return false;
+}
+
+LaunchMode LaunchModeOf(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (IsCommandLineOption(arguments[i])) return LaunchMode::CommandLine;
+  if (ParamPresent(arguments, u"AUTO")) return LaunchMode::Automatic;
+  return LaunchMode::Window;
+}
+
+}  // namespace lpsheet

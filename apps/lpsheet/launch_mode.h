@@ -1,0 +1,18 @@
+#pragma once
+// How the program runs, from its arguments (the program's path first, never counted):
+// any option of the command line runs it without a window; otherwise an argument
+// that holds "AUTO" in any letter case repeats the last export unattended; else
+// the wizard opens.
+#include <QStringList>
+#include <QStringView>
+
+namespace lpsheet {
+
+enum class LaunchMode { Window, Automatic, CommandLine };
+
+LaunchMode LaunchModeOf(const QStringList& arguments);
+
+// Whether some argument after the program's path, in upper case, contains `word`.
+bool ParamPresent(const QStringList& arguments, QStringView word);
+
+}  // namespace lpsheet

@@ -1,0 +1,90 @@
+// lpsheet: the export wizard; with the word AUTO it repeats the last export
+// unattended, and with options it runs an export from the command line.
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "automatic_dialogs.h"
+#include "form_lps2xls.h"
+#include "launch_mode.h"
+#include "multi_file_dialogs.h"
+#include "platform/dialogs.h"
+#include "sheet_command_line.h"
+#include "store/formatters.h"
+#include "store/settings.h"
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Every number the program writes takes "." as its decimal point.
+void startProgram(const char* argv0) {
+  store::InicializaPrograma(argv0, store::OrigemDoDiretorioLP::Registro);
+  store::DefineSeparadores('.', ',');
+}
+
+bool platformChosen() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+int commandLine(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  try {
+    startProgram(argv[0]);
+  } catch (const std::exception& e) {
+    std::cerr << "lpsheet: " << e.what() << "\n";
+    return lpsheet::kExitFailure;
+  }
+  return lpsheet::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr);
+}
+
+// Run from a scheduler there may be no display and nobody to close a message box.
+int automatic(int argc, char** argv) {
+  if (!platformChosen()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  static lpsheet::AutomaticDialogs messages(std::cerr);
+  platform::setDialogs(&messages);
+  try {
+    startProgram(argv[0]);
+  } catch (const std::exception& e) {
+    std::cerr << "lpsheet: " << e.what() << "\n";
+    return lpsheet::kExitFailure;
+  }
+  lpsheet::TFormLPs2XLS form(true);
+  form.show();
+  return app.exec();
+}
+
+int window(int argc, char** argv) {
+  QApplication app(argc, argv);
+  platform::installQtPlatform(app);
+  static lpsheet::SheetQtDialogs dialogs;
+  platform::setDialogs(&dialogs);
+  try {
+    startProgram(argv[0]);
+  } catch (const std::exception& e) {
+    platform::dialogs().showMessage(platform::MessageKind::Error, "lpsheet", e.what());
+    return lpsheet::kExitFailure;
+  }
+  lpsheet::TFormLPs2XLS form;
+  form.show();
+  return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  switch (lpsheet::LaunchModeOf(argumentsOf(argc, argv))) {
+    case lpsheet::LaunchMode::CommandLine: return commandLine(argc, argv);
+    case lpsheet::LaunchMode::Automatic: return automatic(argc, argv);
+    case lpsheet::LaunchMode::Window: break;
+  }
+  return window(argc, argv);
+}

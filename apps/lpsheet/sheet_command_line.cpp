@@ -1,0 +1,203 @@
+#include "sheet_command_line.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <string>
+
+#include "export_field.h"
+#include "export_file.h"
+#include "export_metastock.h"
+#include "export_xls.h"
+#include "multichart_list_file.h"
+#include "platform/clock.h"
+#include "platform/number_text.h"
+#include "sheet_export_request.h"
+#include "store/calendar.h"
+#include "store/process_values.h"
+#include "xls/xls_file.h"
+
+namespace lpsheet {
+namespace {
+
+constexpr int kMaxBars = 10000;
+
+class UsageError {
+ public:
+  explicit UsageError(std::string text) : text_(std::move(text)) {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+enum class Format { Xls, Metastock };
+
+const QStringList& optionNames() {
+  static const QStringList names{"format", "output", "bars", "weekly", "remove-holidays", "indexer", "fields",
+                                 "mch",    "today",  "help", "help-all", "h",      "?",       "version", "v"};
+  return names;
+}
+
+void addOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QString::fromUtf8(
+      "Exporta séries LP para uma planilha Excel (BIFF2) ou um arquivo Metastock ASCII, como o\n"
+      "assistente do programa, sem abrir janela e sem alterar as escolhas guardadas.\n"
+      "Sem opções, a palavra AUTO repete a última exportação do assistente no diretório atual."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOptions({
+      {"format", QString::fromUtf8("Formato: xls ou metastock."), "formato"},
+      {"output", QString::fromUtf8("Arquivo de saída; \"-\" manda o texto Metastock à saída padrão."), "arquivo"},
+      {"bars", QString::fromUtf8("Número de barras, de 1 a 10000 (padrão: 1, ou o da lista --mch)."), "n"},
+      {"weekly", QString::fromUtf8("Barras semanais (padrão: diárias).")},
+      {"remove-holidays", QString::fromUtf8("Tira os feriados e dias sem cotação.")},
+      {"indexer", QString::fromUtf8("Série LP do indexador: as séries ficam indexadas."), "arquivo"},
+      {"fields", QString::fromUtf8("Campos da planilha, separados por vírgulas, na ordem das colunas: "
+                                   "Fechamento, Abertura, Máximo, Minimo, Volume, Negócios "
+                                   "(padrão: Fechamento)."),
+       "campos"},
+      {"mch", QString::fromUtf8("Lista de séries (.MCH) com o indexador e as opções; as opções dadas "
+                                "aqui prevalecem sobre as da lista."),
+       "arquivo"},
+      {"today", QString::fromUtf8("Data tomada como hoje (DD/MM/AAAA)."), "data"},
+  });
+  parser.addPositionalArgument("series", QString::fromUtf8("Arquivos de séries LP."), "[SERIE...]");
+}
+
+Format formatOption(const QCommandLineParser& parser) {
+  const QString format = parser.value("format").toLower();
+  if (format == "xls") return Format::Xls;
+  if (format == "metastock") return Format::Metastock;
+  throw UsageError("--format: formato desconhecido \"" + parser.value("format").toStdString() +
+                   "\" (use xls ou metastock)");
+}
+
+int barsOption(const QString& text) {
+  const auto bars = platform::parseInt(text.toStdString());
+  if (!bars || *bars < 1 || *bars > kMaxBars)
+    throw UsageError("--bars: \"" + text.toStdString() + "\" não é um número de 1 a 10000");
+  return static_cast<int>(*bars);
+}
+
+std::vector<int> fieldsOption(const QString& text) {
+  std::vector<int> codes;
+  if (text.isEmpty()) return codes;
+  for (const QString& name : text.split(',')) {
+    const int code = FieldCode(name.toStdString());
+    if (code == 0)
+      throw UsageError("--fields: campo desconhecido \"" + name.toStdString() +
+                       "\" (os campos são Fechamento, Abertura, Máximo, Minimo, Volume e Negócios)");
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+// Pins the clock, so that the store's "today" and the automatic names follow.
+void todayOption(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+  const auto match = form.match(text);
+  const QDate date = match.hasMatch()
+                         ? QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt())
+                         : QDate();
+  if (!date.isValid() || date < QDate(1899, 12, 31) || date > QDate(2079, 6, 4))
+    throw UsageError("--today: data inválida \"" + text.toStdString() + "\" (use DD/MM/AAAA, de 31/12/1899 a 04/06/2079)");
+  platform::setClockSource([date] {
+    platform::LocalDateTime now;
+    now.year = date.year();
+    now.month = date.month();
+    now.day = date.day();
+    now.hour = 12;
+    return now;
+  });
+  store::AtualizaHoje();
+}
+
+// The series and options of a list file, as the wizard takes them from the dialog.
+void takeList(const std::string& file, SheetExportRequest& request) {
+  const auto list = multiserie::loadMultichartList(file, multiserie::ProgramBuild::Lpsheet, store::DiretorioLP);
+  request.series = list.series;
+  request.indexer = list.indexed ? list.indexer : std::string();
+  request.bars = std::clamp<int>(list.periods, 1, kMaxBars);
+  request.periodicity = list.weekly ? kSemanal : kDiario;
+  request.removeHolidays = list.removeHolidays;
+}
+
+SheetExportRequest requestOf(const QCommandLineParser& parser) {
+  SheetExportRequest request;
+  request.fieldCodes = {FieldCode("Fechamento")};
+  if (parser.isSet("mch")) {
+    if (!parser.positionalArguments().isEmpty()) throw UsageError("dê as séries pela lista --mch ou na linha de comando, não pelas duas");
+    takeList(parser.value("mch").toStdString(), request);
+  } else {
+    for (const QString& serie : parser.positionalArguments()) request.series.push_back(serie.toStdString());
+    if (request.series.empty()) throw UsageError("nenhuma série: dê os arquivos LP ou --mch (veja --help)");
+  }
+  if (parser.isSet("bars")) request.bars = barsOption(parser.value("bars"));
+  if (parser.isSet("weekly")) request.periodicity = kSemanal;
+  if (parser.isSet("remove-holidays")) request.removeHolidays = true;
+  if (parser.isSet("indexer")) request.indexer = parser.value("indexer").toStdString();
+  if (parser.isSet("fields")) request.fieldCodes = fieldsOption(parser.value("fields"));
+  if (parser.isSet("today")) todayOption(parser.value("today"));
+  request.today = store::Hoje;
+  return request;
+}
+
+void exportTo(Format format, const std::string& output, const SheetExportRequest& request,
+              std::ostream& standardOutput) {
+  if (format == Format::Xls) {
+    xls::TXlsFile book;
+    ExportXLS(request, book);
+    book.SaveToFile(output);
+    return;
+  }
+  const std::string text = ExportMetastock(request, platform::userSeparators().date);
+  if (output != "-") return WriteExportFile(output, text);
+  if (!standardOutput.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
+    throw std::runtime_error("Erro na gravação da saída padrão");
+}
+
+}  // namespace
+
+bool IsCommandLineOption(QStringView argument) {
+  if (argument.size() < 2 || argument[0] != u'-') return false;
+  QStringView name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+  if (const auto equals = name.indexOf(u'='); equals >= 0) name = name.left(equals);
+  return optionNames().contains(name.toString());
+}
+
+int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages) {
+  QCommandLineParser parser;
+  addOptions(parser);
+  if (!parser.parse(arguments)) {
+    messages << "lpsheet: " << parser.errorText().toStdString() << " (veja --help)\n";
+    return kExitUsage;
+  }
+  if (parser.isSet("help") || parser.isSet("help-all")) {
+    standardOutput << parser.helpText().toStdString() << std::flush;
+    return standardOutput ? 0 : kExitFailure;
+  }
+  if (parser.isSet("version")) {
+    standardOutput << "lpsheet " LP_VERSION "\n" << std::flush;
+    return standardOutput ? 0 : kExitFailure;
+  }
+  try {
+    for (const char* required : {"format", "output"})
+      if (!parser.isSet(required)) throw UsageError(std::string("falta --") + required + " (veja --help)");
+    const Format format = formatOption(parser);
+    const std::string output = parser.value("output").toStdString();
+    if (format == Format::Xls && output == "-") throw UsageError("--output: a planilha precisa de um arquivo");
+    exportTo(format, output, requestOf(parser), standardOutput);
+    return 0;
+  } catch (const UsageError& e) {
+    messages << "lpsheet: " << e.text() << "\n";
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    messages << "lpsheet: " << e.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace lpsheet

@@ -1,0 +1,25 @@
+#pragma once
+// The exports without a window:
+//   lpsheet --format xls|metastock --output FILE [--bars N] [--weekly]
+//           [--remove-holidays] [--indexer FILE] [--fields Fechamento,Volume,...]
+//           [--today DD/MM/YYYY] (--mch FILE | SERIES...)
+// They start from the wizard's defaults (1 bar, daily, "Fechamento"), never from
+// its saved settings, and save none.
+#include <QStringList>
+#include <QStringView>
+
+#include <ostream>
+
+namespace lpsheet {
+
+inline constexpr int kExitFailure = 1;  // the export failed
+inline constexpr int kExitUsage = 2;    // bad arguments
+
+// Whether an argument names one of the options above (or help and version).
+bool IsCommandLineOption(QStringView argument);
+
+// `arguments` as the process got them (the program's name first). Metastock text
+// for "--output -", help and version go to `standardOutput`; messages to `messages`.
+int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages);
+
+}  // namespace lpsheet

@@ -1,0 +1,275 @@
+#include "form_lps2xls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "auto_file_name.h"
+#include "dlg_multi_serie_lp.h"
+#include "export_metastock.h"
+#include "file_name_edit.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/widgets/radio_group.h"
+#include "series_files.h"
+#include "store/calendar.h"
+#include "store/process_values.h"
+
+namespace lpsheet {
+namespace {
+
+using lptest::jan2004;
+using lptest::lpDay;
+
+QStringList itemsOf(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
+class Wizard : public lptest::SeriesFiles {
+ protected:
+  void SetUp() override {
+    platform::deleteRegistryKey("Software\\Quorvel\\lpsheet");
+    platform::setDialogs(&dialogs);
+    a = lp("abcd3.lp", {lpDay(jan2004(2), 12.5, 12.8, 12.3, 12.75, 900, 35), lpDay(jan2004(5), 1, 2, 0.5, 1.5, 3, 4)});
+  }
+  void TearDown() override { platform::setDialogs(nullptr); }
+
+  template <typename T>
+  static T* control(const QWidget& form, const char* name) {
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no control " << name;
+    return found;
+  }
+  static void click(const QWidget& form, const char* button) {
+    QTest::mouseClick(control<QPushButton>(form, button), Qt::LeftButton);
+  }
+  static QString page(const QWidget& form) {
+    return control<QStackedWidget>(form, "Notebook")->currentWidget()->objectName();
+  }
+  void addSeries(TFormLPs2XLS& form, const std::string& file) {
+    dialogs.fileNames.push_back(file);
+    click(form, "BAddSeries");
+  }
+
+  platform::ScriptedDialogs dialogs;
+  std::string a;
+};
+
+TEST_F(Wizard, MetastockSkipsTheFieldsPageBothWays) {
+  for (const int format : {0, 1}) {
+    SCOPED_TRACE(format);
+    TFormLPs2XLS form;
+    control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(format);
+    EXPECT_EQ(page(form), "SelTipoArquivo");
+    EXPECT_FALSE(control<QPushButton>(form, "BPrevious")->isEnabled());
+    const QStringList forward = format == 0 ? QStringList{"SelSeries", "SelFields", "Finish"}
+                                            : QStringList{"SelSeries", "Finish"};
+    for (const QString& expected : forward) {
+      click(form, "BNext");
+      EXPECT_EQ(page(form), expected);
+      EXPECT_TRUE(control<QPushButton>(form, "BPrevious")->isEnabled());
+    }
+    EXPECT_FALSE(control<QPushButton>(form, "BNext")->isEnabled());
+    QStringList back(forward.rbegin() + 1, forward.rend());
+    back << "SelTipoArquivo";
+    for (const QString& expected : back) {
+      click(form, "BPrevious");
+      EXPECT_EQ(page(form), expected);
+      EXPECT_TRUE(control<QPushButton>(form, "BNext")->isEnabled());
+    }
+    EXPECT_FALSE(control<QPushButton>(form, "BPrevious")->isEnabled());
+  }
+}
+
+TEST_F(Wizard, FieldListsMoveTheFocusedEntryOrAllToTheEnd) {
+  TFormLPs2XLS form;
+  auto* fora = control<QListWidget>(form, "LBFieldsFora");
+  auto* dentro = control<QListWidget>(form, "LBFieldsDentro");
+  EXPECT_EQ(itemsOf(fora), QStringList({"Abertura", "Máximo", "Minimo", "Volume", "Negócios"}));
+  EXPECT_EQ(itemsOf(dentro), QStringList({"Fechamento"}));
+  fora->setCurrentRow(-1);
+  click(form, "BAddField");
+  EXPECT_EQ(dentro->count(), 1);
+  fora->setCurrentRow(3);
+  click(form, "BAddField");
+  EXPECT_EQ(itemsOf(dentro), QStringList({"Fechamento", "Volume"}));
+  dentro->setCurrentRow(0);
+  click(form, "BDelField");
+  EXPECT_EQ(itemsOf(fora), QStringList({"Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
+  click(form, "BAddAllFields");
+  EXPECT_EQ(itemsOf(dentro), QStringList({"Volume", "Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
+  EXPECT_EQ(fora->count(), 0);
+  click(form, "BDelAllFields");
+  EXPECT_EQ(itemsOf(fora), QStringList({"Volume", "Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
+}
+
+TEST_F(Wizard, SeriesListTakesNewPathsOnlyAndDeleteRemovesTheSelection) {
+  TFormLPs2XLS form;
+  auto* list = control<QListWidget>(form, "LBSeries");
+  addSeries(form, "/lps/ABCD3.lp");
+  addSeries(form, "/lps/abcd3.LP");  // the same file to the original platform
+  addSeries(form, "/lps/b.lp");
+  addSeries(form, "/lps/c.lp");
+  dialogs.fileNames.push_back(std::nullopt);
+  click(form, "BAddSeries");
+  EXPECT_EQ(itemsOf(list), QStringList({"/lps/ABCD3.lp", "/lps/b.lp", "/lps/c.lp"}));
+  EXPECT_EQ(control<QLabel>(form, "LNSeries")->text(), "3");
+  EXPECT_EQ(dialogs.calls.back().request.caption, "Selecione multiplas séries LP");
+
+  list->setCurrentRow(1);
+  list->item(0)->setSelected(true);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(itemsOf(list), QStringList({"/lps/c.lp"}));
+  EXPECT_EQ(control<QLabel>(form, "LNSeries")->text(), "1");
+
+  auto* indexadas = control<QCheckBox>(form, "CBIndexadas");
+  auto* indexador = control<FileNameEdit>(form, "EdIndexador");
+  EXPECT_FALSE(indexador->isEnabled());
+  indexadas->click();
+  EXPECT_TRUE(indexador->isEnabled());
+  indexadas->click();
+  EXPECT_FALSE(indexador->isEnabled());
+}
+
+TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
+  TFormLPs2XLS form;
+  auto* status = control<QLabel>(form, "LStatusGravacao");
+  EXPECT_EQ(status->text().toStdString(), "00/00/00");
+  click(form, "BSalvaArquivo");
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Nenhuma série selecionada"});
+
+  addSeries(form, a);
+  const auto xls = dir / "saida.xls";
+  dialogs.fileNames.push_back(xls.string());
+  click(form, "BSalvaArquivo");
+  // One bar: Monday 5 to Thursday 8, and the two heading rows.
+  EXPECT_EQ(status->text().toStdString(), "6 linhas gravadas");
+  EXPECT_TRUE(std::filesystem::exists(xls));
+  EXPECT_EQ(dialogs.calls.back().request.filter, "Arquivo de Excel (BIFF2)|*.XLS");
+
+  control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
+  control<QSpinBox>(form, "EdNPeriodos")->setValue(5);
+  dialogs.fileNames.push_back(std::nullopt);
+  click(form, "BSalvaArquivo");
+  EXPECT_EQ(status->text().toStdString(), "Gravação interrompida");
+
+  const auto txt = dir / "saida.txt";
+  dialogs.fileNames.push_back(txt.string());
+  click(form, "BSalvaArquivo");
+  EXPECT_EQ(status->text().toStdString(), "Arquivo gravado");
+  EXPECT_EQ(control<QProgressBar>(form, "Gauge1")->value(), 100);
+  SheetExportRequest request;
+  request.series = {a};
+  request.bars = 5;
+  EXPECT_EQ(lptest::TempDir::read(txt), ExportMetastock(request, '/'));
+  EXPECT_EQ(dialogs.calls.back().request.defaultExtension, "TXT");
+}
+
+TEST_F(Wizard, SelecioneTakesTheDialogsSeriesAndOptionsAndCloseThenAsks) {
+  TFormLPs2XLS form;
+  auto* dialog = form.DlgMultiSerieLP;
+  QTimer::singleShot(0, dialog, [&] {
+    dialog->findChild<QListWidget*>("LBNomesSeries")->addItem(QString::fromStdString(a));
+    dialog->findChild<QCheckBox*>("CBSemanal")->setChecked(true);
+    dialog->findChild<QPushButton*>("BOk")->click();
+  });
+  form.BSelecSeries->click();
+  EXPECT_EQ(itemsOf(control<QListWidget>(form, "LBSeries")), QStringList({QString::fromStdString(a)}));
+  EXPECT_EQ(control<QSpinBox>(form, "EdNPeriodos")->value(), 200);
+  EXPECT_EQ(control<platform::RadioGroup>(form, "RGPeriodicidade")->itemIndex(), 1);
+  EXPECT_TRUE(control<QCheckBox>(form, "CBTiraFeriados")->isChecked());
+  EXPECT_FALSE(control<QCheckBox>(form, "CBIndexadas")->isChecked());
+  EXPECT_FALSE(form.Saved);
+
+  form.show();
+  dialogs.answers = {platform::Answer::No};
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(dialogs.messages().back(), "Deseja terminar sem salvar?");
+  dialogs.answers = {platform::Answer::Yes};
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(Wizard, ClosingKeepsTheChoicesForTheNextRun) {
+  {
+    TFormLPs2XLS form;
+    form.show();
+    addSeries(form, a);
+    control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
+    control<platform::RadioGroup>(form, "RGPeriodicidade")->setItemIndex(1);
+    control<QCheckBox>(form, "CBIndexadas")->setChecked(true);
+    control<FileNameEdit>(form, "EdIndexador")->setText("/lps/igpm.lp");
+    control<QSpinBox>(form, "EdNPeriodos")->setValue(250);
+    control<QListWidget>(form, "LBFieldsFora")->setCurrentRow(3);
+    click(form, "BAddField");
+    EXPECT_TRUE(form.close());  // nothing unsaved: no question
+    EXPECT_TRUE(dialogs.messages().empty());
+  }
+  TFormLPs2XLS again;
+  EXPECT_EQ(page(again), "SelTipoArquivo");
+  EXPECT_EQ(itemsOf(control<QListWidget>(again, "LBSeries")), QStringList({QString::fromStdString(a)}));
+  EXPECT_EQ(control<QLabel>(again, "LNSeries")->text(), "1");
+  EXPECT_EQ(itemsOf(control<QListWidget>(again, "LBFieldsDentro")), QStringList({"Fechamento", "Volume"}));
+  EXPECT_EQ(control<platform::RadioGroup>(again, "RGFormato")->itemIndex(), 1);
+  EXPECT_EQ(control<platform::RadioGroup>(again, "RGPeriodicidade")->itemIndex(), 1);
+  EXPECT_EQ(control<QSpinBox>(again, "EdNPeriodos")->value(), 250);
+  EXPECT_EQ(control<FileNameEdit>(again, "EdIndexador")->text(), "/lps/igpm.lp");
+  EXPECT_TRUE(control<FileNameEdit>(again, "EdIndexador")->isEnabled());
+}
+
+// The program itself, run unattended from a scheduler: no display, settings of an
+// earlier run, the file in the current directory under today's name.
+class AutomaticRun : public Wizard {
+ protected:
+  std::pair<int, std::string> runProgram(const std::filesystem::path& folder, const char* word) {
+    return lptest::runCommand("cd '" + folder.string() +
+                              "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY '" LPSHEET_EXECUTABLE "' " +
+                              word + " 2>&1");
+  }
+  void prepare(const std::vector<std::string>& series) {
+    TFormLPs2XLS form;
+    for (const std::string& s : series) addSeries(form, s);
+    control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
+    control<QSpinBox>(form, "EdNPeriodos")->setValue(3);
+    ASSERT_TRUE(form.close());
+  }
+};
+
+TEST_F(AutomaticRun, RepeatsTheLastExportIntoTodaysFileAndExitsZero) {
+  prepare({a});
+  platform::setClockSource({});  // the program runs on the machine's clock
+  store::AtualizaHoje();
+  const auto folder = dir / "cron";
+  std::filesystem::create_directory(folder);
+  const auto [status, output] = runProgram(folder, "Auto");
+  EXPECT_EQ(status, 0) << output;
+  SheetExportRequest request;
+  request.series = {a};
+  request.bars = 3;
+  EXPECT_EQ(lptest::TempDir::read(folder / AutoFileName("txt")), ExportMetastock(request, '/'));
+}
+
+TEST_F(AutomaticRun, AnErrorGoesToStandardErrorWithAFailureStatus) {
+  const auto missing = (dir / "sumiu.lp").string();
+  prepare({missing});
+  const auto folder = dir / "cron";
+  std::filesystem::create_directory(folder);
+  const auto [status, output] = runProgram(folder, "/AUTO");
+  EXPECT_NE(status, 0);
+  EXPECT_PRED2(lptest::mentions, output, "sumiu.lp");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+}  // namespace
+}  // namespace lpsheet
