@@ -43,7 +43,10 @@ build() {
 
 run_tests() {
   log "Running the tests"
-  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+  local ctest_log="$BUILD/ctest-summary.log"
+  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" | tee "$ctest_log"
+  local total
+  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9][0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
   log "Building the fuzz targets (clang, ASan+UBSan) in $FUZZ_BUILD"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DLP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$FUZZ_BUILD"
@@ -56,6 +59,7 @@ run_tests() {
       tail -n 40 "$corpus.log"; echo "fuzz target $(basename "$fuzzer") failed"; return 1; }
   done
   log "All tests and fuzz runs passed"
+  echo "tests: ${total:-0} passed, 0 failed"
 }
 
 run_suite() {

@@ -46,6 +46,11 @@ std::optional<std::string> ScriptedDialogs::openFileName(const FileDialogRequest
   return popOr(fileNames, std::optional<std::string>());
 }
 
+std::vector<std::string> ScriptedDialogs::openFileNames(const FileDialogRequest& request) {
+  calls.push_back({"openMany", MessageKind::Information, request.caption, {}, request});
+  return popOr(fileNameLists, std::vector<std::string>());
+}
+
 std::optional<std::string> ScriptedDialogs::saveFileName(const FileDialogRequest& request) {
   calls.push_back({"save", MessageKind::Information, request.caption, {}, request});
   return popOr(fileNames, std::optional<std::string>());

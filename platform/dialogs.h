@@ -28,6 +28,8 @@ class Dialogs {
                      const std::vector<Answer>& buttons, Answer defaultButton) = 0;
   virtual void beep() = 0;
   virtual std::optional<std::string> openFileName(const FileDialogRequest& request) = 0;
+  // Several existing files at once; empty when the user cancels.
+  virtual std::vector<std::string> openFileNames(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> directoryName(const std::string& caption,
                                                    const std::string& start) = 0;
@@ -39,11 +41,11 @@ Dialogs& dialogs();
 void setDialogs(Dialogs* d);
 
 // Records every call; answers come from the queues, in order. An empty queue gives
-// Answer::None / nullopt, and the call is still recorded.
+// Answer::None / nullopt / no names (a cancel), and the call is still recorded.
 class ScriptedDialogs : public Dialogs {
  public:
   struct Call {
-    std::string what;  // "message", "ask", "beep", "open", "save", "directory"
+    std::string what;  // "message", "ask", "beep", "open", "openMany", "save", "directory"
     MessageKind kind = MessageKind::Information;
     std::string caption;
     std::string text;
@@ -52,12 +54,14 @@ class ScriptedDialogs : public Dialogs {
   std::vector<Call> calls;
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> fileNames;  // for open, save and directory
+  std::deque<std::vector<std::string>> fileNameLists;  // for openMany; an empty list cancels
 
   void showMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
   Answer ask(MessageKind kind, const std::string& caption, const std::string& text,
              const std::vector<Answer>& buttons, Answer defaultButton) override;
   void beep() override;
   std::optional<std::string> openFileName(const FileDialogRequest& request) override;
+  std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
   std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
   std::optional<std::string> directoryName(const std::string& caption, const std::string& start) override;
 

@@ -22,7 +22,7 @@
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
 #include "platform/widgets/form_settings.h"
-#include "save_file_dialog.h"
+#include "platform/widgets/save_file_dialog.h"
 #include "store/process_values.h"
 #include "store/settings.h"
 
@@ -79,7 +79,7 @@ TFormLPBulkExport::TFormLPBulkExport(QWidget* parent)
       MemoAtivos(named(new QPlainTextEdit(this), "MemoAtivos")),
       CLBTipos(named(new platform::CheckListBox(this), "CLBTipos")),
       BExporta(named(new QPushButton(QStringLiteral("&Exporta"), this), "BExporta")),
-      DlgSaveTXT(named(new SaveFileDialog(this, "Arquivo de texto|*.txt", "TXT"), "DlgSaveTXT")),
+      DlgSaveTXT(named(new platform::SaveFileDialog(this, "Arquivo de texto|*.txt", "TXT"), "DlgSaveTXT")),
       LResultado(named(new QLabel(this), "LResultado")),
       PBExportacao(named(new QProgressBar(this), "PBExportacao")),
       settings_(new platform::FormSettings(

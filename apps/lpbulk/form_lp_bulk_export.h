@@ -16,11 +16,10 @@ class CheckListBox;
 class DateEdit;
 class DirectoryEdit;
 class FormSettings;
+class SaveFileDialog;
 }  // namespace platform
 
 namespace lpbulk {
-
-class SaveFileDialog;
 
 class TFormLPBulkExport : public QWidget {
   Q_OBJECT
@@ -33,7 +32,7 @@ class TFormLPBulkExport : public QWidget {
   QPlainTextEdit* MemoAtivos;
   platform::CheckListBox* CLBTipos;
   QPushButton* BExporta;
-  SaveFileDialog* DlgSaveTXT;
+  platform::SaveFileDialog* DlgSaveTXT;
   // What the last export wrote, and its progress while it runs.
   QLabel* LResultado;
   QProgressBar* PBExportacao;

@@ -16,6 +16,7 @@ class AutomaticDialogs : public platform::Dialogs {
                        const std::vector<platform::Answer>& buttons, platform::Answer defaultButton) override;
   void beep() override {}
   std::optional<std::string> openFileName(const platform::FileDialogRequest&) override { return std::nullopt; }
+  std::vector<std::string> openFileNames(const platform::FileDialogRequest&) override { return {}; }
   std::optional<std::string> saveFileName(const platform::FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> directoryName(const std::string&, const std::string&) override { return std::nullopt; }
 

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 
-#include "apps/lpbulk/save_file_dialog.h"
 #include "auto_file_name.h"
 #include "dlg_multi_serie_lp.h"
 #include "export_field.h"
@@ -26,11 +25,11 @@
 #include "export_metastock.h"
 #include "export_xls.h"
 #include "file_name_edit.h"
-#include "multi_file_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "platform/widgets/form_settings.h"
 #include "platform/widgets/radio_group.h"
+#include "platform/widgets/save_file_dialog.h"
 #include "sheet_command_line.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
@@ -112,8 +111,8 @@ TFormLPs2XLS::TFormLPs2XLS(bool automatic, QWidget* parent)
       BPrevious(named(new QPushButton(QStringLiteral("&Retroceder"), this), "BPrevious")),
       BNext(named(new QPushButton(QStringLiteral("&Avançar"), this), "BNext")),
       BFecha(named(new QPushButton(QStringLiteral("&Fecha"), this), "BFecha")),
-      SaveXLS(named(new lpbulk::SaveFileDialog(this, "Arquivo de Excel (BIFF2)|*.XLS", "XLS"), "SaveXLS")),
-      SaveTXTMetastock(named(new lpbulk::SaveFileDialog(this, "Arquivo Metastock ASCII (TXT)|*.TXT", "TXT"),
+      SaveXLS(named(new platform::SaveFileDialog(this, "Arquivo de Excel (BIFF2)|*.XLS", "XLS"), "SaveXLS")),
+      SaveTXTMetastock(named(new platform::SaveFileDialog(this, "Arquivo Metastock ASCII (TXT)|*.TXT", "TXT"),
                              "SaveTXTMetastock")),
       DlgMultiSerieLP(named(new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpsheet, this),
                             "DlgMultiSerieLP")),
@@ -363,7 +362,7 @@ void TFormLPs2XLS::BAddSeriesClick() {
   platform::FileDialogRequest request;
   request.caption = "Selecione multiplas séries LP";
   request.filter = kSeriesFilter;
-  for (const std::string& file : openFileNames(request)) {
+  for (const std::string& file : platform::dialogs().openFileNames(request)) {
     const QString path = QString::fromStdString(file);
     bool listed = false;
     for (int i = 0; i < LBSeries->count() && !listed; ++i)
@@ -417,7 +416,7 @@ bool TFormLPs2XLS::BSalvaArquivoClick() {
   return written;
 }
 
-bool TFormLPs2XLS::chooseFile(lpbulk::SaveFileDialog* dialog, const char* extension, std::string& file) {
+bool TFormLPs2XLS::chooseFile(platform::SaveFileDialog* dialog, const char* extension, std::string& file) {
   if (AutoRun) {
     file = AutoFileName(extension);
     return true;

@@ -18,15 +18,13 @@ class QShowEvent;
 class QSpinBox;
 class QStackedWidget;
 
-namespace lpbulk {
-class SaveFileDialog;
-}
 namespace multiserie {
 class TDlgMultiSerieLP;
 }
 namespace platform {
 class FormSettings;
 class RadioGroup;
+class SaveFileDialog;
 }  // namespace platform
 
 namespace lpsheet {
@@ -63,8 +61,8 @@ class TFormLPs2XLS : public QWidget {
   QPushButton* BPrevious;
   QPushButton* BNext;
   QPushButton* BFecha;
-  lpbulk::SaveFileDialog* SaveXLS;
-  lpbulk::SaveFileDialog* SaveTXTMetastock;
+  platform::SaveFileDialog* SaveXLS;
+  platform::SaveFileDialog* SaveTXTMetastock;
   multiserie::TDlgMultiSerieLP* DlgMultiSerieLP;
 
   bool Saved = true;
@@ -95,7 +93,7 @@ class TFormLPs2XLS : public QWidget {
   bool BSalvaArquivoClick();
   bool ExportXLS();
   bool ExportMetastock();
-  bool chooseFile(lpbulk::SaveFileDialog* dialog, const char* extension, std::string& file);
+  bool chooseFile(platform::SaveFileDialog* dialog, const char* extension, std::string& file);
   void showGauge(int percent);
 
   const bool automatic_;

@@ -9,8 +9,8 @@
 #include "automatic_dialogs.h"
 #include "form_lps2xls.h"
 #include "launch_mode.h"
-#include "multi_file_dialogs.h"
 #include "platform/dialogs.h"
+#include "platform/widgets/qt_dialogs.h"
 #include "sheet_command_line.h"
 #include "store/formatters.h"
 #include "store/settings.h"
@@ -65,8 +65,6 @@ int automatic(int argc, char** argv) {
 int window(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::installQtPlatform(app);
-  static lpsheet::SheetQtDialogs dialogs;
-  platform::setDialogs(&dialogs);
   try {
     startProgram(argv[0]);
   } catch (const std::exception& e) {

@@ -87,6 +87,14 @@ std::optional<std::string> QtDialogs::openFileName(const FileDialogRequest& requ
                                              qtNameFilters(request.filter).join(";;")));
 }
 
+std::vector<std::string> QtDialogs::openFileNames(const FileDialogRequest& request) {
+  const QStringList names = QFileDialog::getOpenFileNames(QApplication::activeWindow(), q(request.caption),
+                                                          startPath(request), qtNameFilters(request.filter).join(";;"));
+  std::vector<std::string> files;
+  for (const QString& name : names) files.push_back(name.toStdString());
+  return files;
+}
+
 std::optional<std::string> QtDialogs::saveFileName(const FileDialogRequest& request) {
   const QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), q(request.caption),
                                                     startPath(request), qtNameFilters(request.filter).join(";;"));

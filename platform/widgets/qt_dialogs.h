@@ -14,6 +14,7 @@ class QtDialogs : public Dialogs {
              const std::vector<Answer>& buttons, Answer defaultButton) override;
   void beep() override;
   std::optional<std::string> openFileName(const FileDialogRequest& request) override;
+  std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
   std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
   std::optional<std::string> directoryName(const std::string& caption, const std::string& start) override;
 };

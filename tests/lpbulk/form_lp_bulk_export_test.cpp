@@ -18,7 +18,7 @@
 #include "platform/widgets/check_list_box.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
-#include "save_file_dialog.h"
+#include "platform/widgets/save_file_dialog.h"
 #include "store/lp_fixture.h"
 #include "store/process_values.h"
 #include "store/settings.h"
@@ -152,7 +152,7 @@ TEST_F(FormLPBulkExportTest, KeptChoicesComeBackButNotTheEndDateNorTheChecks) {
   EXPECT_EQ(control<platform::DateEdit>(again, "EdDataIni")->date(), QDate(2000, 1, 3));
   EXPECT_EQ(control<platform::DateEdit>(again, "EdDataFin")->date(), kToday);
   EXPECT_EQ(control<QPlainTextEdit>(again, "MemoAtivos")->toPlainText(), " abcd4 \nNADA3\n\nWXYZ3");
-  EXPECT_EQ(control<lpbulk::SaveFileDialog>(again, "DlgSaveTXT")->fileName().toStdString(), output.string());
+  EXPECT_EQ(control<platform::SaveFileDialog>(again, "DlgSaveTXT")->fileName().toStdString(), output.string());
   auto* items = control<platform::CheckListBox>(again, "CLBTipos");
   for (int i = 0; i < 5; ++i) EXPECT_EQ(items->isChecked(i), i < 3) << i;
 

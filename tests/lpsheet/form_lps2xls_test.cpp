@@ -57,8 +57,9 @@ class Wizard : public lptest::SeriesFiles {
   static QString page(const QWidget& form) {
     return control<QStackedWidget>(form, "Notebook")->currentWidget()->objectName();
   }
-  void addSeries(TFormLPs2XLS& form, const std::string& file) {
-    dialogs.fileNames.push_back(file);
+  // Chooses `files` together in one open dialog.
+  void addSeries(TFormLPs2XLS& form, std::vector<std::string> files) {
+    dialogs.fileNameLists.push_back(std::move(files));
     click(form, "BAddSeries");
   }
 
@@ -117,14 +118,13 @@ TEST_F(Wizard, FieldListsMoveTheFocusedEntryOrAllToTheEnd) {
 TEST_F(Wizard, SeriesListTakesNewPathsOnlyAndDeleteRemovesTheSelection) {
   TFormLPs2XLS form;
   auto* list = control<QListWidget>(form, "LBSeries");
-  addSeries(form, "/lps/ABCD3.lp");
-  addSeries(form, "/lps/abcd3.LP");  // the same file to the original platform
-  addSeries(form, "/lps/b.lp");
-  addSeries(form, "/lps/c.lp");
-  dialogs.fileNames.push_back(std::nullopt);
-  click(form, "BAddSeries");
+  addSeries(form, {"/lps/ABCD3.lp"});
+  // The first is the same file as the one listed, to the original platform.
+  addSeries(form, {"/lps/abcd3.LP", "/lps/b.lp", "/lps/c.lp"});
+  addSeries(form, {});  // cancelled
   EXPECT_EQ(itemsOf(list), QStringList({"/lps/ABCD3.lp", "/lps/b.lp", "/lps/c.lp"}));
   EXPECT_EQ(control<QLabel>(form, "LNSeries")->text(), "3");
+  EXPECT_EQ(dialogs.calls.back().what, "openMany");
   EXPECT_EQ(dialogs.calls.back().request.caption, "Selecione multiplas séries LP");
 
   list->setCurrentRow(1);
@@ -150,7 +150,7 @@ TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
   click(form, "BSalvaArquivo");
   EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Nenhuma série selecionada"});
 
-  addSeries(form, a);
+  addSeries(form, {a});
   const auto xls = dir / "saida.xls";
   dialogs.fileNames.push_back(xls.string());
   click(form, "BSalvaArquivo");
@@ -205,7 +205,7 @@ TEST_F(Wizard, ClosingKeepsTheChoicesForTheNextRun) {
   {
     TFormLPs2XLS form;
     form.show();
-    addSeries(form, a);
+    addSeries(form, {a});
     control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
     control<platform::RadioGroup>(form, "RGPeriodicidade")->setItemIndex(1);
     control<QCheckBox>(form, "CBIndexadas")->setChecked(true);
@@ -239,7 +239,7 @@ class AutomaticRun : public Wizard {
   }
   void prepare(const std::vector<std::string>& series) {
     TFormLPs2XLS form;
-    for (const std::string& s : series) addSeries(form, s);
+    addSeries(form, series);
     control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
     control<QSpinBox>(form, "EdNPeriodos")->setValue(3);
     ASSERT_TRUE(form.close());

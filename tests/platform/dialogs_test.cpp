@@ -38,5 +38,28 @@ TEST(Dialogs, ScriptedDialogsRecordEveryCallAndAnswerInOrder) {
   EXPECT_NE(dynamic_cast<ScriptedDialogs*>(&dialogs()), nullptr);
 }
 
+TEST(Dialogs, ScriptedOpenManyAnswersFromItsOwnQueueAndCancelsWhenItRunsOut) {
+  ScriptedDialogs script;
+  script.fileNames = {std::string("/tmp/one.lp")};
+  script.fileNameLists = {{"/tmp/a.lp", "/tmp/b.lp"}, {}};
+  FileDialogRequest request;
+  request.caption = "Séries";
+  request.filter = "Série LP|*.lp";
+
+  EXPECT_EQ(script.openFileNames(request), (std::vector<std::string>{"/tmp/a.lp", "/tmp/b.lp"}));
+  EXPECT_EQ(script.openFileNames(request), std::vector<std::string>());
+  EXPECT_EQ(script.openFileNames(request), std::vector<std::string>());
+  // The single-name queue is left to the one-file dialogs.
+  EXPECT_EQ(script.openFileName(request), "/tmp/one.lp");
+
+  ASSERT_EQ(script.calls.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(script.calls[i].what, "openMany");
+    EXPECT_EQ(script.calls[i].caption, "Séries");
+    EXPECT_EQ(script.calls[i].request.filter, "Série LP|*.lp");
+  }
+  EXPECT_EQ(script.calls[3].what, "open");
+}
+
 }  // namespace
 }  // namespace platform

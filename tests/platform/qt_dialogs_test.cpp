@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,33 @@ TEST_F(QtDialogsTest, SaveAppendsTheDefaultExtension) {
 
   whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_EQ(dialogs().openFileName(request), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, OpenManyReturnsEveryChosenFileOrNoneOnCancel) {
+  lptest::TempDir dir;
+  const auto a = dir.write("a.lp", "");
+  const auto b = dir.write("b.lp", "");
+  FileDialogRequest request;
+  request.directory = dir.path().string();
+  request.filter = "Série LP|*.lp|Todos|*.*";
+  QStringList filters;
+  QString folder;
+  whenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    folder = dialog->directory().absolutePath();
+    dialog->selectFile(R"("a.lp" "b.lp")");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  std::vector<std::string> files = dialogs().openFileNames(request);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{a.string(), b.string()}));
+  EXPECT_EQ(filters, (QStringList{"Série LP (*.lp)", "Todos (*)"}));
+  EXPECT_EQ(folder.toStdString(), dir.path().string());
+
+  whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_TRUE(dialogs().openFileNames(request).empty());
 }
 
 TEST(FileDialogFilter, ConvertsPairsAndExtensions) {

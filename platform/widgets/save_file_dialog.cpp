@@ -1,16 +1,17 @@
-#include "save_file_dialog.h"
+#include "platform/widgets/save_file_dialog.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "platform/dialogs.h"
 
-namespace lpbulk {
+namespace platform {
 
 SaveFileDialog::SaveFileDialog(QObject* parent, std::string filter, std::string defaultExtension)
     : QObject(parent), filter_(std::move(filter)), defaultExtension_(std::move(defaultExtension)) {}
 
 bool SaveFileDialog::execute() {
-  platform::FileDialogRequest request;
+  FileDialogRequest request;
   request.filter = filter_;
   request.defaultExtension = defaultExtension_;
   if (!fileName_.isEmpty()) {
@@ -18,10 +19,10 @@ bool SaveFileDialog::execute() {
     request.directory = last.absolutePath().toStdString();
     request.fileName = last.fileName().toStdString();
   }
-  const auto chosen = platform::dialogs().saveFileName(request);
+  const auto chosen = dialogs().saveFileName(request);
   if (!chosen) return false;
   fileName_ = QString::fromStdString(*chosen);
   return true;
 }
 
-}  // namespace lpbulk
+}  // namespace platform

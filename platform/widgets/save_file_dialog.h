@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace lpbulk {
+namespace platform {
 
 class SaveFileDialog : public QObject {
   Q_OBJECT
@@ -26,4 +26,4 @@ class SaveFileDialog : public QObject {
   QString fileName_;
 };
 
-}  // namespace lpbulk
+}  // namespace platform
