@@ -71,12 +71,15 @@ run_suite() {
     echo
     echo "No display here, so no window can open. Headless ways to use the suite:"
     echo "  $BUILD/tools/lptool/lptool info|dump|check FILE.LP"
-    echo "  $BUILD/apps/lpbulk/lpbulk --help       (exports without a window)"
-    echo "  xvfb-run -a $BUILD/apps/lpbulk/lpbulk  (a virtual display)"
+    echo "  $BUILD/apps/lpbulk/lpbulk --help       (bulk text export without a window)"
+    echo "  $BUILD/apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
+    echo "  xvfb-run -a $BUILD/apps/lpsheet/lpsheet  (the windows on a virtual display)"
     return 0
   fi
-  log "Starting lpbulk"
-  exec "$BUILD/apps/lpbulk/lpbulk"
+  log "Starting lpbulk and lpsheet (close their windows to finish)"
+  "$BUILD/apps/lpbulk/lpbulk" &
+  "$BUILD/apps/lpsheet/lpsheet" &
+  wait
 }
 
 install_packages
