@@ -2,7 +2,6 @@
 // record by record, in one span read, and as raw bytes with no decoding.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "platform/file.h"
 #include "store/arquivo_de_serie.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,11 +18,7 @@ constexpr int kRegistros = 7500;
 // Written once per process in a private temporary folder.
 class ArquivoDeTeste {
  public:
-  ArquivoDeTeste() {
-    std::string pasta = (std::filesystem::temp_directory_path() / "lp_file_bench-XXXXXX").string();
-    if (!mkdtemp(pasta.data())) throw std::runtime_error("mkdtemp failed");
-    pasta_ = pasta;
-    caminho_ = (pasta_ / "BENCH.LP").string();
+  ArquivoDeTeste() : pasta_("lp_file_bench_"), caminho_((pasta_ / "BENCH.LP").string()) {
     store::TArquivoDeSerie lp;
     if (!lp.CriaArquivo(caminho_)) throw std::runtime_error(lp.ErroUltimaOperacao());
     lp.AbreArquivo(caminho_);
@@ -41,14 +37,10 @@ class ArquivoDeTeste {
     }
     lp.FechaArquivo();
   }
-  ~ArquivoDeTeste() {
-    std::error_code ec;
-    std::filesystem::remove_all(pasta_, ec);
-  }
   const std::string& caminho() const { return caminho_; }
 
  private:
-  std::filesystem::path pasta_;
+  lptest::TempDir pasta_;
   std::string caminho_;
 };
 

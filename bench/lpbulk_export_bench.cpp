@@ -5,7 +5,6 @@
 // files (its cost per cell does not depend on the range); the ratios are printed
 // after the table.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -22,6 +21,7 @@
 #include "store/lp_files.h"
 #include "store/lp_fixture.h"
 #include "store/process_values.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ class Data {
     static const Data data;
     return data;
   }
-  ~Data() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   std::vector<std::string> codes() const {
     std::vector<std::string> list;
     for (int a = 0; a < kAssets; ++a) list.push_back(code(a));
@@ -54,8 +50,7 @@ class Data {
   }
 
  private:
-  Data() : dir_(std::filesystem::temp_directory_path() / ("lpbulk_bench_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_);
+  Data() : dir_("lpbulk_bench_") {
     for (int a = 0; a < kAssets; ++a) {
       std::vector<store::TRegistroLP> days;
       for (int d = kFirstDay; d <= kLastDay; ++d) {
@@ -67,7 +62,7 @@ class Data {
       lptest::writeLp(dir_ / (code(a) + ".LP"), lptest::LpContent(std::move(days)));
     }
   }
-  std::filesystem::path dir_;
+  lptest::TempDir dir_;
 };
 
 lpbulk::BulkExportRequest request(std::uint16_t lastDay) {

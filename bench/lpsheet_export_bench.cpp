@@ -2,7 +2,6 @@
 // business days each: the workbook lines every weekday up with every series and
 // should stay linear in days x series; Metastock writes the last bars of each.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "export_xls.h"
 #include "store/calendar.h"
 #include "store/lp_fixture.h"
+#include "support/temp_dir.h"
 #include "xls/xls_file.h"
 
 namespace {
@@ -26,15 +26,10 @@ class Data {
     static const Data data;
     return data;
   }
-  ~Data() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
   std::vector<std::string> series(int count) const { return {paths_.begin(), paths_.begin() + count}; }
 
  private:
-  Data() : dir_(std::filesystem::temp_directory_path() / ("lpsheet_bench_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_);
+  Data() : dir_("lpsheet_bench_") {
     for (int s = 0; s < kSeries; ++s) {
       std::vector<store::TRegistroLP> days;
       for (std::uint16_t d = kFirstDay; d <= kToday; ++d)
@@ -42,7 +37,7 @@ class Data {
       paths_.push_back(lptest::writeLp(dir_ / ("s" + std::to_string(s) + ".lp"), lptest::LpContent(days)).string());
     }
   }
-  std::filesystem::path dir_;
+  lptest::TempDir dir_;
   std::vector<std::string> paths_;
 };
 

@@ -3,7 +3,6 @@
 // are input records per second.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 #include "store/lp_fixture.h"
 #include "store/series/parametros_da_serie.h"
 #include "store/series/serie_lp.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,10 +22,7 @@ constexpr int kDiasUteis = 7800;
 // The series and its indexer, written once per process in a private folder.
 class Arquivos {
  public:
-  Arquivos() {
-    std::string pasta = (std::filesystem::temp_directory_path() / "series_load_bench-XXXXXX").string();
-    if (!mkdtemp(pasta.data())) throw std::runtime_error("mkdtemp failed");
-    pasta_ = pasta;
+  Arquivos() : pasta_("series_load_bench_") {
     std::vector<store::TRegistroLP> serie, indexador;
     int diaUtil = 0;
     for (std::uint16_t dia = store::CodificaData(2, 1, 1990); diaUtil < kDiasUteis; ++dia) {
@@ -42,12 +39,7 @@ class Arquivos {
     serie_ = lptest::writeLp(pasta_ / "ABCD4.LP", lptest::LpContent(serie)).string();
     indexador_ = lptest::writeLp(pasta_ / "IGPM.LP", lptest::LpContent(indexador)).string();
   }
-  ~Arquivos() {
-    std::error_code ec;
-    std::filesystem::remove_all(pasta_, ec);
-  }
-
-  std::filesystem::path pasta_;
+  lptest::TempDir pasta_;
   std::string serie_;
   std::string indexador_;
   int registrosDaSerie_ = 0;

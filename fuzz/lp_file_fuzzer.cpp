@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "store/arquivo_de_serie.h"
+#include "store/little_endian.h"
 #include "store/lp_files.h"
 
 namespace {
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   const std::uint8_t opcoes = data[0];
   const bool comExtras = (opcoes & 1) != 0;
-  std::size_t tamanhoExtras = comExtras ? static_cast<std::size_t>(data[1] | (data[2] << 8)) : 0;
+  std::size_t tamanhoExtras = comExtras ? store::Le16(data + 1) : 0;
   data += 3;
   size -= 3;
   if (tamanhoExtras > size) tamanhoExtras = size;
@@ -68,10 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expandido.insert(expandido.end(), bytesLP.begin() + 1 + h, bytesLP.end());
     bytesLP = std::move(expandido);
   }
-  if ((opcoes & 4) != 0 && bytesLP.size() >= 2) {
-    bytesLP[0] = store::kNumeroMagico & 0xFF;
-    bytesLP[1] = store::kNumeroMagico >> 8;
-  }
+  if ((opcoes & 4) != 0 && bytesLP.size() >= 2) store::Poe16(store::kNumeroMagico, bytesLP.data());
 
   const auto caminho = pasta() / "FUZZ.LP";
   const auto extras = pasta() / "FUZZ.LPx";
@@ -104,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int contados = store::ContaRegistrosLP(caminho.string());
   if (abriu && contados != lp.NumRegistros) std::abort();
   double valor = 0;
-  const std::uint16_t primeiroDia =
-      bytesLP.size() > 1001 ? static_cast<std::uint16_t>(bytesLP[1000] | (bytesLP[1001] << 8)) : 1;
+  const std::uint16_t primeiroDia = bytesLP.size() > 1001 ? store::Le16(bytesLP.data() + 1000) : 1;
   store::ValorLPDoDia(caminho.string(), primeiroDia, 1, valor);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "store/little_endian.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -91,8 +92,7 @@ void TArquivoDeSerie::AbreArquivo(const std::string& path, Acesso acesso) {
     return;
   }
   unsigned char magico[2];
-  if (!arquivo_.seek(0) || !arquivo_.readExact(magico, sizeof magico) ||
-      (magico[0] | (magico[1] << 8)) != kNumeroMagico) {
+  if (!arquivo_.seek(0) || !arquivo_.readExact(magico, sizeof magico) || Le16(magico) != kNumeroMagico) {
     falha(real + " não é um arquivo LP: o cabeçalho não começa com a marca de arquivo LP");
     arquivo_.close();
     return;
@@ -119,8 +119,7 @@ bool TArquivoDeSerie::CriaArquivo(const std::string& path) {
     return falha("Erro na criação do arquivo " + path + ": " + causa(novo));
   if (path == cabecalhoDe_) descartaCabecalho();  // the loaded header described the old contents
   unsigned char cabecalho[kTamanhoCabecalho] = {};
-  cabecalho[0] = static_cast<unsigned char>(kNumeroMagico & 0xFF);
-  cabecalho[1] = static_cast<unsigned char>(kNumeroMagico >> 8);
+  Poe16(kNumeroMagico, cabecalho);
   if (!novo.write(cabecalho, sizeof cabecalho) || !novo.close())
     return falha("Erro na gravação do cabeçalho de " + path + ": " + causa(novo));
   // An overflow file outliving an earlier series under this name would lend it its events.

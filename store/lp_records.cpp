@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "store/little_endian.h"
+
 namespace store {
 namespace {
 
@@ -18,15 +20,6 @@ constexpr int kAbertura = 20;
 constexpr int kVolume = 24;
 constexpr int kReservado = 28;
 
-std::uint16_t le16(const unsigned char* b) {
-  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-}
-
-void poe16(std::uint16_t v, unsigned char* b) {
-  b[0] = static_cast<unsigned char>(v);
-  b[1] = static_cast<unsigned char>(v >> 8);
-}
-
 }  // namespace
 
 int RegistrosNoTamanho(std::int64_t tamanho) {
@@ -38,8 +31,8 @@ int RegistrosNoTamanho(std::int64_t tamanho) {
 
 TRegistroLP DecodificaRegistro(const unsigned char* b) {
   TRegistroLP r;
-  r.Data = le16(b + kData);
-  r.NumNeg = le16(b + kNumNeg);
+  r.Data = Le16(b + kData);
+  r.NumNeg = Le16(b + kNumNeg);
   r.Maximo = ShortRealParaSingle(b + kMaximo);
   r.Minimo = ShortRealParaSingle(b + kMinimo);
   r.Fechamento = ShortRealParaSingle(b + kFechamento);
@@ -51,20 +44,20 @@ TRegistroLP DecodificaRegistro(const unsigned char* b) {
 
 TRegistroDia DecodificaRegistroDia(const unsigned char* b) {
   TRegistroDia r;
-  r.Data = le16(b + kData);
+  r.Data = Le16(b + kData);
   r.Abertura = ShortRealParaSingle(b + kAbertura);
   r.Maximo = ShortRealParaSingle(b + kMaximo);
   r.Minimo = ShortRealParaSingle(b + kMinimo);
   r.Fechamento = ShortRealParaSingle(b + kFechamento);
   r.Volume = ShortRealParaSingle(b + kVolume);
-  r.NumNeg = static_cast<float>(le16(b + kNumNeg));
+  r.NumNeg = static_cast<float>(Le16(b + kNumNeg));
   r.Valido = r.Maximo != 0.0f ? 1 : 0;
   return r;
 }
 
 void CodificaRegistro(const TRegistroLP& r, unsigned char* b) {
-  poe16(r.Data, b + kData);
-  poe16(r.NumNeg, b + kNumNeg);
+  Poe16(r.Data, b + kData);
+  Poe16(r.NumNeg, b + kNumNeg);
   SingleParaShortReal(r.Maximo, b + kMaximo);
   SingleParaShortReal(r.Minimo, b + kMinimo);
   SingleParaShortReal(r.Fechamento, b + kFechamento);
@@ -77,14 +70,14 @@ void CodificaRegistro(const TRegistroLP& r, unsigned char* b) {
 TEvento DecodificaEvento(const unsigned char* b) {
   TEvento e;
   e.Tipo = b[0];
-  e.Data = le16(b + 1);
+  e.Data = Le16(b + 1);
   std::copy(b + 3, b + 7, e.Fator.begin());
   return e;
 }
 
 void CodificaEvento(const TEvento& e, unsigned char* b) {
   b[0] = e.Tipo;
-  poe16(e.Data, b + 1);
+  Poe16(e.Data, b + 1);
   std::copy(e.Fator.begin(), e.Fator.end(), b + 3);
 }
 

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "store/little_endian.h"
+
 namespace store {
 
 using ShortReal = std::array<std::uint8_t, 4>;
@@ -15,8 +17,7 @@ using ShortReal = std::array<std::uint8_t, 4>;
 // below 2^-125) read with the sign applied to the magnitude, never as infinity.
 // Inline and branch-free: loaders decode millions of these.
 inline float ShortRealParaSingle(const std::uint8_t* b) {
-  const std::uint32_t raw = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
-                            (std::uint32_t(b[3]) << 24);
+  const std::uint32_t raw = Le32(b);
   const std::uint32_t e = raw & 0xFF;
   // The IEEE biased exponent is the byte minus 2; byte 1 stands for exponent 1.
   const std::uint32_t exponent = e - 2u * (e >= 2u);

@@ -1,43 +1,30 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "bulk_export.h"
-#include "date_day_number.h"
 #include "export_report.h"
 #include "platform/file.h"
+#include "platform/usage_error.h"
+#include "store/full_date.h"
 #include "store/process_values.h"
 
 namespace lpbulk {
 namespace {
 
-constexpr const char* kDateRule = "use DD/MM/AAAA, de 31/12/1899 a 04/06/2079";
-
-class UsageError {
- public:
-  explicit UsageError(std::string text) : text_(std::move(text)) {}
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
+using platform::UsageError;
 
 std::uint16_t dayOption(const QCommandLineParser& parser, const QString& name) {
-  static const QRegularExpression form(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-  const QString text = parser.value(name);
-  const auto match = form.match(text);
-  std::optional<std::uint16_t> day;
-  if (match.hasMatch())
-    day = dayNumberOf(QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt()));
-  if (!day)
-    throw UsageError("--" + name.toStdString() + ": data inválida \"" + text.toStdString() + "\" (" + kDateRule + ")");
-  return *day;
+  const std::string text = parser.value(name).toStdString();
+  const auto date = store::LeDataCompleta(text);
+  if (!date)
+    throw UsageError("--" + name.toStdString() + ": data inválida \"" + text + "\" (" +
+                     store::kFormaDaDataCompleta + ")");
+  return date->Numero;
 }
 
 std::vector<ValueItem> fieldsOption(const QCommandLineParser& parser) {
@@ -125,7 +112,7 @@ int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, st
   try {
     return exportTo(parser.value("output").toStdString(), requestOf(parser), standardOutput, messages);
   } catch (const UsageError& e) {
-    messages << "lpbulk: " << e.text() << "\n";
+    messages << "lpbulk: " << e.what() << "\n";
     return kExitUsage;
   }
 }

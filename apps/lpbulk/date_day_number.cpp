@@ -1,21 +1,14 @@
 #include "date_day_number.h"
 
-#include <limits>
+#include "store/full_date.h"
 
 namespace lpbulk {
-namespace {
 
-const QDate kDayZero(1899, 12, 30);
-
-}  // namespace
-
+// An invalid QDate has day, month and year 0: no real date.
 std::optional<std::uint16_t> dayNumberOf(const QDate& date) {
-  if (!date.isValid()) return std::nullopt;
-  const qint64 day = kDayZero.daysTo(date);
-  if (day < 1 || day > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
-  return static_cast<std::uint16_t>(day);
+  return store::NumeroDaDataReal(date.day(), date.month(), date.year());
 }
 
-QDate dateOfDayNumber(std::uint16_t day) { return kDayZero.addDays(day); }
+QDate dateOfDayNumber(std::uint16_t day) { return QDate(1899, 12, 30).addDays(day); }
 
 }  // namespace lpbulk

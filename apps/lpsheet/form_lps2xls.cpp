@@ -24,9 +24,9 @@
 #include "export_file.h"
 #include "export_metastock.h"
 #include "export_xls.h"
-#include "file_name_edit.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
+#include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/form_settings.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/save_file_dialog.h"
@@ -96,7 +96,7 @@ TFormLPs2XLS::TFormLPs2XLS(bool automatic, QWidget* parent)
       EdNPeriodos(named(new QSpinBox(this), "EdNPeriodos")),
       CBTiraFeriados(named(new QCheckBox(QStringLiteral("Tira Feriados"), this), "CBTiraFeriados")),
       CBIndexadas(named(new QCheckBox(QStringLiteral("Indexadas"), this), "CBIndexadas")),
-      EdIndexador(named(new FileNameEdit(kSeriesFilter, "LP", this), "EdIndexador")),
+      EdIndexador(named(new platform::FileNameEdit(kSeriesFilter, "LP", this), "EdIndexador")),
       RGPeriodicidade(named(new platform::RadioGroup(QStringLiteral("Periodicidade"), this), "RGPeriodicidade")),
       BSelecSeries(named(new QPushButton(QStringLiteral("Selecione"), this), "BSelecSeries")),
       LBFieldsFora(named(new QListWidget(this), "LBFieldsFora")),

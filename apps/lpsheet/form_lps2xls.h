@@ -22,14 +22,13 @@ namespace multiserie {
 class TDlgMultiSerieLP;
 }
 namespace platform {
+class FileNameEdit;
 class FormSettings;
 class RadioGroup;
 class SaveFileDialog;
 }  // namespace platform
 
 namespace lpsheet {
-
-class FileNameEdit;
 
 class TFormLPs2XLS : public QWidget {
   Q_OBJECT
@@ -46,7 +45,7 @@ class TFormLPs2XLS : public QWidget {
   QSpinBox* EdNPeriodos;
   QCheckBox* CBTiraFeriados;
   QCheckBox* CBIndexadas;
-  FileNameEdit* EdIndexador;
+  platform::FileNameEdit* EdIndexador;
   platform::RadioGroup* RGPeriodicidade;
   QPushButton* BSelecSeries;
   QListWidget* LBFieldsFora;

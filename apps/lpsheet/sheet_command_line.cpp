@@ -1,8 +1,6 @@
 #include "sheet_command_line.h"
 
 #include <QCommandLineParser>
-#include <QDate>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <string>
@@ -14,8 +12,10 @@
 #include "multichart_list_file.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
+#include "platform/usage_error.h"
 #include "sheet_export_request.h"
 #include "store/calendar.h"
+#include "store/full_date.h"
 #include "store/process_values.h"
 #include "xls/xls_file.h"
 
@@ -24,14 +24,7 @@ namespace {
 
 constexpr int kMaxBars = 10000;
 
-class UsageError {
- public:
-  explicit UsageError(std::string text) : text_(std::move(text)) {}
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
+using platform::UsageError;
 
 enum class Format { Xls, Metastock };
 
@@ -96,19 +89,15 @@ std::vector<int> fieldsOption(const QString& text) {
 }
 
 // Pins the clock, so that the store's "today" and the automatic names follow.
-void todayOption(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-  const auto match = form.match(text);
-  const QDate date = match.hasMatch()
-                         ? QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt())
-                         : QDate();
-  if (!date.isValid() || date < QDate(1899, 12, 31) || date > QDate(2079, 6, 4))
-    throw UsageError("--today: data inválida \"" + text.toStdString() + "\" (use DD/MM/AAAA, de 31/12/1899 a 04/06/2079)");
-  platform::setClockSource([date] {
+void todayOption(const std::string& text) {
+  const auto date = store::LeDataCompleta(text);
+  if (!date)
+    throw UsageError("--today: data inválida \"" + text + "\" (" + store::kFormaDaDataCompleta + ")");
+  platform::setClockSource([date = *date] {
     platform::LocalDateTime now;
-    now.year = date.year();
-    now.month = date.month();
-    now.day = date.day();
+    now.year = date.Ano;
+    now.month = date.Mes;
+    now.day = date.Dia;
     now.hour = 12;
     return now;
   });
@@ -140,7 +129,7 @@ SheetExportRequest requestOf(const QCommandLineParser& parser) {
   if (parser.isSet("remove-holidays")) request.removeHolidays = true;
   if (parser.isSet("indexer")) request.indexer = parser.value("indexer").toStdString();
   if (parser.isSet("fields")) request.fieldCodes = fieldsOption(parser.value("fields"));
-  if (parser.isSet("today")) todayOption(parser.value("today"));
+  if (parser.isSet("today")) todayOption(parser.value("today").toStdString());
   request.today = store::Hoje;
   return request;
 }
@@ -192,7 +181,7 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
     exportTo(format, output, requestOf(parser), standardOutput);
     return 0;
   } catch (const UsageError& e) {
-    messages << "lpsheet: " << e.text() << "\n";
+    messages << "lpsheet: " << e.what() << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
     messages << "lpsheet: " << e.what() << "\n";

@@ -1,34 +1,21 @@
 #pragma once
 // A folder name typed in a line edit or picked with the browse button beside it.
-#include <QString>
-#include <QWidget>
-
-class QLineEdit;
-class QToolButton;
+#include "platform/widgets/browse_edit.h"
 
 namespace platform {
 
-class DirectoryEdit : public QWidget {
+class DirectoryEdit : public BrowseEdit {
   Q_OBJECT
-  Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
  public:
   explicit DirectoryEdit(QWidget* parent = nullptr);
 
-  QString text() const;
-  void setText(const QString& text);
   // The caption of the folder dialog.
   void setDialogCaption(const QString& caption) { caption_ = caption; }
-  QLineEdit* lineEdit() const { return edit_; }
-  QToolButton* browseButton() const { return browse_; }
 
- signals:
-  void textChanged(const QString& text);
+ protected:
+  std::optional<std::string> choose() override;
 
  private:
-  void browse();
-
-  QLineEdit* edit_;
-  QToolButton* browse_;
   QString caption_;
 };
 

@@ -1,5 +1,6 @@
 #include "store/series/parametros_da_serie.h"
 
+#include "store/little_endian.h"
 #include "store/series/campo_de_texto.h"
 #include "store/series/fluxo.h"
 
@@ -22,13 +23,11 @@ std::array<unsigned char, kBytesDosParametros> CodificaParametros(const Parametr
   std::array<unsigned char, kBytesDosParametros> b{};
   CodificaCampoDeTexto(p.Arquivo, kMaximoCaminhoNoFluxo, b.data() + kPosArquivo, "Arquivo");
   CodificaCampoDeTexto(p.ArquivoIndexador, kMaximoCaminhoNoFluxo, b.data() + kPosIndexador, "ArquivoIndexador");
-  const auto dias = static_cast<std::uint32_t>(p.NumDias);
-  for (int k = 0; k < 4; ++k) b[kPosNumDias + k] = static_cast<unsigned char>(dias >> (8 * k));
+  Poe32(static_cast<std::uint32_t>(p.NumDias), b.data() + kPosNumDias);
   b[kPosPeriodicidade] = p.Periodicidade;
   b[kPosUsaIndexador] = p.UsaIndexador ? 1 : 0;
   b[kPosTiraFeriados] = p.TiraFeriados ? 1 : 0;
-  b[kPosDiaInicial] = static_cast<unsigned char>(p.DiaInicial & 0xFF);
-  b[kPosDiaInicial + 1] = static_cast<unsigned char>(p.DiaInicial >> 8);
+  Poe16(p.DiaInicial, b.data() + kPosDiaInicial);
   b[kPosDivide] = p.DividePeloIndexador ? 1 : 0;
   b[kPosReserva] = p.Reserva;
   return b;
@@ -38,13 +37,11 @@ ParametrosDaSerie DecodificaParametros(const std::array<unsigned char, kBytesDos
   ParametrosDaSerie p;
   p.Arquivo = DecodificaCampoDeTexto(b.data() + kPosArquivo, kMaximoCaminhoNoFluxo, "Arquivo");
   p.ArquivoIndexador = DecodificaCampoDeTexto(b.data() + kPosIndexador, kMaximoCaminhoNoFluxo, "ArquivoIndexador");
-  std::uint32_t dias = 0;
-  for (int k = 0; k < 4; ++k) dias |= std::uint32_t{b[kPosNumDias + k]} << (8 * k);
-  p.NumDias = static_cast<std::int32_t>(dias);
+  p.NumDias = static_cast<std::int32_t>(Le32(b.data() + kPosNumDias));
   p.Periodicidade = b[kPosPeriodicidade];
   p.UsaIndexador = b[kPosUsaIndexador] != 0;
   p.TiraFeriados = b[kPosTiraFeriados] != 0;
-  p.DiaInicial = static_cast<std::uint16_t>(b[kPosDiaInicial] | (b[kPosDiaInicial + 1] << 8));
+  p.DiaInicial = Le16(b.data() + kPosDiaInicial);
   p.DividePeloIndexador = b[kPosDivide] != 0;
   p.Reserva = b[kPosReserva];
   return p;

@@ -15,6 +15,7 @@
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "store/store_error.h"
+#include "support/workbook_reader.h"
 #include "xls/xls_file.h"
 
 namespace lpsheet {

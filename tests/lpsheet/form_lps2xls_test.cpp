@@ -15,14 +15,15 @@
 #include "auto_file_name.h"
 #include "dlg_multi_serie_lp.h"
 #include "export_metastock.h"
-#include "file_name_edit.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/radio_group.h"
 #include "series_files.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
+#include "support/run_command.h"
 
 namespace lpsheet {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(Wizard, SeriesListTakesNewPathsOnlyAndDeleteRemovesTheSelection) {
   EXPECT_EQ(control<QLabel>(form, "LNSeries")->text(), "1");
 
   auto* indexadas = control<QCheckBox>(form, "CBIndexadas");
-  auto* indexador = control<FileNameEdit>(form, "EdIndexador");
+  auto* indexador = control<platform::FileNameEdit>(form, "EdIndexador");
   EXPECT_FALSE(indexador->isEnabled());
   indexadas->click();
   EXPECT_TRUE(indexador->isEnabled());
@@ -209,7 +210,7 @@ TEST_F(Wizard, ClosingKeepsTheChoicesForTheNextRun) {
     control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
     control<platform::RadioGroup>(form, "RGPeriodicidade")->setItemIndex(1);
     control<QCheckBox>(form, "CBIndexadas")->setChecked(true);
-    control<FileNameEdit>(form, "EdIndexador")->setText("/lps/igpm.lp");
+    control<platform::FileNameEdit>(form, "EdIndexador")->setText("/lps/igpm.lp");
     control<QSpinBox>(form, "EdNPeriodos")->setValue(250);
     control<QListWidget>(form, "LBFieldsFora")->setCurrentRow(3);
     click(form, "BAddField");
@@ -224,8 +225,8 @@ TEST_F(Wizard, ClosingKeepsTheChoicesForTheNextRun) {
   EXPECT_EQ(control<platform::RadioGroup>(again, "RGFormato")->itemIndex(), 1);
   EXPECT_EQ(control<platform::RadioGroup>(again, "RGPeriodicidade")->itemIndex(), 1);
   EXPECT_EQ(control<QSpinBox>(again, "EdNPeriodos")->value(), 250);
-  EXPECT_EQ(control<FileNameEdit>(again, "EdIndexador")->text(), "/lps/igpm.lp");
-  EXPECT_TRUE(control<FileNameEdit>(again, "EdIndexador")->isEnabled());
+  EXPECT_EQ(control<platform::FileNameEdit>(again, "EdIndexador")->text(), "/lps/igpm.lp");
+  EXPECT_TRUE(control<platform::FileNameEdit>(again, "EdIndexador")->isEnabled());
 }
 
 // The program itself, run unattended from a scheduler: no display, settings of an

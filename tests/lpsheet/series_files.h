@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,12 +26,5 @@ class SeriesFiles : public testing::Test {
 
   TempDir dir;
 };
-
-// Runs a command through the shell; its exit status and standard output.
-std::pair<int, std::string> runCommand(const std::string& command);
-
-// The cells of a workbook as the independent reader prints them, or a skip
-// reason when the reader is missing (status 77).
-std::pair<int, std::string> readWorkbook(const std::filesystem::path& file);
 
 }  // namespace lptest

@@ -7,6 +7,7 @@
 #include "platform/widgets/check_list_box.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
+#include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/radio_group.h"
 
 namespace platform {
@@ -29,6 +30,29 @@ TEST(DirectoryEdit, BrowsesFromTheTypedFolderAndKeepsItOnCancel) {
   EXPECT_EQ(script.calls[1].request.directory, "/home/ana/LPs");
   EXPECT_EQ(changed.count(), 2);
   EXPECT_EQ(edit.property("text").toString(), "/home/ana/LPs");
+}
+
+TEST(FileNameEdit, OpensTheDialogOnTheTypedFileAndKeepsItOnCancel) {
+  ScriptedDialogs script;
+  script.fileNames = {std::string("/home/ana/LPs/IGPM.LP"), std::nullopt};
+  setDialogs(&script);
+  FileNameEdit edit("Série de Longo Prazo (*.LP)|*.LP", "LP");
+  QSignalSpy changed(&edit, &FileNameEdit::textChanged);
+  edit.browseButton()->click();  // nothing typed: the dialog picks its own folder
+  EXPECT_EQ(edit.text(), "/home/ana/LPs/IGPM.LP");
+  edit.browseButton()->click();  // cancelled
+  EXPECT_EQ(edit.text(), "/home/ana/LPs/IGPM.LP");
+  setDialogs(nullptr);
+  ASSERT_EQ(script.calls.size(), 2u);
+  EXPECT_EQ(script.calls[0].what, "open");
+  EXPECT_EQ(script.calls[0].request.directory, "");
+  EXPECT_EQ(script.calls[0].request.fileName, "");
+  EXPECT_EQ(script.calls[1].request.directory, "/home/ana/LPs");
+  EXPECT_EQ(script.calls[1].request.fileName, "IGPM.LP");
+  EXPECT_EQ(script.calls[1].request.filter, "Série de Longo Prazo (*.LP)|*.LP");
+  EXPECT_EQ(script.calls[1].request.defaultExtension, "LP");
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(edit.property("text").toString(), "/home/ana/LPs/IGPM.LP");
 }
 
 TEST(RadioGroup, ItemIndexFollowsTheCheckedButton) {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "store/little_endian.h"
+
 namespace lptest {
 
 using store::TRegistroLP;
@@ -65,8 +67,7 @@ std::string eventBytes(const LpEvent& e) {
 
 std::string lpBytes(const LpContent& content) {
   std::string bytes(store::kTamanhoCabecalho, '\0');
-  bytes[0] = static_cast<char>(store::kNumeroMagico & 0xFF);
-  bytes[1] = static_cast<char>(store::kNumeroMagico >> 8);
+  store::Poe16(store::kNumeroMagico, reinterpret_cast<unsigned char*>(bytes.data()));
   const std::size_t inHeader = std::min<std::size_t>(content.events.size(), store::kEventosNoCabecalho);
   bytes[store::kPosNumEventos] = static_cast<char>(inHeader);
   for (std::size_t k = 0; k < inHeader; ++k)

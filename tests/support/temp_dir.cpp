@@ -8,13 +8,14 @@
 
 namespace lptest {
 
-TempDir::TempDir() {
+TempDir::TempDir(std::string_view prefix) {
   static int counter = 0;
   const auto base = sessionDir().empty() ? std::filesystem::temp_directory_path() : sessionDir();
+  // create_directory answers false for a folder that exists, which in the shared
+  // temporary folder may be another process's.
   do {
-    path_ = base / ("t" + std::to_string(++counter));
-  } while (std::filesystem::exists(path_));
-  std::filesystem::create_directories(path_);
+    path_ = base / (std::string(prefix) + std::to_string(++counter));
+  } while (!std::filesystem::create_directory(path_));
 }
 
 TempDir::~TempDir() {

@@ -5,10 +5,12 @@
 
 namespace lptest {
 
-// A fresh folder inside the test session's private folder, removed on destruction.
+// A fresh folder inside the test session's private folder (the system's temporary
+// folder outside a test session, as in benchmarks), removed on destruction. Its
+// name is `prefix` and a number.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(std::string_view prefix = "t");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -1,10 +1,8 @@
 #include "xls/xls_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "platform/file.h"
 #include "support/temp_dir.h"
+#include "support/workbook_reader.h"
 
 namespace {
 
@@ -385,22 +384,8 @@ TEST_F(XlsSaveTest, FailedSaveKeepsTheOldFileAndNamesIt) {
   }
 }
 
-// Runs a command and returns its exit status and output.
-std::pair<int, std::string> run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  char buffer[4096];
-  while (const auto n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST(XlsFileTest, IndependentReaderSeesLabelsNumbersAndDates) {
   const lptest::TempDir dir;
-  const std::filesystem::path python = "/usr/bin/python3";
-  if (!std::filesystem::exists(python)) GTEST_SKIP() << python << " is not installed";
-
   TXlsFile sheet;
   sheet.WriteLabel(0, 0, "Data");
   sheet.WriteLabel(0, 1, "Preço médio");
@@ -415,8 +400,7 @@ TEST(XlsFileTest, IndependentReaderSeesLabelsNumbersAndDates) {
   const auto file = dir / "leitura.xls";
   sheet.SaveToFile(file);
 
-  const auto [status, output] =
-      run(python.string() + " '" XLS_READER_SCRIPT "' '" + file.string() + "' 2>&1");
+  const auto [status, output] = lptest::readWorkbook(file);
   if (status == 77) GTEST_SKIP() << output;
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(output,

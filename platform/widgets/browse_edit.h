@@ -1,22 +1,21 @@
 #pragma once
-// A file name typed in a line edit or picked with the browse button beside it.
+// A name typed in a line edit or picked with the browse button beside it. The
+// kinds of name differ only in the dialog the button opens.
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 class QLineEdit;
 class QToolButton;
 
-namespace lpsheet {
+namespace platform {
 
-class FileNameEdit : public QWidget {
+class BrowseEdit : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
  public:
-  // `filter` as "Série de Longo Prazo (*.LP)|*.LP"; `defaultExtension` without the point.
-  FileNameEdit(std::string filter, std::string defaultExtension, QWidget* parent = nullptr);
-
   QString text() const;
   void setText(const QString& text);
   QLineEdit* lineEdit() const { return edit_; }
@@ -25,13 +24,16 @@ class FileNameEdit : public QWidget {
  signals:
   void textChanged(const QString& text);
 
+ protected:
+  explicit BrowseEdit(QWidget* parent);
+  // Asks for a name through the kind's dialog, starting from text(); nullopt when cancelled.
+  virtual std::optional<std::string> choose() = 0;
+
  private:
   void browse();
 
-  std::string filter_;
-  std::string defaultExtension_;
   QLineEdit* edit_;
   QToolButton* browse_;
 };
 
-}  // namespace lpsheet
+}  // namespace platform
