@@ -16,7 +16,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3 python3-xlrd
+  python3 python3-xlrd locales
   xvfb xauth
 )
 

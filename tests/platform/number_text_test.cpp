@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <locale.h>
+#include <string>
 
 #include "platform/ini_file.h"
+#include "support/test_locale.h"
 
 namespace platform {
 namespace {
@@ -112,8 +114,9 @@ TEST(NumberText, ParseTakesOnlyAWholeNumber) {
 TEST(NumberText, IgnoresTheProcessLocale) {
   const char* old = setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
-  if (!setlocale(LC_NUMERIC, "pt_BR.UTF-8") && !setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_TRUE(lptest::ensureLocale("pt_BR.UTF-8")) << "cannot make a locale with a decimal comma";
+  ASSERT_TRUE(setlocale(LC_NUMERIC, "pt_BR.UTF-8"));
+  ASSERT_EQ(std::string(localeconv()->decimal_point), ",");
   EXPECT_EQ(formatFixed(1.5, 2), "1.50");
   EXPECT_EQ(parseDouble("2.25"), 2.25);
   setlocale(LC_NUMERIC, saved.c_str());
@@ -148,9 +151,7 @@ TEST_F(UserSeparators, WithoutProfileTheLocaleDecides) {
   EXPECT_EQ(c.date, '/');
   EXPECT_EQ(c.shortDate, "MM/dd/yy");
 
-  const locale_t probe = newlocale(LC_ALL_MASK, "pt_BR.UTF-8", nullptr);
-  if (!probe) GTEST_SKIP() << "pt_BR.UTF-8 is not installed";
-  freelocale(probe);
+  ASSERT_TRUE(lptest::ensureLocale("pt_BR.UTF-8")) << "cannot make pt_BR.UTF-8";
   setenv("LC_ALL", "pt_BR.UTF-8", 1);
   const Separators br = userSeparators();
   setenv("LC_ALL", "C", 1);
