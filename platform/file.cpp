@@ -319,10 +319,13 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
   return false;
 }
 
-bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* error) {
+namespace {
+
+bool readAll(const std::filesystem::path& file, std::string& bytes, std::string* error, bool absentIsEmpty) {
   File in;
   bytes.clear();
   if (!in.open(file, OpenMode::Read)) {
+    if (absentIsEmpty && (in.errorNumber() == ENOENT || in.errorNumber() == ENOTDIR)) return true;
     if (error) *error = in.errorText();
     return false;
   }
@@ -338,6 +341,16 @@ bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::s
     if (got == 0) return true;
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
+}
+
+}  // namespace
+
+bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* error) {
+  return readAll(file, bytes, error, false);
+}
+
+bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string* error) {
+  return readAll(file, bytes, error, true);
 }
 
 // ---- FileFaults --------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "platform/ini_file.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/case_fold.h"
 #include "platform/file.h"
@@ -64,7 +63,7 @@ IniFile IniFile::parse(std::string_view text) {
     }
     const auto equals = line.find('=');
     std::string_view key = equals == std::string_view::npos ? std::string_view{} : trimBlanks(line.substr(0, equals));
-    if (isComment(line) || key.empty()) key = {};
+    if (isComment(line)) key = {};
     if (!current) {
       ini.preamble_.emplace_back(line);
       continue;
@@ -175,10 +174,7 @@ bool writeProfileString(Profile profile, std::string_view section, std::string_v
   if (!lock.held()) return false;
   const auto file = profilePath(profile);
   std::string bytes;
-  std::error_code ec;
-  // An unreadable file must not be replaced by one holding only the new value.
-  if (std::filesystem::exists(file, ec) && !readWholeFile(file, bytes)) return false;
-  if (ec) return false;
+  if (!readFileIfPresent(file, bytes)) return false;
   IniFile ini = IniFile::parse(bytes);
   return ini.setValue(section, key, value) && ini.save(file);
 }

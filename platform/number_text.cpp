@@ -16,10 +16,10 @@ namespace {
 // Fixed output of a double needs at most 309 integer digits, a sign and a point.
 constexpr std::size_t kFixedSlack = 320;
 
-std::string padLeft(std::string text, int width) {
+void appendPadded(std::string& out, std::string_view text, int width) {
   if (width > 0 && text.size() < static_cast<std::size_t>(width))
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
+    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  out.append(text);
 }
 
 std::string toChars(double value, std::chars_format format, int precision) {
@@ -96,12 +96,6 @@ Separators localeSeparators() {
 
 }  // namespace
 
-void appendPadded(std::string& out, std::string_view text, int width) {
-  if (width > 0 && text.size() < static_cast<std::size_t>(width))
-    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
-  out.append(text);
-}
-
 void appendFixed(std::string& out, double value, int decimals, int width) {
   // Exports call this per cell: format on the stack unless the text could not fit there.
   char buffer[kFixedSlack + 64];
@@ -156,20 +150,24 @@ std::string formatShortest(double value) { return shortest(value); }
 std::string formatGrouped(double value, int decimals, char decimalSeparator, char thousandsSeparator,
                           int width) {
   const std::string plain = toChars(value, std::chars_format::fixed, decimals);
+  std::string out;
   const std::size_t digitsBegin = (!plain.empty() && plain[0] == '-') ? 1 : 0;
-  if (digitsBegin < plain.size() && !std::isdigit(static_cast<unsigned char>(plain[digitsBegin])))
-    return padLeft(plain, width);  // nan, inf
+  if (digitsBegin < plain.size() && !std::isdigit(static_cast<unsigned char>(plain[digitsBegin]))) {
+    appendPadded(out, plain, width);  // nan, inf
+    return out;
+  }
   const std::size_t point = std::min(plain.find('.'), plain.size());
-  std::string out = plain.substr(0, digitsBegin);
+  std::string grouped = plain.substr(0, digitsBegin);
   for (std::size_t i = digitsBegin; i < point; ++i) {
-    if (i > digitsBegin && (point - i) % 3 == 0) out += thousandsSeparator;
-    out += plain[i];
+    if (i > digitsBegin && (point - i) % 3 == 0) grouped += thousandsSeparator;
+    grouped += plain[i];
   }
   if (point < plain.size()) {
-    out += decimalSeparator;
-    out.append(plain, point + 1);
+    grouped += decimalSeparator;
+    grouped.append(plain, point + 1);
   }
-  return padLeft(out, width);
+  appendPadded(out, grouped, width);
+  return out;
 }
 
 std::optional<double> parseDouble(std::string_view text) {

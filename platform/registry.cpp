@@ -246,12 +246,11 @@ std::string serializeTree(const Tree& tree) {
 // The tree as it is on disk; an empty tree when there is none. False when the
 // file exists but cannot be read, so that no write replaces what it could not see.
 bool loadTree(Tree& tree) {
-  tree.clear();
-  const auto file = registryFilePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return !ec;
   std::string bytes;
-  if (!readWholeFile(file, bytes)) return false;
+  if (!readFileIfPresent(registryFilePath(), bytes)) {
+    tree.clear();
+    return false;
+  }
   tree = parseTree(bytes);
   return true;
 }

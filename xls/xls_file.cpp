@@ -1,7 +1,6 @@
 #include "xls/xls_file.h"
 
 #include <array>
-#include <charconv>
 
 #include "xls/xl_cell_rec.h"
 #include "xls/xl_rec.h"
@@ -46,12 +45,6 @@ constexpr std::array<std::string_view, 27> kBuiltInFormats = {
     R"(@)",
 };
 
-std::string decimal(long long value) {
-  char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
-}
-
 std::string hexByte(unsigned char byte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0x0F];
@@ -59,8 +52,8 @@ std::string hexByte(unsigned char byte) {
 
 std::uint16_t checkedIndex(int index, const char* what) {
   if (index < 0 || index > TXlsFile::kMaxIndex)
-    throw EXlsError(std::string(what) + " " + decimal(index) + " fora do intervalo de 0 a " +
-                    decimal(TXlsFile::kMaxIndex) + " da planilha");
+    throw EXlsError(std::string(what) + " " + std::to_string(index) + " fora do intervalo de 0 a " +
+                    std::to_string(TXlsFile::kMaxIndex) + " da planilha");
   return static_cast<std::uint16_t>(index);
 }
 
@@ -149,11 +142,8 @@ void TXlsFile::SaveToStream(std::string& stream) const {
 void TXlsFile::SaveToFile(const std::filesystem::path& file) const {
   std::string bytes;
   SaveToStream(bytes);
-  std::string reason;
-  if (platform::writeFileAtomically(file, bytes, &reason)) return;
-  // The platform's reason usually names the file already; say it only once.
-  if (reason.find(file.string()) != std::string::npos) throw EXlsError(reason);
-  throw EXlsError("Erro na gravação de " + file.string() + ": " + reason);
+  std::string reason;  // names the file
+  if (!platform::writeFileAtomically(file, bytes, &reason)) throw EXlsError(reason);
 }
 
 bool TXlsFile::IsWritableText(std::string_view text) { return platform::fitsCp1252(text); }

@@ -8,10 +8,8 @@
 namespace lpsheet {
 
 void WriteExportFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::string reason;
-  if (platform::writeFileAtomically(file, bytes, &reason)) return;
-  if (reason.find(file.string()) != std::string::npos) throw ESheetExportError(reason);
-  throw ESheetExportError("Erro na gravação de " + file.string() + ": " + reason);
+  std::string reason;  // names the file
+  if (!platform::writeFileAtomically(file, bytes, &reason)) throw ESheetExportError(reason);
 }
 
 }  // namespace lpsheet

@@ -11,6 +11,7 @@
 #include "sheet_export_error.h"
 #include "store/calendar.h"
 #include "store/series/arquivo_lp.h"
+#include "store/series/data_em_texto.h"
 #include "store/series/texto_curto.h"
 
 namespace lpsheet {
@@ -26,20 +27,15 @@ char periodLetter(int periodicity) {
   return '?';
 }
 
-void appendTwoDigits(std::string& out, int value) {
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
 // "mm/dd/yy" with the given separator.
 void appendDate(std::string& out, std::uint16_t day, char separator) {
   std::uint16_t d, m, y;
   store::DecodificaData(day, d, m, y);
-  appendTwoDigits(out, m);
+  out += store::DoisDigitos(m);
   out += separator;
-  appendTwoDigits(out, d);
+  out += store::DoisDigitos(d);
   out += separator;
-  appendTwoDigits(out, y % 100);
+  out += store::DoisDigitos(y % 100);
 }
 
 // "%8.3f" with the blanks around it removed.

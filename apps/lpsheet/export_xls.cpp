@@ -6,7 +6,6 @@
 
 #include "export_field.h"
 #include "export_series.h"
-#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "sheet_export_error.h"
 #include "store/calendar.h"
@@ -18,13 +17,11 @@ namespace {
 
 constexpr int kHeadingRows = 2;
 
-std::string decimal(long value) { return platform::formatFixed(static_cast<double>(value), 0); }
-
 void checkColumns(const SheetExportRequest& request) {
   const long columns = static_cast<long>(request.fieldCodes.size()) * static_cast<long>(request.series.size()) + 1;
   if (columns <= xls::TXlsFile::kReaderMaxCols) return;
-  throw ESheetExportError("A planilha teria " + decimal(columns) + " colunas, mais que as " +
-                          decimal(xls::TXlsFile::kReaderMaxCols) +
+  throw ESheetExportError("A planilha teria " + std::to_string(columns) + " colunas, mais que as " +
+                          std::to_string(xls::TXlsFile::kReaderMaxCols) +
                           " que as planilhas BIFF2 leem: reduza o número de séries ou de campos");
 }
 
@@ -33,8 +30,8 @@ void checkRows(std::uint16_t start, std::uint16_t today) {
   for (long d = start; d <= today; ++d)
     if (store::DiaUtil(static_cast<std::uint16_t>(d))) ++rows;
   if (rows <= xls::TXlsFile::kReaderMaxRows) return;
-  throw ESheetExportError("A planilha teria " + decimal(rows) + " linhas, mais que as " +
-                          decimal(xls::TXlsFile::kReaderMaxRows) +
+  throw ESheetExportError("A planilha teria " + std::to_string(rows) + " linhas, mais que as " +
+                          std::to_string(xls::TXlsFile::kReaderMaxRows) +
                           " que as planilhas BIFF2 leem: reduza o número de barras ou retire as séries "
                           "cujo histórico começa há mais tempo");
 }
@@ -87,7 +84,8 @@ int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const Expo
     if (span > 0) progress.gauge(static_cast<int>(static_cast<long>(row) * 700 / 5 / span));
     for (std::size_t i = 0; i < series.size(); ++i) {
       store::TArquivoLP& serie = *series[i];
-      while ((dayOf(serie) == 0 || dayOf(serie) < day) && hasNext(serie)) next(serie);
+      // Undated items (day 0) fall behind every day too.
+      while (dayOf(serie) < day && hasNext(serie)) next(serie);
       if (dayOf(serie) != day) continue;
       for (int k = 0; k < fieldCount; ++k)
         book.WriteNumber(row, fieldCount * static_cast<int>(i) + k + 1,

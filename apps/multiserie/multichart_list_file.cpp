@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "store/little_endian.h"
 #include "store/store_error.h"
 
 namespace multiserie {
@@ -23,14 +24,11 @@ constexpr std::size_t kDivideOffset = kHolidaysOffset + 1;  // 872, the lpcharts
 static_assert(kDivideOffset == kLpchartsRecordSize);
 
 void putInt32(std::string& record, std::size_t offset, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  store::Poe32(static_cast<std::uint32_t>(value), reinterpret_cast<unsigned char*>(record.data() + offset));
 }
 
 std::int32_t int32At(std::string_view record, std::size_t offset) {
-  std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < 4; ++i) bits |= std::uint32_t{static_cast<unsigned char>(record[offset + i])} << (8 * i);
-  return static_cast<std::int32_t>(bits);
+  return static_cast<std::int32_t>(store::Le32(reinterpret_cast<const unsigned char*>(record.data() + offset)));
 }
 
 void putPath(std::string& record, std::size_t offset, const std::string& path) {

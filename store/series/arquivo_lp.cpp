@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "store/lp_files.h"
 #include "store/process_values.h"
+#include "store/settings.h"
 #include "store/series/texto_curto.h"
 #include "store/store_error.h"
 
@@ -32,14 +33,8 @@ void TArquivoLP::DefineAtivo(std::string_view ativo) { ativo_ = MinusculasAscii(
 void TArquivoLP::DefineIndexador(std::string_view indexador) { indexador_ = MinusculasAscii(indexador); }
 
 std::string TArquivoLP::caminhoDe(const std::string& nome) const {
-  std::string caminho;
-  if (platform::isWindowsPath(nome)) {
-    caminho = diretorio_ + platform::windowsFileName(nome);
-  } else if (platform::isPath(nome)) {
-    caminho = nome;
-  } else {
-    caminho = diretorio_ + nome;
-  }
+  // No extension passed: ".lp" is added by its own rule below, not for a name without any ".".
+  std::string caminho = CompletaNomeComDiretorio(nome, "", diretorio_);
   // Only the file name counts: a folder may hold ".lp" of its own.
   if (platform::windowsFileName(caminho).find(".lp") == std::string::npos) caminho += ".lp";
   return caminho;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kItensNoTexto = 751;
 constexpr std::size_t kMaximoTexto = 62999;
-constexpr int kMinutosPorDia = 1440;
 
 void virgulaSeUsada(std::string& campo) {
   if (!VirgulaDecimal) return;

@@ -10,6 +10,9 @@
 
 namespace store {
 
+// An item's Hora counts minutes; its date-time is Data + Hora / kMinutosPorDia.
+inline constexpr int kMinutosPorDia = 1440;
+
 class TSerieAbstrata : public TWObject {
  public:
   using TWObject::TWObject;

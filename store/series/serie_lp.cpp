@@ -26,9 +26,6 @@ namespace {
 constexpr int kMaximoCodigo = 15;
 constexpr int kMaximoExibicao = 20;
 constexpr int kMaximoDiasDasBarras = 20000;
-// No calendar holds more business days than a day number can count.
-constexpr std::int64_t kMaximoDeItens = 0xFFFF;
-constexpr int kMinutosPorDia = 1440;
 
 int periodoDe(std::uint8_t periodicidade) {
   switch (periodicidade) {
@@ -42,7 +39,7 @@ std::string codigoDe(const std::string& caminho) {
   return PrimeirosCaracteres(MaiusculasAscii(NomeDaSerie(caminho)), kMaximoCodigo);
 }
 
-bool existe(const std::string& caminho) { return !caminho.empty() && platform::findCaseInsensitive(caminho); }
+bool existe(const std::string& caminho) { return platform::findCaseInsensitive(caminho).has_value(); }
 
 float divididoPor(float preco, double fator) { return static_cast<float>(preco / fator); }
 
@@ -146,7 +143,8 @@ int TSerieLP::capacidade() const {
   } else if (parametros_.Periodicidade == kSemanal || parametros_.Periodicidade == kMensal) {
     itens = std::min<std::int64_t>(itens * periodoDe(parametros_.Periodicidade), kMaximoDiasDasBarras);
   }
-  return static_cast<int>(std::min(itens, kMaximoDeItens));
+  // Within int whatever the parameters; the calendar caps it at what a day number can count.
+  return static_cast<int>(itens);
 }
 
 bool TSerieLP::carrega() {

@@ -109,6 +109,33 @@ TEST_F(FileTest, EachInjectedFaultFailsWithTheFileAndReason) {
   EXPECT_EQ(lptest::TempDir::read(target), "0123456789");
 }
 
+TEST_F(FileTest, ReadIfPresentTellsAMissingFileFromAnUnreadableOne) {
+  const fs::path present = dir.write("R.LP", "contents");
+  const fs::path unreadable = dir.write("U.LP", "contents");
+  FileFaults::failReads("U.LP");
+  const struct {
+    const char* name;
+    fs::path file;
+    bool ok;
+    const char* bytes;
+  } cases[] = {
+      {"present", present, true, "contents"},
+      {"missing", dir / "none.LP", true, ""},
+      {"under a file", present / "x.LP", true, ""},
+      {"unreadable", unreadable, false, ""},
+      {"a folder", dir.path(), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "stale", error;
+    EXPECT_EQ(readFileIfPresent(c.file, bytes, &error), c.ok);
+    EXPECT_EQ(bytes, c.bytes);
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+    }
+  }
+}
+
 TEST_F(FileTest, AWriteCrossingTheBudgetStoresUpToItLikeAFullDisk) {
   FileFaults::failWritesAfter("Q.LP", 5);
   File f;

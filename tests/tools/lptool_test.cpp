@@ -9,6 +9,7 @@
 #include "lp_directory_setup.h"
 #include "lp_inspection.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "sample_data.h"
@@ -123,6 +124,29 @@ TEST_F(LptoolTest, UseDirectoryFillsOnlyWhatTheUserHasNotSet) {
   EXPECT_EQ(platform::RegistryKey::open("Software\\Quorvel\\lpforge")->readString("DiretorioSeriesLP"), "/mine/");
   EXPECT_EQ(platform::readProfileString(platform::Profile::Windows, "ZODE", "DiretorioSeriesLP"), expected);
   EXPECT_EQ(platform::readProfileString(platform::Profile::Zode, "Diretorios", "LPs"), expected);
+}
+
+TEST_F(LptoolTest, SummarySaysWhyAFileOrItsEventsCouldNotBeRead) {
+  lptest::writeLp(dir / "ABCD4.LP", LpContent(lptest::lpDays({36526, 36528})).withEvents({{'d', 36527, 2.0}}));
+  lptest::writeLp(dir / "FUND11.LP", LpContent().withEvents(std::vector<lptest::LpEvent>(125, {'r', 36527, 1.01})));
+  auto wrongMagic = lptest::lpBytes(LpContent());
+  std::swap(wrongMagic[0], wrongMagic[1]);
+  dir.write("BAD.LP", wrongMagic);
+  platform::FileFaults::failReads("FUND11.LPx");
+  std::ostringstream out;
+  std::string error;
+  const bool listed = lptool::printSummary(dir.path(), out, error);
+  platform::FileFaults::clear();
+  ASSERT_TRUE(listed) << error;
+  std::istringstream lines(out.str());
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 4u) << out.str();
+  EXPECT_EQ(rows[1], "ABCD4\t2\t01/01/2000\t03/01/2000\t1");
+  EXPECT_PRED2(lptest::mentions, rows[2], "BAD.LP\t(não abre: ");
+  EXPECT_PRED2(lptest::mentions, rows[2], "marca de arquivo LP");
+  EXPECT_PRED2(lptest::mentions, rows[3], "FUND11\t0\t-\t-\t? (");
+  EXPECT_PRED2(lptest::mentions, rows[3], "FUND11.LPx");
 }
 
 int runLptool(const std::string& arguments, std::string& output) {

@@ -123,7 +123,7 @@ bool writeAsset(const std::filesystem::path& file, const std::vector<store::TReg
   }
   lp.AbreArquivo(file.string());
   if (!lp.Aberto) {
-    error = "Erro na abertura do arquivo " + file.string();
+    error = lp.ErroUltimaOperacao();
     return false;
   }
   bool ok = lp.SeekRegistro(1);
@@ -131,8 +131,8 @@ bool writeAsset(const std::filesystem::path& file, const std::vector<store::TReg
   ok = ok && lp.LoadHeader();
   if (ok) {
     // Prices are adjusted by every event; volumes are left as traded.
-    lp.Cabecalho()[998] = 0;
-    lp.Cabecalho()[999] = 1;
+    lp.Cabecalho()[store::kPosAjustaVolume] = 0;
+    lp.Cabecalho()[store::kPosAjustaPrecos] = 1;
     // Each event divides the history up to its day, as the editor does when the
     // event is entered.
     for (const auto& e : events) {
@@ -141,8 +141,7 @@ bool writeAsset(const std::filesystem::path& file, const std::vector<store::TReg
     }
     ok = ok && lp.SaveHeader();
   }
-  if (!ok) error = lp.ErroUltimaOperacao().empty() ? "Erro na gravação de " + file.string()
-                                                   : lp.ErroUltimaOperacao();
+  if (!ok) error = lp.ErroUltimaOperacao();
   lp.FechaArquivo();
   return ok;
 }
