@@ -5,21 +5,12 @@
 #include "store/arquivo_de_serie.h"
 #include "store/process_values.h"
 #include "store/settings.h"
+#include "store/texto_curto.h"
 
 namespace store {
 namespace {
 
 constexpr std::size_t kMaximoNomeDaSerie = 40;
-
-// The first `maximo` characters of a UTF-8 text, never splitting one.
-std::string primeirosCaracteres(const std::string& texto, std::size_t maximo) {
-  std::size_t caracteres = 0;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    const bool inicioDeCaractere = (static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80;
-    if (inicioDeCaractere && ++caracteres > maximo) return texto.substr(0, i);
-  }
-  return texto;
-}
 
 // The record of that day, read from the asset's file.
 int leDia(const std::string& ativo, std::uint16_t dia, TRegistroLP& registro) {
@@ -44,7 +35,7 @@ int ContaRegistrosLP(const std::string& path) {
 
 std::string NomeDaSerie(const std::string& path) {
   const std::string nome = platform::windowsFileName(path);
-  return primeirosCaracteres(nome.substr(0, nome.find('.')), kMaximoNomeDaSerie);
+  return PrimeirosCaracteres(nome.substr(0, nome.find('.')), kMaximoNomeDaSerie);
 }
 
 std::string CompletaNomeLP(const std::string& nome) {

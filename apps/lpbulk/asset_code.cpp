@@ -1,5 +1,7 @@
 #include "asset_code.h"
 
+#include "store/texto_curto.h"
+
 namespace lpbulk {
 namespace {
 
@@ -10,10 +12,7 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 std::string assetCode(std::string_view line) {
   while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
   while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
-  std::string code(line);
-  for (char& c : code)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return code;
+  return store::MaiusculasAscii(line);
 }
 
 std::vector<std::string> assetCodes(const std::vector<std::string>& lines) {

@@ -2,7 +2,7 @@
 
 #include "store/calendar.h"
 #include "store/process_values.h"
-#include "store/series/data_em_texto.h"
+#include "store/data_em_texto.h"
 
 namespace lpsheet {
 

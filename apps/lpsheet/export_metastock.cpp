@@ -11,8 +11,8 @@
 #include "sheet_export_error.h"
 #include "store/calendar.h"
 #include "store/series/arquivo_lp.h"
-#include "store/series/data_em_texto.h"
-#include "store/series/texto_curto.h"
+#include "store/data_em_texto.h"
+#include "store/texto_curto.h"
 
 namespace lpsheet {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "store/process_values.h"
-#include "store/series/texto_curto.h"
+#include "store/texto_curto.h"
 #include "store/store_error.h"
 
 namespace multiserie {

@@ -7,7 +7,7 @@
 #include "store/lp_files.h"
 #include "store/process_values.h"
 #include "store/settings.h"
-#include "store/series/texto_curto.h"
+#include "store/texto_curto.h"
 #include "store/store_error.h"
 
 namespace store {

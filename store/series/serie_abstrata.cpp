@@ -6,7 +6,7 @@
 #include "platform/number_text.h"
 #include "store/formatters.h"
 #include "store/process_values.h"
-#include "store/series/data_em_texto.h"
+#include "store/data_em_texto.h"
 #include "store/store_error.h"
 
 namespace store {

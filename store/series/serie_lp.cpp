@@ -11,13 +11,13 @@
 #include "store/process_values.h"
 #include "store/series/barras.h"
 #include "store/series/calendario_diario.h"
-#include "store/series/data_em_texto.h"
+#include "store/data_em_texto.h"
 #include "store/series/download_lp.h"
 #include "store/series/fluxo.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/indexacao.h"
 #include "store/series/serie_indexador.h"
-#include "store/series/texto_curto.h"
+#include "store/texto_curto.h"
 #include "store/store_error.h"
 
 namespace store {

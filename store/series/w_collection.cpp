@@ -4,7 +4,7 @@
 
 #include "platform/case_fold.h"
 #include "store/series/imsg_queue.h"
-#include "store/series/texto_curto.h"
+#include "store/texto_curto.h"
 #include "store/series/w_object.h"
 
 namespace store {

@@ -3,7 +3,7 @@
 #include "store/series/campo_de_texto.h"
 #include "store/series/fluxo.h"
 #include "store/series/imsg_queue.h"
-#include "store/series/texto_curto.h"
+#include "store/texto_curto.h"
 
 namespace store {
 namespace {

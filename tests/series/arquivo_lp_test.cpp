@@ -10,7 +10,7 @@
 
 #include "series_test_support.h"
 #include "store/process_values.h"
-#include "store/series/texto_curto.h"
+#include "store/texto_curto.h"
 #include "store/store_error.h"
 
 namespace store {

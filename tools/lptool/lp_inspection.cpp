@@ -12,7 +12,7 @@
 #include "store/arquivo_de_serie.h"
 #include "store/little_endian.h"
 #include "store/lp_files.h"
-#include "store/series/data_em_texto.h"
+#include "store/data_em_texto.h"
 #include "store/short_real.h"
 
 namespace lptool {

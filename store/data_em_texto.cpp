@@ -1,4 +1,4 @@
-#include "store/series/data_em_texto.h"
+#include "store/data_em_texto.h"
 
 #include "store/calendar.h"
 

@@ -1,4 +1,4 @@
-#include "store/series/texto_curto.h"
+#include "store/texto_curto.h"
 
 namespace store {
 
