@@ -285,19 +285,6 @@ bool update(const std::function<Change(Tree&)>& change) {
   return writer.open() && writer.write(serializeTree(tree)) && writer.commit();
 }
 
-bool setValue(std::string_view keyPath, std::string_view name, RegistryType type, std::string data) {
-  return update([&](Tree& tree) {
-    Key& key = ensureKey(tree, keyPath);
-    if (Value* existing = findValue(key, name)) {
-      existing->type = type;
-      existing->data = std::move(data);
-    } else {
-      key.values.push_back(Value{std::string(name), type, std::move(data)});
-    }
-    return Change::Changed;
-  });
-}
-
 }  // namespace
 
 std::filesystem::path registryFilePath() { return configDir() / "registry.txt"; }
@@ -348,15 +335,32 @@ std::optional<RegistryType> RegistryKey::valueType(std::string_view name) const 
 
 bool RegistryKey::writeString(std::string_view name, std::string_view value, RegistryType type) {
   if (type != RegistryType::String && type != RegistryType::ExpandString) return false;
-  return setValue(path_, name, type, std::string(value));
+  return writeValues({{std::string(name), type, std::string(value)}});
 }
 
 bool RegistryKey::writeDWord(std::string_view name, std::uint32_t value) {
-  return setValue(path_, name, RegistryType::DWord, dwordBytes(value));
+  return writeValues({{std::string(name), RegistryType::DWord, {}, value}});
 }
 
 bool RegistryKey::writeBinary(std::string_view name, std::string_view bytes) {
-  return setValue(path_, name, RegistryType::Binary, std::string(bytes));
+  return writeValues({{std::string(name), RegistryType::Binary, std::string(bytes)}});
+}
+
+bool RegistryKey::writeValues(const std::vector<RegistryValue>& values) {
+  return update([&](Tree& tree) {
+    Key& key = ensureKey(tree, path_);
+    for (const RegistryValue& given : values) {
+      std::string data = given.type == RegistryType::DWord ? dwordBytes(given.dword) : given.text;
+      // A value written again keeps the letter case of its name.
+      if (Value* existing = findValue(key, given.name)) {
+        existing->type = given.type;
+        existing->data = std::move(data);
+      } else {
+        key.values.push_back(Value{given.name, given.type, std::move(data)});
+      }
+    }
+    return Change::Changed;
+  });
 }
 
 bool RegistryKey::deleteValue(std::string_view name) {

@@ -16,6 +16,15 @@ namespace platform {
 
 enum class RegistryType { String, ExpandString, DWord, Binary };
 
+// One value for RegistryKey::writeValues: `text` holds a String's or ExpandString's
+// text or a Binary's bytes, `dword` a DWord's number.
+struct RegistryValue {
+  std::string name;
+  RegistryType type = RegistryType::String;
+  std::string text;
+  std::uint32_t dword = 0;
+};
+
 class RegistryKey {
  public:
   // Opens an existing key; nullopt when it does not exist.
@@ -36,6 +45,9 @@ class RegistryKey {
                    RegistryType type = RegistryType::String);
   bool writeDWord(std::string_view name, std::uint32_t value);
   bool writeBinary(std::string_view name, std::string_view bytes);
+  // Stores all the values in one update of the file, or none of them; a name given
+  // twice keeps the later value.
+  bool writeValues(const std::vector<RegistryValue>& values);
   bool deleteValue(std::string_view name);
 
   std::vector<std::string> valueNames() const;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/number_text.h"
 #include "platform/registry.h"
@@ -32,8 +33,12 @@ std::optional<QString> readText(const RegistryKey& key, const std::string& name)
   return QString::fromStdString(*text);
 }
 
-bool writeText(RegistryKey& key, const std::string& name, const QString& text) {
-  return key.writeString(name, text.toStdString());
+// A save gathers every value first and stores them in one update, so a window is
+// never left half saved.
+using Values = std::vector<RegistryValue>;
+
+void addText(Values& out, const std::string& name, const QString& text) {
+  out.push_back({name, RegistryType::String, text.toStdString()});
 }
 
 // 32-bit integers keep negative values (a window left of the primary screen).
@@ -43,8 +48,8 @@ std::optional<int> readInt(const RegistryKey& key, const std::string& name) {
   return static_cast<std::int32_t>(*value);
 }
 
-bool writeInt(RegistryKey& key, const std::string& name, int value) {
-  return key.writeDWord(name, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+void addInt(Values& out, const std::string& name, int value) {
+  out.push_back({name, RegistryType::DWord, {}, static_cast<std::uint32_t>(static_cast<std::int32_t>(value))});
 }
 
 QStringList linesOf(const QString& text) { return text.isEmpty() ? QStringList() : text.split('\n'); }
@@ -53,13 +58,15 @@ QStringList linesOf(const QString& text) { return text.isEmpty() ? QStringList()
 
 struct Kind {
   const char* suffix;  // "" matches any other property
-  bool (*save)(QObject* object, const QString& property, RegistryKey& key, const std::string& name);
+  void (*save)(QObject* object, const QString& property, const std::string& name, Values& out);
   void (*restore)(QObject* object, const QString& property, const RegistryKey& key, const std::string& name);
 };
 
-bool saveText(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
-  if (auto* combo = qobject_cast<QComboBox*>(o)) return writeText(key, name, combo->currentText());
-  return writeText(key, name, o->property("text").toString());
+void saveText(QObject* o, const QString&, const std::string& name, Values& out) {
+  if (auto* combo = qobject_cast<QComboBox*>(o))
+    addText(out, name, combo->currentText());
+  else
+    addText(out, name, o->property("text").toString());
 }
 
 void restoreText(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
@@ -71,10 +78,11 @@ void restoreText(QObject* o, const QString&, const RegistryKey& key, const std::
     o->setProperty("text", *text);
 }
 
-bool saveLines(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(o)) return writeText(key, name, plain->toPlainText());
-  if (auto* rich = qobject_cast<QTextEdit*>(o)) return writeText(key, name, rich->toPlainText());
-  return true;
+void saveLines(QObject* o, const QString&, const std::string& name, Values& out) {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(o))
+    addText(out, name, plain->toPlainText());
+  else if (auto* rich = qobject_cast<QTextEdit*>(o))
+    addText(out, name, rich->toPlainText());
 }
 
 void restoreLines(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
@@ -84,13 +92,13 @@ void restoreLines(QObject* o, const QString&, const RegistryKey& key, const std:
   if (auto* rich = qobject_cast<QTextEdit*>(o)) rich->setPlainText(*text);
 }
 
-bool saveItems(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
+void saveItems(QObject* o, const QString&, const std::string& name, Values& out) {
   QStringList items;
   if (auto* list = qobject_cast<QListWidget*>(o))
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
   if (auto* combo = qobject_cast<QComboBox*>(o))
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-  return writeText(key, name, items.join('\n'));
+  addText(out, name, items.join('\n'));
 }
 
 void restoreItems(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
@@ -107,10 +115,13 @@ void restoreItems(QObject* o, const QString&, const RegistryKey& key, const std:
   }
 }
 
-bool saveItemIndex(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
-  if (auto* combo = qobject_cast<QComboBox*>(o)) return writeInt(key, name, combo->currentIndex());
-  if (auto* list = qobject_cast<QListWidget*>(o)) return writeInt(key, name, list->currentRow());
-  return writeInt(key, name, o->property("itemIndex").toInt());
+void saveItemIndex(QObject* o, const QString&, const std::string& name, Values& out) {
+  if (auto* combo = qobject_cast<QComboBox*>(o))
+    addInt(out, name, combo->currentIndex());
+  else if (auto* list = qobject_cast<QListWidget*>(o))
+    addInt(out, name, list->currentRow());
+  else
+    addInt(out, name, o->property("itemIndex").toInt());
 }
 
 void restoreItemIndex(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
@@ -124,9 +135,8 @@ void restoreItemIndex(QObject* o, const QString&, const RegistryKey& key, const 
     o->setProperty("itemIndex", *index);
 }
 
-bool saveChecked(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
-  auto* button = qobject_cast<QAbstractButton*>(o);
-  return !button || writeInt(key, name, button->isChecked() ? 1 : 0);
+void saveChecked(QObject* o, const QString&, const std::string& name, Values& out) {
+  if (auto* button = qobject_cast<QAbstractButton*>(o)) addInt(out, name, button->isChecked() ? 1 : 0);
 }
 
 void restoreChecked(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
@@ -134,9 +144,8 @@ void restoreChecked(QObject* o, const QString&, const RegistryKey& key, const st
   if (const auto value = readInt(key, name); button && value) button->setChecked(*value != 0);
 }
 
-bool saveDate(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
-  auto* edit = qobject_cast<QDateEdit*>(o);
-  return !edit || writeText(key, name, edit->date().toString(kDateFormat));
+void saveDate(QObject* o, const QString&, const std::string& name, Values& out) {
+  if (auto* edit = qobject_cast<QDateEdit*>(o)) addText(out, name, edit->date().toString(kDateFormat));
 }
 
 void restoreDate(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
@@ -146,18 +155,19 @@ void restoreDate(QObject* o, const QString&, const RegistryKey& key, const std::
   if (const QDate date = QDate::fromString(*text, kDateFormat); date.isValid()) edit->setDate(date);
 }
 
-bool saveFileName(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
-  return writeText(key, name, o->property("fileName").toString());
+void saveFileName(QObject* o, const QString&, const std::string& name, Values& out) {
+  addText(out, name, o->property("fileName").toString());
 }
 
 void restoreFileName(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
   if (const auto text = readText(key, name)) o->setProperty("fileName", *text);
 }
 
-bool saveValue(QObject* o, const QString&, RegistryKey& key, const std::string& name) {
-  if (auto* spin = qobject_cast<QSpinBox*>(o)) return writeInt(key, name, spin->value());
-  if (auto* spin = qobject_cast<QDoubleSpinBox*>(o)) return key.writeString(name, formatShortest(spin->value()));
-  return true;
+void saveValue(QObject* o, const QString&, const std::string& name, Values& out) {
+  if (auto* spin = qobject_cast<QSpinBox*>(o))
+    addInt(out, name, spin->value());
+  else if (auto* spin = qobject_cast<QDoubleSpinBox*>(o))
+    out.push_back({name, RegistryType::String, formatShortest(spin->value())});
 }
 
 void restoreValue(QObject* o, const QString&, const RegistryKey& key, const std::string& name) {
@@ -175,10 +185,9 @@ QByteArray qtPropertyName(const QString& property) {
   return name.toUtf8();
 }
 
-bool saveOther(QObject* o, const QString& property, RegistryKey& key, const std::string& name) {
+void saveOther(QObject* o, const QString& property, const std::string& name, Values& out) {
   const QVariant value = o->property(qtPropertyName(property));
-  if (!value.isValid() || !value.canConvert<QString>()) return true;
-  return writeText(key, name, value.toString());
+  if (value.isValid() && value.canConvert<QString>()) addText(out, name, value.toString());
 }
 
 void restoreOther(QObject* o, const QString& property, const RegistryKey& key, const std::string& name) {
@@ -272,16 +281,15 @@ void FormSettings::restore() {
 bool FormSettings::save() {
   auto key = RegistryKey::create(key_.toStdString());
   if (!key) return false;
-  const QPoint position = form_->pos();
-  const QSize size = form_->size();
-  if (!writeInt(*key, "Left", position.x()) || !writeInt(*key, "Top", position.y()) ||
-      !writeInt(*key, "Width", size.width()) || !writeInt(*key, "Height", size.height()))
-    return false;
-  for (const QString& entry : properties_) {
-    const auto target = targetOf(form_, entry);
-    if (target && !target->kind->save(target->object, target->property, *key, entry.toStdString())) return false;
-  }
-  return true;
+  Values values;
+  addInt(values, "Left", form_->pos().x());
+  addInt(values, "Top", form_->pos().y());
+  addInt(values, "Width", form_->size().width());
+  addInt(values, "Height", form_->size().height());
+  for (const QString& entry : properties_)
+    if (const auto target = targetOf(form_, entry))
+      target->kind->save(target->object, target->property, entry.toStdString(), values);
+  return key->writeValues(values);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
 #include "platform/widgets/radio_group.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -170,6 +171,18 @@ TEST_F(FormSettingsTest, SaveSaysWhenTheRegistryCannotStore) {
   Form f;
   FileFaults::failRenames("registry");
   EXPECT_FALSE(FormSettings(&f.window, kKey, kProperties).save());
+}
+
+TEST_F(FormSettingsTest, ASaveThatFailsStoresNoneOfTheValues) {
+  ASSERT_TRUE(RegistryKey::create(kKey)->writeString("EdIndexador.Text", "old"));
+  const std::string before = lptest::TempDir::read(registryFilePath());
+  Form f;
+  f.indexer->setText("IBOV");
+  // Room for the file with a few more values, not with the whole window.
+  FileFaults::failWritesAfter("registry", static_cast<std::int64_t>(before.size()) + 64);
+  EXPECT_FALSE(FormSettings(&f.window, kKey, kProperties).save());
+  FileFaults::clear();
+  EXPECT_EQ(lptest::TempDir::read(registryFilePath()), before);
 }
 
 }  // namespace

@@ -65,6 +65,37 @@ TEST_F(RegistryTest, AValueOfAnotherTypeReadsAsMissing) {
   EXPECT_EQ(k.valueNames(), (std::vector<std::string>{"Width", "Real"}));
 }
 
+TEST_F(RegistryTest, WriteValuesStoresTheWholeBatchInOneUpdate) {
+  RegistryKey k = key("Software\\Quorvel\\lpsheet");
+  ASSERT_TRUE(k.writeString("Width", "old"));
+  const std::string before = lptest::TempDir::read(registryFilePath());
+  const std::vector<RegistryValue> batch = {
+      {"width", RegistryType::DWord, {}, 640},
+      {"Temp", RegistryType::ExpandString, "%HOME%/tmp"},
+      {"Fator", RegistryType::Binary, std::string("\0\xff", 2)},
+      {"Name", RegistryType::String, "first"},
+      {"NAME", RegistryType::String, "second"},
+  };
+  ASSERT_TRUE(k.writeValues(batch));
+  const std::string after = lptest::TempDir::read(registryFilePath());
+
+  // Again from the same start, with room for writing the file exactly once:
+  // a batch that rewrote the file per value would run out.
+  ASSERT_TRUE(writeFileAtomically(registryFilePath(), before));
+  FileFaults::failWritesAfter("registry", static_cast<std::int64_t>(after.size()));
+  EXPECT_TRUE(k.writeValues(batch));
+  FileFaults::clear();
+  EXPECT_EQ(lptest::TempDir::read(registryFilePath()), after);
+
+  const RegistryKey r = *RegistryKey::open("Software\\Quorvel\\lpsheet");
+  EXPECT_EQ(r.readDWord("Width"), 640u);
+  EXPECT_EQ(r.readString("Temp"), "%HOME%/tmp");
+  EXPECT_EQ(r.valueType("Temp"), RegistryType::ExpandString);
+  EXPECT_EQ(r.readBinary("Fator"), std::string("\0\xff", 2));
+  EXPECT_EQ(r.readString("name"), "second");
+  EXPECT_EQ(r.valueNames(), (std::vector<std::string>{"Width", "Temp", "Fator", "Name"}));
+}
+
 TEST_F(RegistryTest, OpenNeverCreatesAndCreateMakesTheParents) {
   EXPECT_FALSE(RegistryKey::open("Software\\Quorvel\\lpsheet"));
   EXPECT_FALSE(fs::exists(registryFilePath()));
@@ -134,6 +165,7 @@ TEST_F(RegistryTest, AWriteThatCannotBeStoredSaysSoAndKeepsTheTree) {
     FileFaults::clear();
     c.inject();
     EXPECT_FALSE(k.writeString("New", "value"));
+    EXPECT_FALSE(k.writeValues({{"New", RegistryType::String, "value"}, {"Keep", RegistryType::DWord, {}, 1}}));
     EXPECT_FALSE(RegistryKey::create("Software\\Other"));
     EXPECT_FALSE(deleteRegistryKey("Software\\Quorvel"));
     FileFaults::clear();
