@@ -89,8 +89,6 @@ TFeriados& feriadosDoProcesso() {
   return feriados;
 }
 
-const std::array<std::string, 12> kRotulosPadrao = {"Ja", "Fv", "Mr", "Ab", "Ma", "Jn",
-                                                    "Jl", "Ag", "St", "Ou", "Nv", "Dz"};
 constexpr std::string_view kLetrasDoMercado = "FGHJKMNQUVXZ";
 
 }  // namespace
@@ -206,11 +204,8 @@ void AtualizaHoje() {
 
 void InicializaCalendario(bool letrasDoMercado) {
   AtualizaHoje();
-  RotulosDosMeses = kRotulosPadrao;
-  if (!letrasDoMercado) return;
-  for (std::size_t i = 0; i < RotulosDosMeses.size(); ++i) {
-    RotulosDosMeses[i] = std::string(1, kLetrasDoMercado[i]);
-  }
+  for (std::size_t i = 0; i < RotulosDosMeses.size(); ++i)
+    RotulosDosMeses[i] = letrasDoMercado ? std::string(1, kLetrasDoMercado[i]) : std::string(kRotulosPadrao[i]);
 }
 
 }  // namespace store

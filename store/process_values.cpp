@@ -7,7 +7,10 @@ std::string ChaveDoPrograma;
 std::uint16_t Hoje = 0;
 bool HojeDiaUtil = false;
 bool VirgulaDecimal = false;
-std::array<std::string, 12> RotulosDosMeses = {"Ja", "Fv", "Mr", "Ab", "Ma", "Jn",
-                                               "Jl", "Ag", "St", "Ou", "Nv", "Dz"};
+std::array<std::string, 12> RotulosDosMeses = [] {
+  std::array<std::string, 12> rotulos;
+  for (std::size_t i = 0; i < rotulos.size(); ++i) rotulos[i] = kRotulosPadrao[i];
+  return rotulos;
+}();
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace store {
 
@@ -18,5 +19,7 @@ extern bool HojeDiaUtil;
 extern bool VirgulaDecimal;
 // Month labels, January first: "Ja", "Fv", ... or the market letters F, G, H, ...
 extern std::array<std::string, 12> RotulosDosMeses;
+inline constexpr std::array<std::string_view, 12> kRotulosPadrao = {"Ja", "Fv", "Mr", "Ab", "Ma", "Jn",
+                                                                    "Jl", "Ag", "St", "Ou", "Nv", "Dz"};
 
 }  // namespace store

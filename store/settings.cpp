@@ -19,14 +19,9 @@ constexpr std::string_view kRaizDasChaves = "Software\\Quorvel\\";
 constexpr std::string_view kSecaoDoPerfil = "ZODE";
 constexpr std::string_view kValorDoDiretorio = "DiretorioSeriesLP";
 
-std::string comBarraFinal(std::string diretorio) {
-  if (!diretorio.empty() && diretorio.back() != '/') diretorio += '/';
-  return diretorio;
-}
-
 // Settings kept by the Windows programs may name the maker's folders on C:.
 std::string diretorioDaConfiguracao(const std::string& valor) {
-  return comBarraFinal(platform::mapMakerFolder(valor));
+  return ComBarraFinal(platform::mapMakerFolder(valor));
 }
 
 bool virgulaDecimalDoUsuario() {
@@ -92,7 +87,12 @@ std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view ext
   const auto arquivo = inicioDoArquivo == std::string::npos ? caminho : caminho.substr(inicioDoArquivo + 1);
   if (arquivo.find('.') == std::string::npos) caminho += extensao;
   if (platform::isPath(caminho)) return caminho;
-  return comBarraFinal(std::string(diretorio)) + caminho;
+  return ComBarraFinal(std::string(diretorio)) + caminho;
+}
+
+std::string ComBarraFinal(std::string diretorio) {
+  if (!diretorio.empty() && diretorio.back() != '/') diretorio += '/';
+  return diretorio;
 }
 
 void InicializaPrograma(std::string_view argv0, OrigemDoDiretorioLP origem) {
@@ -106,7 +106,7 @@ void InicializaPrograma(std::string_view argv0, OrigemDoDiretorioLP origem) {
 }
 
 bool DefineDiretorioLP(std::string_view diretorio) {
-  DiretorioLP = comBarraFinal(std::string(diretorio));
+  DiretorioLP = ComBarraFinal(std::string(diretorio));
   return GravaTextoRegistro(kValorDoDiretorio, DiretorioLP);
 }
 

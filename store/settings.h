@@ -39,6 +39,9 @@ enum class OrigemDoDiretorioLP { Registro, Perfil };
 // DiretorioLP, VirgulaDecimal, the month labels and today's day number.
 void InicializaPrograma(std::string_view argv0, OrigemDoDiretorioLP origem);
 
+// A directory text with "/" at its end; an empty one stays empty.
+std::string ComBarraFinal(std::string diretorio);
+
 // Sets DiretorioLP and stores it in the registry; false when it was not stored.
 bool DefineDiretorioLP(std::string_view diretorio);
 

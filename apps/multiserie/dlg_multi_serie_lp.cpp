@@ -22,6 +22,7 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "store/process_values.h"
+#include "store/settings.h"
 #include "store/texto_curto.h"
 #include "store/store_error.h"
 
@@ -57,9 +58,7 @@ bool isExistingFile(const std::string& path) {
 QString profileLpDirectory() {
   std::string folder = platform::readProfileString(platform::Profile::Zode, "Diretorios", "LPs");
   if (folder.empty()) return {};
-  folder = platform::mapMakerFolder(folder);
-  if (folder.back() != '/') folder += '/';
-  return q(folder);
+  return q(store::ComBarraFinal(platform::mapMakerFolder(folder)));
 }
 
 void refuseWidePath(const std::string& path) {

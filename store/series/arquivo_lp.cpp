@@ -24,8 +24,7 @@ TArquivoLP::TArquivoLP() : diretorio_(DiretorioLP) {}
 TArquivoLP::~TArquivoLP() = default;
 
 void TArquivoLP::DefineDiretorio(std::string_view diretorio) {
-  diretorio_ = diretorio;
-  if (!diretorio_.empty() && diretorio_.back() != '/') diretorio_ += '/';
+  diretorio_ = ComBarraFinal(std::string(diretorio));
 }
 
 void TArquivoLP::DefineAtivo(std::string_view ativo) { ativo_ = MinusculasAscii(ativo); }

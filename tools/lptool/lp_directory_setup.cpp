@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "store/settings.h"
 
 namespace lptool {
 namespace {
@@ -68,8 +69,7 @@ bool copyHolidays(const std::filesystem::path& directory, std::ostream& out, std
 
 bool useDirectoryWhereUnset(const std::filesystem::path& directory, std::ostream& out, std::string& error) {
   std::error_code ec;
-  auto value = std::filesystem::absolute(directory, ec).lexically_normal().string();
-  if (value.empty() || value.back() != '/') value += '/';
+  const auto value = store::ComBarraFinal(std::filesystem::absolute(directory, ec).lexically_normal().string());
   for (const auto program : kRegistryPrograms)
     if (!setRegistryValue(program, value, out, error)) return false;
   return setProfileValue(platform::Profile::Windows, "ZODE", "DiretorioSeriesLP", value, out, error) &&
