@@ -2,8 +2,18 @@
 # Installs what the suite needs (Debian 12 packages), configures and builds it.
 #   ./setup.sh          build
 #   ./setup.sh run      build, write the sample LP data and start the suite on it
-#   ./setup.sh test     build and run every test, then a short run of each fuzz target
+#   ./setup.sh test     check the formatting, build and run every test, then a short run of each fuzz target
+#   ./setup.sh format   reformat every C++ file of the tree with clang-format
 set -euo pipefail
+
+usage() {
+  sed -n '2,7s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+}
+case "${1:-build}" in
+  build|run|test|format) ;;
+  -h|--help|help) usage; exit 0 ;;
+  *) usage >&2; exit 2 ;;
+esac
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD="$ROOT/build"
@@ -17,6 +27,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-xlrd locales
+  clang-format-14 git
   xvfb xauth
 )
 
@@ -35,9 +46,32 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The tree's C++ files: the ones git tracks, or every one below the root outside a checkout.
+cpp_sources() {
+  if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$ROOT" ls-files -z '*.cpp' '*.h'
+  else
+    (cd "$ROOT" && find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0)
+  fi
+}
+
+format_sources() {
+  log "Formatting the C++ sources"
+  (cd "$ROOT" && cpp_sources | xargs -0 clang-format-14 -i)
+}
+
+check_format() {
+  log "Checking the formatting (./setup.sh format fixes it)"
+  (cd "$ROOT" && cpp_sources | xargs -0 clang-format-14 --dry-run -Werror) || {
+    echo "Some files are not formatted: run ./setup.sh format"; return 1; }
+}
+
 build() {
   log "Configuring and building in $BUILD"
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local launcher=()
+  # ccache, where a developer has it, lets several checkouts share compiled objects.
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build "$BUILD"
 }
 
@@ -83,10 +117,9 @@ run_suite() {
 }
 
 install_packages
-build
 case "${1:-build}" in
-  build) ;;
-  run) run_suite ;;
-  test) run_tests ;;
-  *) echo "usage: $0 [build|run|test]" >&2; exit 2 ;;
+  build) build ;;
+  run) build; run_suite ;;
+  test) check_format; build; run_tests ;;
+  format) format_sources ;;
 esac

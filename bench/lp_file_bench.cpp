@@ -9,7 +9,7 @@
 
 #include "platform/file.h"
 #include "store/arquivo_de_serie.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

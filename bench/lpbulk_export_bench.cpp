@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "bulk_export.h"
+#include "apps/lpbulk/bulk_export.h"
 #include "store/calendar.h"
 #include "store/formatters.h"
 #include "store/lp_files.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

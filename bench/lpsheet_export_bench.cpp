@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "export_metastock.h"
-#include "export_xls.h"
+#include "apps/lpsheet/export_metastock.h"
+#include "apps/lpsheet/export_xls.h"
 #include "store/calendar.h"
-#include "store/lp_fixture.h"
-#include "support/temp_dir.h"
+#include "tests/store/lp_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "xls/xls_file.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "multichart_list_file.h"
+#include "apps/multiserie/multichart_list_file.h"
 #include "store/store_error.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "asset_code.h"
+#include "apps/lpbulk/asset_code.h"
 
 #include "store/texto_curto.h"
 

@@ -1,13 +1,13 @@
-#include "bulk_export.h"
+#include "apps/lpbulk/bulk_export.h"
 
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
-#include "asset_code.h"
+#include "apps/lpbulk/asset_code.h"
 #include "platform/file.h"
 #include "platform/text_codec.h"
-#include "read_asset_days.h"
+#include "apps/lpbulk/read_asset_days.h"
 #include "store/calendar.h"
 #include "store/formatters.h"
 #include "store/settings.h"

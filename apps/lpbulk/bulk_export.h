@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "table_output.h"
-#include "value_item.h"
+#include "apps/lpbulk/table_output.h"
+#include "apps/lpbulk/value_item.h"
 
 namespace lpbulk {
 

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "apps/lpbulk/command_line.h"
 
 #include <QCommandLineParser>
 #include <QStringDecoder>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bulk_export.h"
-#include "export_report.h"
+#include "apps/lpbulk/bulk_export.h"
+#include "apps/lpbulk/export_report.h"
 #include "platform/file.h"
 #include "platform/usage_error.h"
 #include "store/full_date.h"

@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "table_output.h"
+#include "apps/lpbulk/table_output.h"
 
 namespace lpbulk {
 

@@ -1,4 +1,4 @@
-#include "date_day_number.h"
+#include "apps/lpbulk/date_day_number.h"
 
 #include "store/full_date.h"
 

@@ -1,4 +1,4 @@
-#include "export_report.h"
+#include "apps/lpbulk/export_report.h"
 
 namespace lpbulk {
 namespace {

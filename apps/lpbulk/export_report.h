@@ -3,7 +3,7 @@
 // whose LP file was not found (their columns are empty, which is easy to miss).
 #include <string>
 
-#include "bulk_export.h"
+#include "apps/lpbulk/bulk_export.h"
 
 namespace lpbulk {
 

@@ -1,4 +1,4 @@
-#include "form_lp_bulk_export.h"
+#include "apps/lpbulk/form_lp_bulk_export.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,9 +12,9 @@
 
 #include <limits>
 
-#include "bulk_export.h"
-#include "date_day_number.h"
-#include "export_report.h"
+#include "apps/lpbulk/bulk_export.h"
+#include "apps/lpbulk/date_day_number.h"
+#include "apps/lpbulk/export_report.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"

@@ -4,11 +4,11 @@
 
 #include <iostream>
 
-#include "command_line.h"
-#include "form_lp_bulk_export.h"
+#include "apps/lpbulk/command_line.h"
+#include "apps/lpbulk/form_lp_bulk_export.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/qt_dialogs.h"
-#include "standard_output.h"
+#include "apps/lpbulk/standard_output.h"
 #include "store/settings.h"
 
 namespace {

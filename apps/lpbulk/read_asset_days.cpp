@@ -1,4 +1,4 @@
-#include "read_asset_days.h"
+#include "apps/lpbulk/read_asset_days.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "value_item.h"
+#include "apps/lpbulk/value_item.h"
 
 namespace lpbulk {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The process's standard output as a table output ("--output -").
-#include "table_output.h"
+#include "apps/lpbulk/table_output.h"
 
 namespace lpbulk {
 

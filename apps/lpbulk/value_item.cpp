@@ -1,4 +1,4 @@
-#include "value_item.h"
+#include "apps/lpbulk/value_item.h"
 
 #include <algorithm>
 

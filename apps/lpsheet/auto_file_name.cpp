@@ -1,4 +1,4 @@
-#include "auto_file_name.h"
+#include "apps/lpsheet/auto_file_name.h"
 
 #include "store/calendar.h"
 #include "store/process_values.h"

@@ -1,4 +1,4 @@
-#include "automatic_dialogs.h"
+#include "apps/lpsheet/automatic_dialogs.h"
 
 namespace lpsheet {
 

@@ -1,4 +1,4 @@
-#include "export_field.h"
+#include "apps/lpsheet/export_field.h"
 
 #include "store/series/arquivo_lp.h"
 

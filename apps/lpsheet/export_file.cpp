@@ -1,9 +1,9 @@
-#include "export_file.h"
+#include "apps/lpsheet/export_file.h"
 
 #include <string>
 
 #include "platform/file.h"
-#include "sheet_export_error.h"
+#include "apps/lpsheet/export_error.h"
 
 namespace lpsheet {
 

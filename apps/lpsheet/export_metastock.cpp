@@ -1,14 +1,14 @@
-#include "export_metastock.h"
+#include "apps/lpsheet/export_metastock.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "export_series.h"
+#include "apps/lpsheet/export_series.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
-#include "sheet_export_error.h"
+#include "apps/lpsheet/export_error.h"
 #include "store/calendar.h"
 #include "store/series/arquivo_lp.h"
 #include "store/data_em_texto.h"

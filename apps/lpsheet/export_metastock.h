@@ -4,8 +4,8 @@
 // close, volume and trades, separated by ",".
 #include <string>
 
-#include "export_progress.h"
-#include "sheet_export_request.h"
+#include "apps/lpsheet/export_progress.h"
+#include "apps/lpsheet/export_request.h"
 
 namespace lpsheet {
 

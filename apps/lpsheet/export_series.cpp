@@ -1,6 +1,6 @@
-#include "export_series.h"
+#include "apps/lpsheet/export_series.h"
 
-#include "sheet_export_error.h"
+#include "apps/lpsheet/export_error.h"
 #include "store/series/arquivo_lp.h"
 
 namespace lpsheet {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "sheet_export_request.h"
+#include "apps/lpsheet/export_request.h"
 
 namespace store {
 class TArquivoLP;

@@ -1,13 +1,13 @@
-#include "export_xls.h"
+#include "apps/lpsheet/export_xls.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "export_field.h"
-#include "export_series.h"
+#include "apps/lpsheet/export_field.h"
+#include "apps/lpsheet/export_series.h"
 #include "platform/paths.h"
-#include "sheet_export_error.h"
+#include "apps/lpsheet/export_error.h"
 #include "store/calendar.h"
 #include "store/series/arquivo_lp.h"
 #include "xls/xls_file.h"

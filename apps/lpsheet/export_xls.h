@@ -2,8 +2,8 @@
 // The workbook export: a "Data" column with one row per weekday from the earliest
 // first record of the series to today, and for each series its fields side by
 // side, lined up by date.
-#include "export_progress.h"
-#include "sheet_export_request.h"
+#include "apps/lpsheet/export_progress.h"
+#include "apps/lpsheet/export_request.h"
 
 namespace xls {
 class TXlsFile;

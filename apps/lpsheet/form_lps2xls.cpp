@@ -1,4 +1,4 @@
-#include "form_lps2xls.h"
+#include "apps/lpsheet/form_lps2xls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,19 +18,19 @@
 
 #include <algorithm>
 
-#include "auto_file_name.h"
-#include "dlg_multi_serie_lp.h"
-#include "export_field.h"
-#include "export_file.h"
-#include "export_metastock.h"
-#include "export_xls.h"
+#include "apps/lpsheet/auto_file_name.h"
+#include "apps/multiserie/dlg_multi_serie_lp.h"
+#include "apps/lpsheet/export_field.h"
+#include "apps/lpsheet/export_file.h"
+#include "apps/lpsheet/export_metastock.h"
+#include "apps/lpsheet/export_xls.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/form_settings.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/save_file_dialog.h"
-#include "sheet_command_line.h"
+#include "apps/lpsheet/command_line.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "xls/xls_file.h"

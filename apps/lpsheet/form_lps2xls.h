@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "sheet_export_request.h"
+#include "apps/lpsheet/export_request.h"
 
 class QCheckBox;
 class QCloseEvent;

@@ -1,6 +1,6 @@
-#include "launch_mode.h"
+#include "apps/lpsheet/launch_mode.h"
 
-#include "sheet_command_line.h"
+#include "apps/lpsheet/command_line.h"
 
 namespace lpsheet {
 

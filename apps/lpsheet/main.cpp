@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "automatic_dialogs.h"
-#include "form_lps2xls.h"
-#include "launch_mode.h"
+#include "apps/lpsheet/automatic_dialogs.h"
+#include "apps/lpsheet/form_lps2xls.h"
+#include "apps/lpsheet/launch_mode.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/qt_dialogs.h"
-#include "sheet_command_line.h"
+#include "apps/lpsheet/command_line.h"
 #include "store/formatters.h"
 #include "store/settings.h"
 

@@ -1,4 +1,4 @@
-#include "directory_list_box.h"
+#include "apps/multiserie/directory_list_box.h"
 
 #include <QDir>
 #include <QFileInfo>

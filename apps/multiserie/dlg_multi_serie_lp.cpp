@@ -1,4 +1,4 @@
-#include "dlg_multi_serie_lp.h"
+#include "apps/multiserie/dlg_multi_serie_lp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "directory_list_box.h"
-#include "file_list_box.h"
+#include "apps/multiserie/directory_list_box.h"
+#include "apps/multiserie/file_list_box.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "multichart_list_file.h"
-#include "places.h"
-#include "program_build.h"
+#include "apps/multiserie/multichart_list_file.h"
+#include "apps/multiserie/places.h"
+#include "apps/multiserie/program_build.h"
 #include "store/series/parametros_da_serie.h"
 
 class QCheckBox;

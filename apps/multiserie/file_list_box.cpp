@@ -1,4 +1,4 @@
-#include "file_list_box.h"
+#include "apps/multiserie/file_list_box.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "multichart_list_file.h"
+#include "apps/multiserie/multichart_list_file.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "program_build.h"
+#include "apps/multiserie/program_build.h"
 
 namespace multiserie {
 

@@ -1,4 +1,4 @@
-#include "places.h"
+#include "apps/multiserie/places.h"
 
 #include <QDir>
 #include <QStorageInfo>

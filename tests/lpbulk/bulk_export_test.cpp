@@ -1,14 +1,14 @@
-#include "bulk_export.h"
+#include "apps/lpbulk/bulk_export.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
 #include "store/formatters.h"
 #include "store/lp_files.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
-#include "string_output.h"
-#include "support/temp_dir.h"
+#include "tests/lpbulk/string_output.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

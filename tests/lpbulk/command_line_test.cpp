@@ -1,15 +1,15 @@
-#include "command_line.h"
+#include "apps/lpbulk/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "bulk_export.h"
+#include "apps/lpbulk/bulk_export.h"
 #include "platform/file.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
-#include "string_output.h"
-#include "support/temp_dir.h"
+#include "tests/lpbulk/string_output.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "form_lp_bulk_export.h"
+#include "apps/lpbulk/form_lp_bulk_export.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 
 #include <sstream>
 
-#include "command_line.h"
+#include "apps/lpbulk/command_line.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
@@ -19,11 +19,11 @@
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
 #include "platform/widgets/save_file_dialog.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
 #include "store/settings.h"
-#include "string_output.h"
-#include "support/temp_dir.h"
+#include "tests/lpbulk/string_output.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

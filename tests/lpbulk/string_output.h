@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "table_output.h"
+#include "apps/lpbulk/table_output.h"
 
 namespace lptest {
 

@@ -2,12 +2,12 @@
 
 #include <sstream>
 
-#include "export_metastock.h"
-#include "export_xls.h"
-#include "launch_mode.h"
-#include "multichart_list_file.h"
-#include "series_files.h"
-#include "sheet_command_line.h"
+#include "apps/lpsheet/export_metastock.h"
+#include "apps/lpsheet/export_xls.h"
+#include "apps/lpsheet/launch_mode.h"
+#include "apps/multiserie/multichart_list_file.h"
+#include "tests/lpsheet/series_files.h"
+#include "apps/lpsheet/command_line.h"
 #include "store/process_values.h"
 #include "xls/xls_file.h"
 

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "auto_file_name.h"
-#include "export_field.h"
-#include "export_file.h"
-#include "export_metastock.h"
-#include "export_xls.h"
+#include "apps/lpsheet/auto_file_name.h"
+#include "apps/lpsheet/export_field.h"
+#include "apps/lpsheet/export_file.h"
+#include "apps/lpsheet/export_metastock.h"
+#include "apps/lpsheet/export_xls.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "series_files.h"
-#include "sheet_export_error.h"
+#include "tests/lpsheet/series_files.h"
+#include "apps/lpsheet/export_error.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "store/store_error.h"
-#include "support/workbook_reader.h"
+#include "tests/support/workbook_reader.h"
 #include "xls/xls_file.h"
 
 namespace lpsheet {

@@ -1,4 +1,4 @@
-#include "form_lps2xls.h"
+#include "apps/lpsheet/form_lps2xls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,18 +12,18 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "auto_file_name.h"
-#include "dlg_multi_serie_lp.h"
-#include "export_metastock.h"
+#include "apps/lpsheet/auto_file_name.h"
+#include "apps/multiserie/dlg_multi_serie_lp.h"
+#include "apps/lpsheet/export_metastock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/radio_group.h"
-#include "series_files.h"
+#include "tests/lpsheet/series_files.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
-#include "support/run_command.h"
+#include "tests/support/run_command.h"
 
 namespace lpsheet {
 namespace {

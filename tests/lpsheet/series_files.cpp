@@ -1,4 +1,4 @@
-#include "series_files.h"
+#include "tests/lpsheet/series_files.h"
 
 #include "platform/clock.h"
 #include "store/calendar.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "store/lp_fixture.h"
-#include "support/temp_dir.h"
+#include "tests/store/lp_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace lptest {
 

@@ -1,4 +1,4 @@
-#include "dlg_multi_serie_lp.h"
+#include "apps/multiserie/dlg_multi_serie_lp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,15 +12,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "directory_list_box.h"
-#include "file_list_box.h"
+#include "apps/multiserie/directory_list_box.h"
+#include "apps/multiserie/file_list_box.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
 #include "store/store_error.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace multiserie {
 namespace {

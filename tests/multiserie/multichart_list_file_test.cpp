@@ -1,11 +1,11 @@
-#include "multichart_list_file.h"
+#include "apps/multiserie/multichart_list_file.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/store_error.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace multiserie {
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
 #include "platform/widgets/radio_group.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ini_file.h"
-#include "support/test_locale.h"
+#include "tests/support/test_locale.h"
 
 namespace platform {
 namespace {

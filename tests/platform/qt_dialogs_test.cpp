@@ -11,7 +11,7 @@
 
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "series_test_support.h"
+#include "tests/series/series_test_support.h"
 #include "store/process_values.h"
 #include "store/texto_curto.h"
 #include "store/store_error.h"

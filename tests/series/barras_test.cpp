@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "series_test_support.h"
+#include "tests/series/series_test_support.h"
 #include "store/calendar.h"
 #include "store/series/itens_da_serie.h"
 #include "store/series/parametros_da_serie.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "series_test_support.h"
+#include "tests/series/series_test_support.h"
 #include "store/calendar.h"
 #include "store/series/arquivo_lp.h"
 #include "store/series/serie_indexador.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "series_test_support.h"
+#include "tests/series/series_test_support.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "store/series/fluxo_em_memoria.h"

@@ -1,4 +1,4 @@
-#include "series_test_support.h"
+#include "tests/series/series_test_support.h"
 
 #include "platform/clock.h"
 #include "platform/file.h"

@@ -10,10 +10,10 @@
 
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/lp_records.h"
 #include "store/series/parametros_da_serie.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace store {
 class TSerieAbstrata;

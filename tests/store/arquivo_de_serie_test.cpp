@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/store_error.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace store {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "store/process_values.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace store {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/file.h"
 #include "store/arquivo_de_serie.h"
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace store {
 namespace {

@@ -1,4 +1,4 @@
-#include "store/lp_fixture.h"
+#include "tests/store/lp_fixture.h"
 
 #include <algorithm>
 #include <fstream>

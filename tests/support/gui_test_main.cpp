@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
-#include "support/test_environment.h"
+#include "tests/support/test_environment.h"
 
 int main(int argc, char** argv) {
   lptest::pinEnvironment();

@@ -1,10 +1,10 @@
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "support/test_environment.h"
+#include "tests/support/test_environment.h"
 
 namespace lptest {
 

@@ -1,12 +1,12 @@
-#include "support/test_locale.h"
+#include "tests/support/test_locale.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <locale.h>
 
-#include "support/run_command.h"
-#include "support/test_environment.h"
+#include "tests/support/run_command.h"
+#include "tests/support/test_environment.h"
 
 namespace lptest {
 namespace {

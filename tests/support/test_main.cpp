@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/test_environment.h"
+#include "tests/support/test_environment.h"
 
 int main(int argc, char** argv) {
   lptest::pinEnvironment();

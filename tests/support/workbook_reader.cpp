@@ -1,6 +1,6 @@
-#include "support/workbook_reader.h"
+#include "tests/support/workbook_reader.h"
 
-#include "support/run_command.h"
+#include "tests/support/run_command.h"
 
 namespace lptest {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "support/temp_dir.h"
-#include "support/workbook_reader.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/workbook_reader.h"
 
 namespace {
 

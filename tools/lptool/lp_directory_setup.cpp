@@ -1,4 +1,4 @@
-#include "lp_directory_setup.h"
+#include "tools/lptool/lp_directory_setup.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "lp_inspection.h"
+#include "tools/lptool/lp_inspection.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "lp_directory_setup.h"
-#include "lp_inspection.h"
-#include "sample_data.h"
+#include "tools/lptool/lp_directory_setup.h"
+#include "tools/lptool/lp_inspection.h"
+#include "tools/lptool/sample_data.h"
 #include "store/settings.h"
 
 namespace {

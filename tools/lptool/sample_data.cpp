@@ -1,4 +1,4 @@
-#include "sample_data.h"
+#include "tools/lptool/sample_data.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,19 +1,19 @@
-#include "sheet_command_line.h"
+#include "apps/lpsheet/command_line.h"
 
 #include <QCommandLineParser>
 
 #include <algorithm>
 #include <string>
 
-#include "export_field.h"
-#include "export_file.h"
-#include "export_metastock.h"
-#include "export_xls.h"
-#include "multichart_list_file.h"
+#include "apps/lpsheet/export_field.h"
+#include "apps/lpsheet/export_file.h"
+#include "apps/lpsheet/export_metastock.h"
+#include "apps/lpsheet/export_xls.h"
+#include "apps/multiserie/multichart_list_file.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
 #include "platform/usage_error.h"
-#include "sheet_export_request.h"
+#include "apps/lpsheet/export_request.h"
 #include "store/calendar.h"
 #include "store/full_date.h"
 #include "store/process_values.h"
