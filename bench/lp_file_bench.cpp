@@ -88,7 +88,8 @@ void BytesCrus(benchmark::State& state) {
   std::vector<unsigned char> bytes(static_cast<std::size_t>(f.size()));
   for (auto _ : state) {
     f.seek(0);
-    if (f.read(bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size())) state.SkipWithError("short read");
+    if (f.read(bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size()))
+      state.SkipWithError("short read");
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetItemsProcessed(state.iterations() * kRegistros);

@@ -19,8 +19,8 @@
 #include "store/calendar.h"
 #include "store/formatters.h"
 #include "store/lp_files.h"
-#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -197,8 +197,8 @@ void BM_DayByDay(benchmark::State& state) {
       appendDay(text, day);
       for (const auto& asset : codes) {
         double abertura, maximo, minimo, fechamento, negocios, volume;
-        const bool found = store::ValoresLPDoDia(asset, day, abertura, maximo, minimo, fechamento, negocios,
-                                                 volume) == store::LP_OK;
+        const bool found =
+            store::ValoresLPDoDia(asset, day, abertura, maximo, minimo, fechamento, negocios, volume) == store::LP_OK;
         for (const double v : {maximo, minimo, fechamento}) {
           text += '\t';
           if (found) text += store::FormataValor(v);

@@ -10,9 +10,9 @@
 
 #include "store/arquivo_de_serie.h"
 #include "store/calendar.h"
-#include "tests/store/lp_fixture.h"
 #include "store/series/parametros_da_serie.h"
 #include "store/series/serie_lp.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -31,8 +31,7 @@ void BM_SheetToMemory(benchmark::State& state) {
 BENCHMARK(BM_SheetToMemory)->Unit(benchmark::kMillisecond);
 
 void BM_SheetToFile(benchmark::State& state) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("xls_file_bench_" + std::to_string(getpid()) + ".xls");
+  const auto file = std::filesystem::temp_directory_path() / ("xls_file_bench_" + std::to_string(getpid()) + ".xls");
   for (auto _ : state) {
     xls::TXlsFile book;
     fill(book);

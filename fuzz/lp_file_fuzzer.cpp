@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::uint8_t> bytesLP(data, data + tamanhoLP);
   if ((opcoes & 2) != 0 && !bytesLP.empty()) {
-    const std::size_t h = std::min<std::size_t>({std::size_t{bytesLP[0]} * 4, store::kTamanhoCabecalho, bytesLP.size() - 1});
+    const std::size_t h =
+        std::min<std::size_t>({std::size_t{bytesLP[0]} * 4, store::kTamanhoCabecalho, bytesLP.size() - 1});
     std::vector<std::uint8_t> expandido(bytesLP.begin() + 1, bytesLP.begin() + 1 + h);
     expandido.resize(store::kTamanhoCabecalho);
     expandido.insert(expandido.end(), bytesLP.begin() + 1 + h, bytesLP.end());

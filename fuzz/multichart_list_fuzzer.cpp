@@ -23,8 +23,8 @@ void check(std::string_view bytes, multiserie::ProgramBuild build) {
   } catch (const store::EStoreError&) {
     return;
   }
-  const auto again = multiserie::decodeMultichartList(multiserie::encodeMultichartList(list, build), build, kLpDirectory,
-                                                      "fuzz.MCH");
+  const auto again =
+      multiserie::decodeMultichartList(multiserie::encodeMultichartList(list, build), build, kLpDirectory, "fuzz.MCH");
   if (!(again == list)) std::abort();
 }
 

@@ -23,8 +23,7 @@ LocalDateTime machineNow() {
   out.hour = local.tm_hour;
   out.minute = local.tm_min;
   out.second = local.tm_sec;
-  out.millisecond = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
+  out.millisecond = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
   return out;
 }
 

@@ -31,8 +31,7 @@ class Dialogs {
   // Several existing files at once; empty when the user cancels.
   virtual std::vector<std::string> openFileNames(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
-  virtual std::optional<std::string> directoryName(const std::string& caption,
-                                                   const std::string& start) = 0;
+  virtual std::optional<std::string> directoryName(const std::string& caption, const std::string& start) = 0;
 };
 
 // The installed implementation; a ScriptedDialogs that answers nothing until one is set.
@@ -53,12 +52,12 @@ class ScriptedDialogs : public Dialogs {
   };
   std::vector<Call> calls;
   std::deque<Answer> answers;
-  std::deque<std::optional<std::string>> fileNames;  // for open, save and directory
+  std::deque<std::optional<std::string>> fileNames;    // for open, save and directory
   std::deque<std::vector<std::string>> fileNameLists;  // for openMany; an empty list cancels
 
   void showMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
-  Answer ask(MessageKind kind, const std::string& caption, const std::string& text,
-             const std::vector<Answer>& buttons, Answer defaultButton) override;
+  Answer ask(MessageKind kind, const std::string& caption, const std::string& text, const std::vector<Answer>& buttons,
+             Answer defaultButton) override;
   void beep() override;
   std::optional<std::string> openFileName(const FileDialogRequest& request) override;
   std::vector<std::string> openFileNames(const FileDialogRequest& request) override;

@@ -1,12 +1,12 @@
 #include "platform/file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -103,7 +103,10 @@ void syncFolder(const std::filesystem::path& folder) {
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), pos_(other.pos_), path_(std::move(other.path_)), error_(std::move(other.error_)),
+    : fd_(other.fd_),
+      pos_(other.pos_),
+      path_(std::move(other.path_)),
+      error_(std::move(other.error_)),
       errno_(other.errno_) {
   other.fd_ = -1;
 }
@@ -356,7 +359,9 @@ bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, st
 // ---- FileFaults --------------------------------------------------------------
 
 namespace FileFaults {
-void failWritesAfter(std::string pathPart, std::int64_t bytes) { addFault(FaultKind::Write, std::move(pathPart), bytes); }
+void failWritesAfter(std::string pathPart, std::int64_t bytes) {
+  addFault(FaultKind::Write, std::move(pathPart), bytes);
+}
 void failReads(std::string pathPart) { addFault(FaultKind::Read, std::move(pathPart)); }
 void failOpens(std::string pathPart) { addFault(FaultKind::Open, std::move(pathPart)); }
 void failWriteOpens(std::string pathPart) { addFault(FaultKind::WriteOpen, std::move(pathPart)); }

@@ -110,8 +110,8 @@ bool IniFile::setValue(std::string_view section, std::string_view key, std::stri
     return true;
   }
   // After the section's last value, so that comments leading the next section stay with it.
-  const auto lastValue = std::find_if(s->entries.rbegin(), s->entries.rend(),
-                                      [](const Entry& e) { return !e.key.empty(); });
+  const auto lastValue =
+      std::find_if(s->entries.rbegin(), s->entries.rend(), [](const Entry& e) { return !e.key.empty(); });
   s->entries.insert(lastValue.base(), {std::string(key), std::string(value)});
   return true;
 }
@@ -133,8 +133,8 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
   const Section* s = findSection(section);
   if (!s) return names;
   for (const Entry& e : s->entries) {
-    const bool seen = std::any_of(names.begin(), names.end(),
-                                  [&e](const std::string& n) { return equalsIgnoreCase(n, e.key); });
+    const bool seen =
+        std::any_of(names.begin(), names.end(), [&e](const std::string& n) { return equalsIgnoreCase(n, e.key); });
     if (!e.key.empty() && !seen) names.push_back(e.key);
   }
   return names;
@@ -168,8 +168,7 @@ std::string readProfileString(Profile profile, std::string_view section, std::st
   return ini->value(section, key).value_or(std::string());
 }
 
-bool writeProfileString(Profile profile, std::string_view section, std::string_view key,
-                        std::string_view value) {
+bool writeProfileString(Profile profile, std::string_view section, std::string_view key, std::string_view value) {
   const SettingsLock lock;
   if (!lock.held()) return false;
   const auto file = profilePath(profile);

@@ -33,8 +33,13 @@ class IniFile {
  private:
   // An entry with an empty key is a line kept as it was (comment, blank or
   // malformed), its text in `value`, so that rewriting a file keeps it.
-  struct Entry { std::string key, value; };
-  struct Section { std::string name; std::vector<Entry> entries; };
+  struct Entry {
+    std::string key, value;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
   Section* findSection(std::string_view name);
   const Section* findSection(std::string_view name) const;
   std::vector<std::string> preamble_;  // lines before the first section
@@ -47,7 +52,6 @@ std::filesystem::path profilePath(Profile profile);
 // Empty when the file, section or key is missing.
 std::string readProfileString(Profile profile, std::string_view section, std::string_view key);
 // Read-modify-write under the same lock as the registry; false when it could not be stored.
-bool writeProfileString(Profile profile, std::string_view section, std::string_view key,
-                        std::string_view value);
+bool writeProfileString(Profile profile, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace platform

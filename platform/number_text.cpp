@@ -1,11 +1,11 @@
 #include "platform/number_text.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <langinfo.h>
-#include <locale.h>
 #include <system_error>
 
 #include "platform/ini_file.h"
@@ -62,18 +62,26 @@ void takeLocaleDateFormat(std::string_view format, Separators& out) {
     char field = format[++i];
     // Glibc flags and widths ("%-d", "%Ey", "%Od") don't change the field.
     while ((field == '-' || field == '_' || field == '0' || field == '^' || field == '#' || field == 'E' ||
-            field == 'O') && i + 1 < format.size())
+            field == 'O') &&
+           i + 1 < format.size())
       field = format[++i];
     switch (field) {
       case 'd': pattern += "dd"; break;
       case 'e': pattern += "d"; break;
       case 'm': pattern += "MM"; break;
-      case 'b': case 'h': pattern += "MMM"; break;
+      case 'b':
+      case 'h': pattern += "MMM"; break;
       case 'B': pattern += "MMMM"; break;
       case 'y': pattern += "yy"; break;
       case 'Y': pattern += "yyyy"; break;
-      case 'D': pattern += "MM/dd/yy"; separator = separator ? separator : '/'; break;
-      case 'F': pattern += "yyyy-MM-dd"; separator = separator ? separator : '-'; break;
+      case 'D':
+        pattern += "MM/dd/yy";
+        separator = separator ? separator : '/';
+        break;
+      case 'F':
+        pattern += "yyyy-MM-dd";
+        separator = separator ? separator : '-';
+        break;
       case '%': pattern += '%'; break;
       default: break;  // weekday names and the like have no place in a short date
     }
@@ -147,8 +155,7 @@ std::string formatScientific(double value, int decimals, int exponentDigits, int
 std::string formatShortest(float value) { return shortest(value); }
 std::string formatShortest(double value) { return shortest(value); }
 
-std::string formatGrouped(double value, int decimals, char decimalSeparator, char thousandsSeparator,
-                          int width) {
+std::string formatGrouped(double value, int decimals, char decimalSeparator, char thousandsSeparator, int width) {
   const std::string plain = toChars(value, std::chars_format::fixed, decimals);
   std::string out;
   const std::size_t digitsBegin = (!plain.empty() && plain[0] == '-') ? 1 : 0;

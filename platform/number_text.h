@@ -22,8 +22,7 @@ void appendScientific(std::string& out, double value, int decimals, int exponent
 std::string formatShortest(float value);
 std::string formatShortest(double value);
 // Fixed decimals with a thousands separator between groups of three digits.
-std::string formatGrouped(double value, int decimals, char decimalSeparator, char thousandsSeparator,
-                          int width = 0);
+std::string formatGrouped(double value, int decimals, char decimalSeparator, char thousandsSeparator, int width = 0);
 
 // Whole text, "." as decimal point, optional sign; surrounding blanks are not allowed,
 // nor "inf" and "nan", nor values beyond the range of a double.

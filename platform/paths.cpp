@@ -1,11 +1,11 @@
 #include "platform/paths.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #include "platform/case_fold.h"

@@ -195,8 +195,8 @@ std::optional<Value> parseValueLine(std::string_view line) {
   const auto equals = line.find('=');
   if (blank == std::string_view::npos || equals == std::string_view::npos || equals < blank) return std::nullopt;
   const std::string_view word = line.substr(0, blank);
-  const auto typeWord = std::find_if(std::begin(kTypeWords), std::end(kTypeWords),
-                                     [word](const TypeWord& t) { return t.word == word; });
+  const auto typeWord =
+      std::find_if(std::begin(kTypeWords), std::end(kTypeWords), [word](const TypeWord& t) { return t.word == word; });
   if (typeWord == std::end(kTypeWords)) return std::nullopt;
   auto name = unescape(line.substr(blank + 1, equals - blank - 1));
   auto data = dataOf(typeWord->type, line.substr(equals + 1));
@@ -397,9 +397,8 @@ bool deleteRegistryKey(std::string_view path) {
   // The root holds every program's settings; no caller means to remove them all.
   if (!normal || normal->empty()) return false;
   return update([&](Tree& tree) {
-    const auto removed = std::erase_if(tree, [&](const Key& k) {
-      return equalsIgnoreCase(k.path, *normal) || isDescendant(k.path, *normal);
-    });
+    const auto removed = std::erase_if(
+        tree, [&](const Key& k) { return equalsIgnoreCase(k.path, *normal) || isDescendant(k.path, *normal); });
     return removed > 0 ? Change::Changed : Change::None;
   });
 }

@@ -41,8 +41,7 @@ class RegistryKey {
   std::optional<RegistryType> valueType(std::string_view name) const;
 
   // Writes answer false when the value could not be stored.
-  bool writeString(std::string_view name, std::string_view value,
-                   RegistryType type = RegistryType::String);
+  bool writeString(std::string_view name, std::string_view value, RegistryType type = RegistryType::String);
   bool writeDWord(std::string_view name, std::uint32_t value);
   bool writeBinary(std::string_view name, std::string_view bytes);
   // Stores all the values in one update of the file, or none of them; a name given

@@ -55,9 +55,7 @@ int TArquivoDeSerie::registroAtual() const {
   return static_cast<int>((arquivo_.position() - kTamanhoCabecalho) / kTamanhoRegistro + 1);
 }
 
-int TArquivoDeSerie::registrosNoDisco() const {
-  return std::max(0, RegistrosNoTamanho(arquivo_.size()));
-}
+int TArquivoDeSerie::registrosNoDisco() const { return std::max(0, RegistrosNoTamanho(arquivo_.size())); }
 
 bool TArquivoDeSerie::alemDoFim(std::int64_t bytes) const {
   const auto tamanho = arquivo_.size();
@@ -125,8 +123,7 @@ bool TArquivoDeSerie::CriaArquivo(const std::string& path) {
   // An overflow file outliving an earlier series under this name would lend it its events.
   const auto extras = platform::findCaseInsensitive(path + "x");
   std::string motivoExtras;
-  if (extras && !platform::writeFileAtomically(*extras, {}, &motivoExtras))
-    return falha(motivoExtras);
+  if (extras && !platform::writeFileAtomically(*extras, {}, &motivoExtras)) return falha(motivoExtras);
   return true;
 }
 
@@ -316,8 +313,8 @@ bool TArquivoDeSerie::DeletaRange(int i, int j) {
   const int k = j - i + 1;
   if (!moveRegistros(j + 1, i, n - j)) return false;
   if (!arquivo_.truncate(PosicaoDoRegistro(n - k + 1)))
-    return falha("Erro ao encurtar " + NomeArquivo + " depois de apagar os registros " + std::to_string(i) +
-                 " a " + std::to_string(j) + ": " + causa(arquivo_));
+    return falha("Erro ao encurtar " + NomeArquivo + " depois de apagar os registros " + std::to_string(i) + " a " +
+                 std::to_string(j) + ": " + causa(arquivo_));
   NumRegistros = n - k;
   return true;
 }
@@ -381,8 +378,7 @@ bool TArquivoDeSerie::LoadHeader() {
     return falha("Erro na leitura do cabeçalho de " + NomeArquivo + ": " + motivo(kTamanhoCabecalho));
   eventos_.reserve(kMaximoEventos);
   const int m = std::min<int>(cabecalho_[kPosNumEventos], kEventosNoCabecalho);
-  for (int k = 0; k < m; ++k)
-    eventos_.push_back(DecodificaEvento(cabecalho_.get() + kPosEventos + kTamanhoEvento * k));
+  for (int k = 0; k < m; ++k) eventos_.push_back(DecodificaEvento(cabecalho_.get() + kPosEventos + kTamanhoEvento * k));
   eventosCarregados_ = true;
   if (!LeEventosExtras()) {
     descartaCabecalho();
@@ -423,8 +419,7 @@ bool TArquivoDeSerie::GravaEventosExtras() {
   // Replaced whole, so a failure leaves the previous list rather than part of the new one.
   const auto destino = platform::resolveCaseInsensitive(caminhoExtras());
   std::string motivoFalha;
-  if (!platform::writeFileAtomically(destino, bytes, &motivoFalha))
-    return falha(motivoFalha);
+  if (!platform::writeFileAtomically(destino, bytes, &motivoFalha)) return falha(motivoFalha);
   return true;
 }
 
@@ -450,8 +445,7 @@ bool TArquivoDeSerie::SaveHeader() {
 
 void TArquivoDeSerie::InsEvento(int i, std::uint16_t dia, char tipo, double fator) {
   if (!eventosCarregados_ || NumEventos() >= kMaximoEventos || i < 1 || i > NumEventos() + 1) return;
-  eventos_.insert(eventos_.begin() + (i - 1),
-                  TEvento{static_cast<std::uint8_t>(tipo), dia, FatorParaShortReal(fator)});
+  eventos_.insert(eventos_.begin() + (i - 1), TEvento{static_cast<std::uint8_t>(tipo), dia, FatorParaShortReal(fator)});
   modificado_ = true;
 }
 

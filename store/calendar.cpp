@@ -116,9 +116,7 @@ int DiaDaSemana(std::uint16_t data) {
 
 bool DiaUtil(std::uint16_t data) { return DiaDaSemana(data) < 5; }
 
-std::uint16_t SegundaDaSemana(std::uint16_t data) {
-  return static_cast<std::uint16_t>(data - DiaDaSemana(data));
-}
+std::uint16_t SegundaDaSemana(std::uint16_t data) { return static_cast<std::uint16_t>(data - DiaDaSemana(data)); }
 
 std::uint16_t DiaUtilAnterior(std::uint16_t data) {
   switch (DiaDaSemana(data)) {

@@ -40,7 +40,7 @@ int HoraMinutoAtual();
 // directory, else in the suite's configuration folder, on first need and never
 // again. A missing file means no holidays.
 struct TFeriados {
-  bool Carregados = false;          // set by the first load, even when the file is missing
+  bool Carregados = false;  // set by the first load, even when the file is missing
   bool ArquivoEncontrado = false;
   std::vector<std::uint16_t> Dias;  // at most 100, ascending, without repeats
 };

@@ -38,9 +38,7 @@ std::string NomeDaSerie(const std::string& path) {
   return PrimeirosCaracteres(nome.substr(0, nome.find('.')), kMaximoNomeDaSerie);
 }
 
-std::string CompletaNomeLP(const std::string& nome) {
-  return CompletaNomeComDiretorio(nome, ".LP", DiretorioLP);
-}
+std::string CompletaNomeLP(const std::string& nome) { return CompletaNomeComDiretorio(nome, ".LP", DiretorioLP); }
 
 int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor) {
   TRegistroLP r;
@@ -60,8 +58,8 @@ int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double&
   return LP_OK;
 }
 
-int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo,
-                   double& minimo, double& fechamento, double& numNeg, double& volume) {
+int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo, double& minimo,
+                   double& fechamento, double& numNeg, double& volume) {
   TRegistroLP r;
   const int resultado = leDia(ativo, dia, r);
   if (resultado != LP_OK) return resultado;

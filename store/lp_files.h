@@ -22,7 +22,7 @@ enum ResultadoLP : int { LP_OK = 0, LP_SEM_ARQUIVO = 1, LP_SEM_DIA = 2 };
 // 7 NumNeg, 8 Data; any other code stores nothing and answers 0.
 // The out values are left untouched unless the answer is LP_OK.
 int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor);
-int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo,
-                   double& minimo, double& fechamento, double& numNeg, double& volume);
+int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo, double& minimo,
+                   double& fechamento, double& numNeg, double& volume);
 
 }  // namespace store

@@ -25,8 +25,8 @@ constexpr int kReservado = 28;
 int RegistrosNoTamanho(std::int64_t tamanho) {
   const std::int64_t n = (tamanho - kTamanhoCabecalho) / kTamanhoRegistro;
   // One below the largest int, so that NumRegistros + 1 is still an int.
-  return static_cast<int>(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max() - 1));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1));
 }
 
 TRegistroLP DecodificaRegistro(const unsigned char* b) {

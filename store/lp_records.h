@@ -26,7 +26,7 @@ struct TRegistroLP {
 struct TRegistroDia {
   std::uint8_t Valido = 0;  // 1 when Maximo is not zero
   std::uint16_t Data = 0;
-  std::uint16_t Hora = 0;   // always 0 for days read from LP files
+  std::uint16_t Hora = 0;  // always 0 for days read from LP files
   float Abertura = 0;
   float Maximo = 0;
   float Minimo = 0;
@@ -39,9 +39,9 @@ struct TRegistroDia {
 
 // One entry of a file's events list.
 struct TEvento {
-  std::uint8_t Tipo = 0;     // ASCII code of the kind letter
-  std::uint16_t Data = 0;    // day number
-  ShortReal Fator{};         // stored factor
+  std::uint8_t Tipo = 0;   // ASCII code of the kind letter
+  std::uint16_t Data = 0;  // day number
+  ShortReal Fator{};       // stored factor
 
   friend bool operator==(const TEvento&, const TEvento&) = default;
 };

@@ -20,9 +20,7 @@ constexpr std::string_view kSecaoDoPerfil = "ZODE";
 constexpr std::string_view kValorDoDiretorio = "DiretorioSeriesLP";
 
 // Settings kept by the Windows programs may name the maker's folders on C:.
-std::string diretorioDaConfiguracao(const std::string& valor) {
-  return ComBarraFinal(platform::mapMakerFolder(valor));
-}
+std::string diretorioDaConfiguracao(const std::string& valor) { return ComBarraFinal(platform::mapMakerFolder(valor)); }
 
 bool virgulaDecimalDoUsuario() {
   // The profile's own value decides when present (", " is not a comma); the
@@ -79,8 +77,7 @@ std::string LeTextoPerfil(std::string_view chave) {
   return platform::readProfileString(platform::Profile::Windows, kSecaoDoPerfil, chave);
 }
 
-std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view extensao,
-                                     std::string_view diretorio) {
+std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view extensao, std::string_view diretorio) {
   std::string caminho = platform::isWindowsPath(nome) ? platform::windowsFileName(nome) : std::string(nome);
   // Only the file name decides: folders such as ~/.local hold points too.
   const auto inicioDoArquivo = caminho.rfind('/');

@@ -28,8 +28,7 @@ std::string LeTextoPerfil(std::string_view chave);
 // A bare name gets `extensao` when it has no "." and `diretorio` in front; a name
 // holding "/" is a path and keeps its folder; a Windows path from an old file is
 // reduced to its file name first.
-std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view extensao,
-                                     std::string_view diretorio);
+std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view extensao, std::string_view diretorio);
 
 // Where a program keeps its LP directory: the registry value DiretorioSeriesLP
 // (lpsheet, lpforge, lpbulk) or the ZODE profile value of that name (lpcharts).

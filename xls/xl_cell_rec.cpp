@@ -6,12 +6,8 @@ namespace {
 constexpr std::size_t kCellPartLen = 7;
 }
 
-TxlCellRec::TxlCellRec(std::uint16_t recNo, std::size_t valueLen, std::uint16_t row,
-                       std::uint16_t col, int formatIndex)
-    : TxlRec(recNo, 0),
-      row_(row),
-      col_(col),
-      formatAttr_(static_cast<std::uint8_t>(formatIndex & 0x3F)) {
+TxlCellRec::TxlCellRec(std::uint16_t recNo, std::size_t valueLen, std::uint16_t row, std::uint16_t col, int formatIndex)
+    : TxlRec(recNo, 0), row_(row), col_(col), formatAttr_(static_cast<std::uint8_t>(formatIndex & 0x3F)) {
   SetDataLen(kCellPartLen + valueLen);
 }
 

@@ -17,8 +17,7 @@ class TxlCellRec : public TxlRec {
 
  protected:
   // `valueLen` is the length of the value part that follows the 7 cell bytes.
-  TxlCellRec(std::uint16_t recNo, std::size_t valueLen, std::uint16_t row, std::uint16_t col,
-             int formatIndex);
+  TxlCellRec(std::uint16_t recNo, std::size_t valueLen, std::uint16_t row, std::uint16_t col, int formatIndex);
 
   // Subclasses write the cell part through this first, then their value.
   void WriteData(std::string& out) const override;

@@ -12,9 +12,7 @@ void TxlRec::WriteTo(std::string& out) const {
 
 void TxlRec::WriteData(std::string&) const {}
 
-std::string TxlRec::ClipText(std::string_view bytes) {
-  return std::string(bytes.substr(0, kMaxTextBytes));
-}
+std::string TxlRec::ClipText(std::string_view bytes) { return std::string(bytes.substr(0, kMaxTextBytes)); }
 
 void TxlRec::Put16(std::string& out, std::uint16_t value) {
   out += static_cast<char>(value & 0xFF);

@@ -57,8 +57,7 @@ class TxlEOF final : public TxlRec {
 class TxlDIMENSIONS final : public TxlRec {
  public:
   // `lastRowPlus1` and `lastColPlus1` are one past the last used index.
-  TxlDIMENSIONS(std::uint16_t firstRow, std::uint16_t lastRowPlus1, std::uint16_t firstCol,
-                std::uint16_t lastColPlus1)
+  TxlDIMENSIONS(std::uint16_t firstRow, std::uint16_t lastRowPlus1, std::uint16_t firstCol, std::uint16_t lastColPlus1)
       : TxlRec(0x0000, 8),
         firstRow_(firstRow),
         lastRowPlus1_(lastRowPlus1),

@@ -148,9 +148,7 @@ void TXlsFile::SaveToFile(const std::filesystem::path& file) const {
 
 bool TXlsFile::IsWritableText(std::string_view text) { return platform::fitsCp1252(text); }
 
-bool TXlsFile::FitsReaders(int rows, int cols) {
-  return rows <= kReaderMaxRows && cols <= kReaderMaxCols;
-}
+bool TXlsFile::FitsReaders(int rows, int cols) { return rows <= kReaderMaxRows && cols <= kReaderMaxCols; }
 
 bool TXlsFile::FitsReaders() const {
   if (Cells.empty()) return true;

@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "apps/lpbulk/asset_code.h"
+#include "apps/lpbulk/read_asset_days.h"
 #include "platform/file.h"
 #include "platform/text_codec.h"
-#include "apps/lpbulk/read_asset_days.h"
 #include "store/calendar.h"
 #include "store/formatters.h"
 #include "store/settings.h"
@@ -144,8 +144,7 @@ class Table {
     assetPresent_.resize(count);
     const std::span<const std::uint16_t> days(days_.data() + first, count);
     for (std::size_t a = 0; a < assets_.size(); ++a) {
-      if (!assets_[a].hasFile || !readAssetDays(assets_[a].path, days, items_, assetValues_, assetPresent_))
-        continue;
+      if (!assets_[a].hasFile || !readAssetDays(assets_[a].path, days, items_, assetValues_, assetPresent_)) continue;
       for (std::size_t i = 0; i < count; ++i) {
         if (!assetPresent_[i]) continue;
         present_[i * assets_.size() + a] = 1;
@@ -201,8 +200,8 @@ bool writeBulkTable(const BulkExportRequest& request, TableOutput& output, BulkE
   return false;
 }
 
-bool exportBulkTable(const BulkExportRequest& request, const std::filesystem::path& file,
-                     BulkExportSummary& summary, std::string& error, const ExportProgress& progress) {
+bool exportBulkTable(const BulkExportRequest& request, const std::filesystem::path& file, BulkExportSummary& summary,
+                     std::string& error, const ExportProgress& progress) {
   Table table(request);
   if (!table.prepare(error)) {
     error = "Nada foi gravado em " + file.string() + ": " + error + ".";

@@ -15,11 +15,11 @@
 namespace lpbulk {
 
 struct BulkExportRequest {
-  std::string lpDirectory;               // bare codes complete against it
+  std::string lpDirectory;  // bare codes complete against it
   std::uint16_t firstDay = 0;
-  std::uint16_t lastDay = 0;             // before firstDay: the range is firstDay alone
-  std::vector<std::string> assetLines;   // as typed; see assetCodes()
-  std::vector<ValueItem> items;          // any order: columns follow the item order
+  std::uint16_t lastDay = 0;            // before firstDay: the range is firstDay alone
+  std::vector<std::string> assetLines;  // as typed; see assetCodes()
+  std::vector<ValueItem> items;         // any order: columns follow the item order
   // Decoded values held at once: the days are read in blocks this bounds.
   std::size_t valuesInMemory = std::size_t{1} << 21;
 };
@@ -38,7 +38,7 @@ bool writeBulkTable(const BulkExportRequest& request, TableOutput& output, BulkE
                     std::string& error, const ExportProgress& progress = {});
 
 // Replaces `file` with the table; on failure the old file is left as it was.
-bool exportBulkTable(const BulkExportRequest& request, const std::filesystem::path& file,
-                     BulkExportSummary& summary, std::string& error, const ExportProgress& progress = {});
+bool exportBulkTable(const BulkExportRequest& request, const std::filesystem::path& file, BulkExportSummary& summary,
+                     std::string& error, const ExportProgress& progress = {});
 
 }  // namespace lpbulk

@@ -22,8 +22,8 @@ std::uint16_t dayOption(const QCommandLineParser& parser, const QString& name) {
   const std::string text = parser.value(name).toStdString();
   const auto date = store::LeDataCompleta(text);
   if (!date)
-    throw UsageError("--" + name.toStdString() + ": data inválida \"" + text + "\" (" +
-                     store::kFormaDaDataCompleta + ")");
+    throw UsageError("--" + name.toStdString() + ": data inválida \"" + text + "\" (" + store::kFormaDaDataCompleta +
+                     ")");
   return date->Numero;
 }
 
@@ -85,18 +85,19 @@ int exportTo(const std::string& output, const BulkExportRequest& request, TableO
 
 int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, std::ostream& messages) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QString::fromUtf8(
-      "Exporta valores de uma lista de ativos, um dia útil por linha, para uma tabela de texto\n"
-      "separada por tabulações (Windows-1252, CR LF), como a janela do programa.\n"
-      "Os códigos do --assets-file vêm antes dos dados na linha de comando."));
+  parser.setApplicationDescription(
+      QString::fromUtf8("Exporta valores de uma lista de ativos, um dia útil por linha, para uma tabela de texto\n"
+                        "separada por tabulações (Windows-1252, CR LF), como a janela do programa.\n"
+                        "Os códigos do --assets-file vêm antes dos dados na linha de comando."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   parser.addOptions({
       {"from", QString::fromUtf8("Primeiro dia (DD/MM/AAAA)."), "data"},
       {"to", QString::fromUtf8("Último dia (DD/MM/AAAA)."), "data"},
       {"dir", QString::fromUtf8("Diretório dos arquivos LP (padrão: o do programa)."), "dir"},
-      {"fields", QString::fromUtf8("Campos, separados por vírgulas: MAX, MIN, FECH, NNEG, VOL "
-                                   "(padrão: MAX,MIN,FECH; vazio: nenhum)."),
+      {"fields",
+       QString::fromUtf8("Campos, separados por vírgulas: MAX, MIN, FECH, NNEG, VOL "
+                         "(padrão: MAX,MIN,FECH; vazio: nenhum)."),
        "campos"},
       {"assets-file", QString::fromUtf8("Arquivo com um código de ativo por linha (UTF-8)."), "arquivo"},
       {"output", QString::fromUtf8("Arquivo de saída; \"-\" para a saída padrão."), "arquivo"},
@@ -107,7 +108,8 @@ int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, st
     messages << "lpbulk: " << parser.errorText().toStdString() << " (veja --help)\n";
     return kExitUsage;
   }
-  if (parser.isSet(help) || parser.isSet("help-all")) return standardOutput.write(parser.helpText().toStdString()) ? 0 : kExitFailure;
+  if (parser.isSet(help) || parser.isSet("help-all"))
+    return standardOutput.write(parser.helpText().toStdString()) ? 0 : kExitFailure;
   if (parser.isSet(version)) return standardOutput.write("lpbulk " LP_VERSION "\n") ? 0 : kExitFailure;
   try {
     return exportTo(parser.value("output").toStdString(), requestOf(parser), standardOutput, messages);

@@ -45,8 +45,8 @@ QLabel* labelFor(QWidget* control, const QString& text, QWidget* parent) {
 }
 
 QLabel* titleStrip(QWidget* parent) {
-  auto* strip = named(new QLabel(QString::fromUtf8("lpbulk " LP_VERSION " · Exportação de LPs em lote"), parent),
-                      "LRodape");
+  auto* strip =
+      named(new QLabel(QString::fromUtf8("lpbulk " LP_VERSION " · Exportação de LPs em lote"), parent), "LRodape");
   strip->setAlignment(Qt::AlignCenter);
   strip->setAutoFillBackground(true);
   QPalette palette = strip->palette();
@@ -91,8 +91,8 @@ TFormLPBulkExport::TFormLPBulkExport(QWidget* parent)
   // Until the user's own text comes back from the kept settings, the program's
   // LP directory (set by a previous export, or pointed at the sample data) beats
   // the maker's default folder.
-  EdDirLPs->setText(QString::fromStdString(
-      store::DiretorioLP.empty() ? platform::mapMakerFolder("c:\\quorvel\\LPs\\") : store::DiretorioLP));
+  EdDirLPs->setText(QString::fromStdString(store::DiretorioLP.empty() ? platform::mapMakerFolder("c:\\quorvel\\LPs\\")
+                                                                      : store::DiretorioLP));
   for (platform::DateEdit* edit : {EdDataIni, EdDataFin})
     edit->setDateRange(dateOfDayNumber(1), dateOfDayNumber(std::numeric_limits<std::uint16_t>::max()));
   MemoAtivos->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -145,9 +145,9 @@ void TFormLPBulkExport::FormCreate() {
 
 void TFormLPBulkExport::closeEvent(QCloseEvent* event) {
   if (!settings_->save())
-    platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption,
-                                    std::string("As escolhas da janela não puderam ser guardadas em ") +
-                                        kSettingsKey + ".");
+    platform::dialogs().showMessage(
+        platform::MessageKind::Warning, kCaption,
+        std::string("As escolhas da janela não puderam ser guardadas em ") + kSettingsKey + ".");
   event->accept();
 }
 

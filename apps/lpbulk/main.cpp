@@ -6,9 +6,9 @@
 
 #include "apps/lpbulk/command_line.h"
 #include "apps/lpbulk/form_lp_bulk_export.h"
+#include "apps/lpbulk/standard_output.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/qt_dialogs.h"
-#include "apps/lpbulk/standard_output.h"
 #include "store/settings.h"
 
 namespace {

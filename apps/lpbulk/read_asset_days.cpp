@@ -25,9 +25,8 @@ int firstRecordFrom(store::TArquivoDeSerie& file, std::uint16_t day) {
 
 }  // namespace
 
-bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days,
-                   std::span<const ValueItem> items, std::span<float> values,
-                   std::span<std::uint8_t> present) {
+bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days, std::span<const ValueItem> items,
+                   std::span<float> values, std::span<std::uint8_t> present) {
   std::fill(present.begin(), present.end(), std::uint8_t{0});
   store::TArquivoDeSerie file;
   file.AbreArquivo(path, store::TArquivoDeSerie::Acesso::SomenteLeitura);

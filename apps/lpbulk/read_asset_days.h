@@ -13,8 +13,7 @@ namespace lpbulk {
 // that day, and values[i * items.size() + k] the record's value of items[k]; days
 // without a record get present[i] = 0. False when the file does not open (every
 // day absent); with no days, only that is found out.
-bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days,
-                   std::span<const ValueItem> items, std::span<float> values,
-                   std::span<std::uint8_t> present);
+bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days, std::span<const ValueItem> items,
+                   std::span<float> values, std::span<std::uint8_t> present);
 
 }  // namespace lpbulk

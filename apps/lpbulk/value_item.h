@@ -12,8 +12,8 @@ namespace lpbulk {
 
 enum class ValueItem { Maximo, Minimo, Fechamento, NumNeg, Volume };
 
-inline constexpr std::array<ValueItem, 5> kAllValueItems = {
-    ValueItem::Maximo, ValueItem::Minimo, ValueItem::Fechamento, ValueItem::NumNeg, ValueItem::Volume};
+inline constexpr std::array<ValueItem, 5> kAllValueItems = {ValueItem::Maximo, ValueItem::Minimo, ValueItem::Fechamento,
+                                                            ValueItem::NumNeg, ValueItem::Volume};
 
 // The item's text in the check list and in the header ("MAX", ..., "VOL/CTABER").
 std::string_view itemText(ValueItem item);

@@ -1,8 +1,8 @@
 #include "apps/lpsheet/auto_file_name.h"
 
 #include "store/calendar.h"
-#include "store/process_values.h"
 #include "store/data_em_texto.h"
+#include "store/process_values.h"
 
 namespace lpsheet {
 

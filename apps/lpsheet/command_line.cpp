@@ -8,12 +8,12 @@
 #include "apps/lpsheet/export_field.h"
 #include "apps/lpsheet/export_file.h"
 #include "apps/lpsheet/export_metastock.h"
+#include "apps/lpsheet/export_request.h"
 #include "apps/lpsheet/export_xls.h"
 #include "apps/multiserie/multichart_list_file.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
 #include "platform/usage_error.h"
-#include "apps/lpsheet/export_request.h"
 #include "store/calendar.h"
 #include "store/full_date.h"
 #include "store/process_values.h"
@@ -29,16 +29,17 @@ using platform::UsageError;
 enum class Format { Xls, Metastock };
 
 const QStringList& optionNames() {
-  static const QStringList names{"format", "output", "bars", "weekly", "remove-holidays", "indexer", "fields",
-                                 "mch",    "today",  "help", "help-all", "h",      "?",       "version", "v"};
+  static const QStringList names{"format",   "output", "bars", "weekly",  "remove-holidays",
+                                 "indexer",  "fields", "mch",  "today",   "help",
+                                 "help-all", "h",      "?",    "version", "v"};
   return names;
 }
 
 void addOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(QString::fromUtf8(
-      "Exporta séries LP para uma planilha Excel (BIFF2) ou um arquivo Metastock ASCII, como o\n"
-      "assistente do programa, sem abrir janela e sem alterar as escolhas guardadas.\n"
-      "Sem opções, a palavra AUTO repete a última exportação do assistente no diretório atual."));
+  parser.setApplicationDescription(
+      QString::fromUtf8("Exporta séries LP para uma planilha Excel (BIFF2) ou um arquivo Metastock ASCII, como o\n"
+                        "assistente do programa, sem abrir janela e sem alterar as escolhas guardadas.\n"
+                        "Sem opções, a palavra AUTO repete a última exportação do assistente no diretório atual."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOptions({
@@ -48,12 +49,14 @@ void addOptions(QCommandLineParser& parser) {
       {"weekly", QString::fromUtf8("Barras semanais (padrão: diárias).")},
       {"remove-holidays", QString::fromUtf8("Tira os feriados e dias sem cotação.")},
       {"indexer", QString::fromUtf8("Série LP do indexador: as séries ficam indexadas."), "arquivo"},
-      {"fields", QString::fromUtf8("Campos da planilha, separados por vírgulas, na ordem das colunas: "
-                                   "Fechamento, Abertura, Máximo, Minimo, Volume, Negócios "
-                                   "(padrão: Fechamento)."),
+      {"fields",
+       QString::fromUtf8("Campos da planilha, separados por vírgulas, na ordem das colunas: "
+                         "Fechamento, Abertura, Máximo, Minimo, Volume, Negócios "
+                         "(padrão: Fechamento)."),
        "campos"},
-      {"mch", QString::fromUtf8("Lista de séries (.MCH) com o indexador e as opções; as opções dadas "
-                                "aqui prevalecem sobre as da lista."),
+      {"mch",
+       QString::fromUtf8("Lista de séries (.MCH) com o indexador e as opções; as opções dadas "
+                         "aqui prevalecem sobre as da lista."),
        "arquivo"},
       {"today", QString::fromUtf8("Data tomada como hoje (DD/MM/AAAA)."), "data"},
   });
@@ -91,8 +94,7 @@ std::vector<int> fieldsOption(const QString& text) {
 // Pins the clock, so that the store's "today" and the automatic names follow.
 void todayOption(const std::string& text) {
   const auto date = store::LeDataCompleta(text);
-  if (!date)
-    throw UsageError("--today: data inválida \"" + text + "\" (" + store::kFormaDaDataCompleta + ")");
+  if (!date) throw UsageError("--today: data inválida \"" + text + "\" (" + store::kFormaDaDataCompleta + ")");
   platform::setClockSource([date = *date] {
     platform::LocalDateTime now;
     now.year = date.Ano;
@@ -118,7 +120,8 @@ SheetExportRequest requestOf(const QCommandLineParser& parser) {
   SheetExportRequest request;
   request.fieldCodes = {FieldCode("Fechamento")};
   if (parser.isSet("mch")) {
-    if (!parser.positionalArguments().isEmpty()) throw UsageError("dê as séries pela lista --mch ou na linha de comando, não pelas duas");
+    if (!parser.positionalArguments().isEmpty())
+      throw UsageError("dê as séries pela lista --mch ou na linha de comando, não pelas duas");
     takeList(parser.value("mch").toStdString(), request);
   } else {
     for (const QString& serie : parser.positionalArguments()) request.series.push_back(serie.toStdString());

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/file.h"
 #include "apps/lpsheet/export_error.h"
+#include "platform/file.h"
 
 namespace lpsheet {
 

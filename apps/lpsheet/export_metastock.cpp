@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "apps/lpsheet/export_error.h"
 #include "apps/lpsheet/export_series.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
-#include "apps/lpsheet/export_error.h"
 #include "store/calendar.h"
-#include "store/series/arquivo_lp.h"
 #include "store/data_em_texto.h"
+#include "store/series/arquivo_lp.h"
 #include "store/texto_curto.h"
 
 namespace lpsheet {
@@ -88,8 +88,8 @@ std::string ExportMetastock(const SheetExportRequest& request, char dateSeparato
       text += period;
       text += ',';
       appendDate(text, static_cast<std::uint16_t>(serie.Data()), dateSeparator);
-      for (const double value : {serie.Abertura(), serie.Maximo(), serie.Minimo(), serie.Fechamento(),
-                                 serie.Volume(), serie.NumNeg()})
+      for (const double value :
+           {serie.Abertura(), serie.Maximo(), serie.Minimo(), serie.Fechamento(), serie.Volume(), serie.NumNeg()})
         appendNumber(text, value);
       text += kLineEnd;
     }

@@ -13,8 +13,7 @@ namespace lpsheet {
 // goes between month, day and year. Raises ESheetExportError for no series or for
 // a ticker that cannot be written (a "," would shift the columns), and
 // store::EStoreError for series that do not load.
-std::string ExportMetastock(const SheetExportRequest& request, char dateSeparator,
-                            const ExportProgress& progress = {});
+std::string ExportMetastock(const SheetExportRequest& request, char dateSeparator, const ExportProgress& progress = {});
 
 // The file name of an entry in upper case, cut from its first "." (at most 10
 // characters go, as the original program cut them).

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/lpsheet/export_error.h"
 #include "apps/lpsheet/export_field.h"
 #include "apps/lpsheet/export_series.h"
 #include "platform/paths.h"
-#include "apps/lpsheet/export_error.h"
 #include "store/calendar.h"
 #include "store/series/arquivo_lp.h"
 #include "xls/xls_file.h"

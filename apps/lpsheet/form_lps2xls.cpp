@@ -19,18 +19,18 @@
 #include <algorithm>
 
 #include "apps/lpsheet/auto_file_name.h"
-#include "apps/multiserie/dlg_multi_serie_lp.h"
+#include "apps/lpsheet/command_line.h"
 #include "apps/lpsheet/export_field.h"
 #include "apps/lpsheet/export_file.h"
 #include "apps/lpsheet/export_metastock.h"
 #include "apps/lpsheet/export_xls.h"
+#include "apps/multiserie/dlg_multi_serie_lp.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/form_settings.h"
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/save_file_dialog.h"
-#include "apps/lpsheet/command_line.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "xls/xls_file.h"
@@ -112,10 +112,10 @@ TFormLPs2XLS::TFormLPs2XLS(bool automatic, QWidget* parent)
       BNext(named(new QPushButton(QStringLiteral("&Avançar"), this), "BNext")),
       BFecha(named(new QPushButton(QStringLiteral("&Fecha"), this), "BFecha")),
       SaveXLS(named(new platform::SaveFileDialog(this, "Arquivo de Excel (BIFF2)|*.XLS", "XLS"), "SaveXLS")),
-      SaveTXTMetastock(named(new platform::SaveFileDialog(this, "Arquivo Metastock ASCII (TXT)|*.TXT", "TXT"),
-                             "SaveTXTMetastock")),
-      DlgMultiSerieLP(named(new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpsheet, this),
-                            "DlgMultiSerieLP")),
+      SaveTXTMetastock(
+          named(new platform::SaveFileDialog(this, "Arquivo Metastock ASCII (TXT)|*.TXT", "TXT"), "SaveTXTMetastock")),
+      DlgMultiSerieLP(
+          named(new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpsheet, this), "DlgMultiSerieLP")),
       automatic_(automatic),
       settings_(new platform::FormSettings(
           this, QString::fromLatin1(kSettingsKey),
@@ -299,16 +299,16 @@ void TFormLPs2XLS::RunAutomatic() {
 void TFormLPs2XLS::closeEvent(QCloseEvent* event) {
   if (!Saved && !AutoRun &&
       platform::dialogs().ask(platform::MessageKind::Information, kCaption, "Deseja terminar sem salvar?",
-                              {platform::Answer::Yes, platform::Answer::No}, platform::Answer::No) !=
-          platform::Answer::Yes) {
+                              {platform::Answer::Yes, platform::Answer::No},
+                              platform::Answer::No) != platform::Answer::Yes) {
     event->ignore();
     return;
   }
   // An unattended run leaves the user's choices as they were.
   if (!AutoRun && !settings_->save())
-    platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption,
-                                    std::string("As escolhas da janela não puderam ser guardadas em ") +
-                                        kSettingsKey + ".");
+    platform::dialogs().showMessage(
+        platform::MessageKind::Warning, kCaption,
+        std::string("As escolhas da janela não puderam ser guardadas em ") + kSettingsKey + ".");
   event->accept();
 }
 
@@ -325,7 +325,8 @@ void TFormLPs2XLS::CountSeries() { LNSeries->setText(QString::number(LBSeries->c
 
 std::vector<int> TFormLPs2XLS::BuildFieldCodes() const {
   std::vector<int> codes;
-  for (int i = 0; i < LBFieldsDentro->count(); ++i) codes.push_back(FieldCode(LBFieldsDentro->item(i)->text().toStdString()));
+  for (int i = 0; i < LBFieldsDentro->count(); ++i)
+    codes.push_back(FieldCode(LBFieldsDentro->item(i)->text().toStdString()));
   return codes;
 }
 

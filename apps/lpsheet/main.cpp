@@ -7,11 +7,11 @@
 #include <iostream>
 
 #include "apps/lpsheet/automatic_dialogs.h"
+#include "apps/lpsheet/command_line.h"
 #include "apps/lpsheet/form_lps2xls.h"
 #include "apps/lpsheet/launch_mode.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/qt_dialogs.h"
-#include "apps/lpsheet/command_line.h"
 #include "store/formatters.h"
 #include "store/settings.h"
 

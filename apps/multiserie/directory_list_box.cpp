@@ -32,7 +32,8 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent) {
   // handling of the activated line.
   connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
     const QString path = item->data(0, Qt::UserRole).toString();
-    QMetaObject::invokeMethod(this, [this, path] { setDirectory(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { setDirectory(path); }, Qt::QueuedConnection);
   });
 }
 

@@ -23,8 +23,8 @@
 #include "platform/paths.h"
 #include "store/process_values.h"
 #include "store/settings.h"
-#include "store/texto_curto.h"
 #include "store/store_error.h"
+#include "store/texto_curto.h"
 
 namespace multiserie {
 namespace {
@@ -311,18 +311,22 @@ void TDlgMultiSerieLP::CBIndexadaClick(bool checked) {
 }
 
 void TDlgMultiSerieLP::BOpenMultichartClick() {
-  const auto name = platform::dialogs().openFileName(
-      {.caption = "", .directory = "", .fileName = lastMultichartFile_, .filter = kMultichartFilter,
-       .defaultExtension = kMultichartExtension});
+  const auto name = platform::dialogs().openFileName({.caption = "",
+                                                      .directory = "",
+                                                      .fileName = lastMultichartFile_,
+                                                      .filter = kMultichartFilter,
+                                                      .defaultExtension = kMultichartExtension});
   if (!name) return;
   lastMultichartFile_ = *name;
   showingErrors([&] { showList(loadMultichartList(*name, build_, store::DiretorioLP)); });
 }
 
 void TDlgMultiSerieLP::BSaveMultichartClick() {
-  const auto name = platform::dialogs().saveFileName(
-      {.caption = "", .directory = "", .fileName = lastMultichartFile_, .filter = kMultichartFilter,
-       .defaultExtension = kMultichartExtension});
+  const auto name = platform::dialogs().saveFileName({.caption = "",
+                                                      .directory = "",
+                                                      .fileName = lastMultichartFile_,
+                                                      .filter = kMultichartFilter,
+                                                      .defaultExtension = kMultichartExtension});
   if (!name) return;
   lastMultichartFile_ = *name;
   showingErrors([&] { saveMultichartList(*name, listFromControls(), build_); });

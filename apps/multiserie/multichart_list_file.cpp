@@ -39,8 +39,7 @@ void putPath(std::string& record, std::size_t offset, const std::string& path) {
                              "\", que não cabe no texto em Windows-1252 da lista multichart");
   if (bytes->size() > kPathWidth)
     throw store::EStoreError("O caminho " + path + " tem " + std::to_string(bytes->size()) +
-                             " caracteres; a lista multichart só guarda caminhos de até " +
-                             std::to_string(kPathWidth));
+                             " caracteres; a lista multichart só guarda caminhos de até " + std::to_string(kPathWidth));
   record[offset] = static_cast<char>(bytes->size());
   std::copy(bytes->begin(), bytes->end(), record.begin() + static_cast<std::ptrdiff_t>(offset + 1));
 }
@@ -98,8 +97,7 @@ MultichartList decodeMultichartList(std::string_view bytes, ProgramBuild build, 
   return list;
 }
 
-MultichartList loadMultichartList(const std::filesystem::path& file, ProgramBuild build,
-                                  std::string_view lpDirectory) {
+MultichartList loadMultichartList(const std::filesystem::path& file, ProgramBuild build, std::string_view lpDirectory) {
   platform::File in;
   if (!in.open(file, platform::OpenMode::Read)) throw store::EStoreError("Arquivo não encontrado\n" + in.errorText());
   std::array<char, kLpsheetRecordSize> buffer{};

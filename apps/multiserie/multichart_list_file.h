@@ -49,8 +49,7 @@ MultichartList decodeMultichartList(std::string_view bytes, ProgramBuild build, 
 
 // The file's record, read as decodeMultichartList does. Raises store::EStoreError
 // ("Arquivo não encontrado" and the reason) when the file cannot be opened or read.
-MultichartList loadMultichartList(const std::filesystem::path& file, ProgramBuild build,
-                                  std::string_view lpDirectory);
+MultichartList loadMultichartList(const std::filesystem::path& file, ProgramBuild build, std::string_view lpDirectory);
 
 // Replaces the file atomically. Raises store::EStoreError for a list that cannot be
 // encoded (nothing is written) and ("Erro na criação de arquivo" and the reason)

@@ -14,10 +14,10 @@ namespace platform {
 namespace {
 
 constexpr std::pair<Answer, QMessageBox::StandardButton> kButtons[] = {
-    {Answer::Ok, QMessageBox::Ok},         {Answer::Cancel, QMessageBox::Cancel},
-    {Answer::Yes, QMessageBox::Yes},       {Answer::No, QMessageBox::No},
-    {Answer::Abort, QMessageBox::Abort},   {Answer::Retry, QMessageBox::Retry},
-    {Answer::Ignore, QMessageBox::Ignore}, {Answer::YesToAll, QMessageBox::YesToAll},
+    {Answer::Ok, QMessageBox::Ok},           {Answer::Cancel, QMessageBox::Cancel},
+    {Answer::Yes, QMessageBox::Yes},         {Answer::No, QMessageBox::No},
+    {Answer::Abort, QMessageBox::Abort},     {Answer::Retry, QMessageBox::Retry},
+    {Answer::Ignore, QMessageBox::Ignore},   {Answer::YesToAll, QMessageBox::YesToAll},
     {Answer::NoToAll, QMessageBox::NoToAll},
 };
 
@@ -45,9 +45,7 @@ QMessageBox::Icon iconOf(MessageKind kind) {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-QString title(const std::string& caption) {
-  return caption.empty() ? QApplication::applicationName() : q(caption);
-}
+QString title(const std::string& caption) { return caption.empty() ? QApplication::applicationName() : q(caption); }
 
 // Where a file dialog starts: the folder, with the proposed name in it.
 QString startPath(const FileDialogRequest& request) {

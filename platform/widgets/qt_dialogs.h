@@ -10,8 +10,8 @@ namespace platform {
 class QtDialogs : public Dialogs {
  public:
   void showMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
-  Answer ask(MessageKind kind, const std::string& caption, const std::string& text,
-             const std::vector<Answer>& buttons, Answer defaultButton) override;
+  Answer ask(MessageKind kind, const std::string& caption, const std::string& text, const std::vector<Answer>& buttons,
+             Answer defaultButton) override;
   void beep() override;
   std::optional<std::string> openFileName(const FileDialogRequest& request) override;
   std::vector<std::string> openFileNames(const FileDialogRequest& request) override;

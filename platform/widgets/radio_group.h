@@ -16,7 +16,7 @@ class RadioGroup : public QGroupBox {
 
   void setItems(const QStringList& items);
   QStringList items() const;
-  int itemIndex() const;  // -1 when none is chosen
+  int itemIndex() const;         // -1 when none is chosen
   void setItemIndex(int index);  // an index outside the items chooses none
 
  signals:

@@ -7,8 +7,8 @@
 #include "store/lp_files.h"
 #include "store/process_values.h"
 #include "store/settings.h"
-#include "store/texto_curto.h"
 #include "store/store_error.h"
+#include "store/texto_curto.h"
 
 namespace store {
 namespace {
@@ -23,9 +23,7 @@ TArquivoLP::TArquivoLP() : diretorio_(DiretorioLP) {}
 
 TArquivoLP::~TArquivoLP() = default;
 
-void TArquivoLP::DefineDiretorio(std::string_view diretorio) {
-  diretorio_ = ComBarraFinal(std::string(diretorio));
-}
+void TArquivoLP::DefineDiretorio(std::string_view diretorio) { diretorio_ = ComBarraFinal(std::string(diretorio)); }
 
 void TArquivoLP::DefineAtivo(std::string_view ativo) { ativo_ = MinusculasAscii(ativo); }
 
@@ -67,10 +65,8 @@ void TArquivoLP::AbreSerie() {
       // Its items are neither indexed nor folded: reading them would mislead.
       throw EStoreError("Não foi possível indexar a série " + CodigoDoAtivo(ativo_) + " pelo indexador " +
                         CodigoDoAtivo(indexador_) + ": " + serie->ErroUltimaOperacao());
-    case TFalhaDeCarga::ErroDeLeitura:
-      throw EStoreError(serie->ErroUltimaOperacao());
-    default:
-      break;
+    case TFalhaDeCarga::ErroDeLeitura: throw EStoreError(serie->ErroUltimaOperacao());
+    default: break;
   }
   serie_ = std::move(serie);
   if (serie_->NumItens() > 0) posicao_ = 1;

@@ -55,8 +55,8 @@ class TArquivoLP {
   double Minimo() const;
   double Volume() const;
   double NumNeg() const;
-  double CtAbe() const { return Volume(); }   // open contracts, for futures
-  double CtNeg() const { return NumNeg(); }   // contracts traded
+  double CtAbe() const { return Volume(); }  // open contracts, for futures
+  double CtNeg() const { return NumNeg(); }  // contracts traded
 
  private:
   std::string caminhoDe(const std::string& nome) const;

@@ -32,8 +32,7 @@ bool cotadoEmDiaUtil(const TRegistroDia& r) { return r.Valido != 0 && DiaUtil(r.
 
 }  // namespace
 
-bool LeCalendarioDiario(TArquivoDeSerie& arquivo, int capacidade, std::vector<TRegistroDia>& itens,
-                        std::string& erro) {
+bool LeCalendarioDiario(TArquivoDeSerie& arquivo, int capacidade, std::vector<TRegistroDia>& itens, std::string& erro) {
   itens.clear();
   if (capacidade <= 0 || arquivo.NumRegistros <= 0) return true;
   TRegistroDia ultimoCotado;

@@ -16,7 +16,6 @@ class TArquivoDeSerie;
 // starts later. No items for a capacity of 0 or less, a file without records,
 // or one without any quoted business day. False, with the reason in `erro`,
 // when a read failed.
-bool LeCalendarioDiario(TArquivoDeSerie& arquivo, int capacidade, std::vector<TRegistroDia>& itens,
-                        std::string& erro);
+bool LeCalendarioDiario(TArquivoDeSerie& arquivo, int capacidade, std::vector<TRegistroDia>& itens, std::string& erro);
 
 }  // namespace store

@@ -24,8 +24,8 @@ void CodificaCampoDeTexto(std::string_view texto, int largura, unsigned char* de
 std::string DecodificaCampoDeTexto(const unsigned char* origem, int largura, std::string_view campo) {
   const int tamanho = origem[0];
   if (tamanho > largura)
-    throw EStoreError("Campo " + std::string(campo) + " inválido: tamanho " + std::to_string(tamanho) +
-                      " acima de " + std::to_string(largura));
+    throw EStoreError("Campo " + std::string(campo) + " inválido: tamanho " + std::to_string(tamanho) + " acima de " +
+                      std::to_string(largura));
   return platform::cp1252ToUtf8(
       std::string_view(reinterpret_cast<const char*>(origem + 1), static_cast<std::size_t>(tamanho)));
 }

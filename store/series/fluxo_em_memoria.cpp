@@ -7,8 +7,7 @@ namespace store {
 bool TFluxoEmMemoria::Le(void* destino, std::size_t bytes) {
   LimpaErro();
   const std::size_t restantes = posicao_ < bytes_.size() ? bytes_.size() - posicao_ : 0;
-  if (bytes > restantes)
-    return Falha("fim dos dados (faltam " + std::to_string(bytes - restantes) + " bytes)");
+  if (bytes > restantes) return Falha("fim dos dados (faltam " + std::to_string(bytes - restantes) + " bytes)");
   if (bytes > 0) std::memcpy(destino, bytes_.data() + posicao_, bytes);
   posicao_ += bytes;
   return true;

@@ -14,24 +14,20 @@
 namespace store {
 
 namespace imsg {
-inline constexpr std::uint16_t AtivoAlterado = 1;        // an asset's values changed
-inline constexpr std::uint16_t SerieAoVivo = 2;          // a series changed from a live quote
-inline constexpr std::uint16_t SerieEditada = 4;         // edited values were written back
+inline constexpr std::uint16_t AtivoAlterado = 1;  // an asset's values changed
+inline constexpr std::uint16_t SerieAoVivo = 2;    // a series changed from a live quote
+inline constexpr std::uint16_t SerieEditada = 4;   // edited values were written back
 inline constexpr std::uint16_t MinutoMudou = 5;
 inline constexpr std::uint16_t ObjetoCriado = 8;
 inline constexpr std::uint16_t ObjetoDestruido = 9;
 inline constexpr std::uint16_t SerieRecarregada = 21;
-inline constexpr std::uint16_t DataMudou = 22;           // posted shortly after midnight
-inline constexpr std::uint16_t DownloadsConcluidos = 26; // waiting series may load
-inline constexpr std::uint16_t RecarregaSerie = 30;      // reload with the current parameters
+inline constexpr std::uint16_t DataMudou = 22;            // posted shortly after midnight
+inline constexpr std::uint16_t DownloadsConcluidos = 26;  // waiting series may load
+inline constexpr std::uint16_t RecarregaSerie = 30;       // reload with the current parameters
 }  // namespace imsg
 
-constexpr std::uint32_t MensagemI(std::uint16_t codigo, std::uint16_t id) {
-  return (std::uint32_t{codigo} << 16) | id;
-}
-constexpr std::uint16_t CodigoDaMensagem(std::uint32_t mensagem) {
-  return static_cast<std::uint16_t>(mensagem >> 16);
-}
+constexpr std::uint32_t MensagemI(std::uint16_t codigo, std::uint16_t id) { return (std::uint32_t{codigo} << 16) | id; }
+constexpr std::uint16_t CodigoDaMensagem(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem >> 16); }
 constexpr std::uint16_t IdDaMensagem(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem); }
 
 class TIMsgQueue {

@@ -28,8 +28,7 @@ TResultadoDaIndexacao IndexaItens(TItensDaSerie& serie, TSerieIndexador& indexad
   resultado.DiaDeReferencia = serie.Itens[ultimoCotado - 1].Data;
 
   indexador.RessetaIndexador();
-  if (!divide && !indexador.IndexadorValido(resultado.DiaDeReferencia, resultado.ValorDeReferencia))
-    return resultado;
+  if (!divide && !indexador.IndexadorValido(resultado.DiaDeReferencia, resultado.ValorDeReferencia)) return resultado;
 
   indexador.RessetaIndexador();
   for (std::size_t i = 0; i < serie.Itens.size(); ++i) {

@@ -10,7 +10,7 @@ class TSerieIndexador;
 struct TItensDaSerie;
 
 struct TResultadoDaIndexacao {
-  bool Indexada = false;             // false: no indexer value for DiaDeReferencia, items untouched
+  bool Indexada = false;              // false: no indexer value for DiaDeReferencia, items untouched
   std::uint16_t DiaDeReferencia = 0;  // the last quoted day
   double ValorDeReferencia = 0;       // the indexer's value on it (0 when dividing)
 };

@@ -47,8 +47,8 @@ std::span<const TRegistroDia> LeRegistrosDesde(TArquivoDeSerie& arquivo, std::ui
     primeiro = -1;
     return {};
   }
-  const auto depois = std::find_if(registros.begin(), registros.end(),
-                                   [dia](const TRegistroDia& r) { return r.Data > dia; });
+  const auto depois =
+      std::find_if(registros.begin(), registros.end(), [dia](const TRegistroDia& r) { return r.Data > dia; });
   if (depois == registros.begin()) return registros;
   const auto desde = std::prev(depois);
   primeiro += static_cast<int>(desde - registros.begin());

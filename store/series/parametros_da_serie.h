@@ -14,15 +14,15 @@ inline constexpr std::uint8_t kSemanal = 1;
 inline constexpr std::uint8_t kMensal = 2;
 
 struct ParametrosDaSerie {
-  std::string Arquivo;            // the LP file
-  std::string ArquivoIndexador;   // the indexer's LP file
-  std::int32_t NumDias = 0;       // items asked for; negative: from DiaInicial to today
+  std::string Arquivo;           // the LP file
+  std::string ArquivoIndexador;  // the indexer's LP file
+  std::int32_t NumDias = 0;      // items asked for; negative: from DiaInicial to today
   std::uint8_t Periodicidade = kDiaria;
   bool UsaIndexador = false;
-  bool TiraFeriados = false;      // days without a quote are removed
-  std::uint16_t DiaInicial = 0;   // used only when NumDias is negative
+  bool TiraFeriados = false;     // days without a quote are removed
+  std::uint16_t DiaInicial = 0;  // used only when NumDias is negative
   bool DividePeloIndexador = false;
-  std::uint8_t Reserva = 0;       // carried through the stream, not used
+  std::uint8_t Reserva = 0;  // carried through the stream, not used
 
   friend bool operator==(const ParametrosDaSerie&, const ParametrosDaSerie&) = default;
 };

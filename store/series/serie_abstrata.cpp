@@ -4,9 +4,9 @@
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/number_text.h"
+#include "store/data_em_texto.h"
 #include "store/formatters.h"
 #include "store/process_values.h"
-#include "store/data_em_texto.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -75,9 +75,9 @@ std::string TSerieAbstrata::TextoDaSerie() {
     const TRegistroDia* item = Item(i);
     if (!item || !item->Valido || item->Maximo == 0) continue;
     const double dataHora = item->Data + static_cast<double>(item->Hora) / kMinutosPorDia;
-    for (std::string campo : {platform::formatFixed(dataHora, 6, 15), FormataCientifico(item->Maximo),
-                              FormataCientifico(item->Minimo), FormataCientifico(item->Fechamento),
-                              FormataCientifico(item->Abertura)}) {
+    for (std::string campo :
+         {platform::formatFixed(dataHora, 6, 15), FormataCientifico(item->Maximo), FormataCientifico(item->Minimo),
+          FormataCientifico(item->Fechamento), FormataCientifico(item->Abertura)}) {
       virgulaSeUsada(campo);
       texto += campo;
       texto += '\t';

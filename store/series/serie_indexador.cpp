@@ -48,8 +48,8 @@ bool TSerieIndexador::CarregaSerie(const std::string& caminho, std::uint16_t des
   for (const auto& r : registros)
     if (r.Valido) entradas_.emplace_back(r.Data, r.Fechamento);
   // Only the last value on or before `desde` is needed of the earlier ones.
-  const auto depois = std::find_if(entradas_.begin(), entradas_.end(),
-                                   [desde](const auto& e) { return e.first > desde; });
+  const auto depois =
+      std::find_if(entradas_.begin(), entradas_.end(), [desde](const auto& e) { return e.first > desde; });
   if (depois - entradas_.begin() > 1) entradas_.erase(entradas_.begin(), std::prev(depois));
   caminho_ = arqSerie_.NomeArquivo;
   carregado_ = true;

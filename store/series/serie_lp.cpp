@@ -7,18 +7,18 @@
 #include "platform/paths.h"
 #include "store/arquivo_de_serie.h"
 #include "store/calendar.h"
+#include "store/data_em_texto.h"
 #include "store/lp_files.h"
 #include "store/process_values.h"
 #include "store/series/barras.h"
 #include "store/series/calendario_diario.h"
-#include "store/data_em_texto.h"
 #include "store/series/download_lp.h"
 #include "store/series/fluxo.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/indexacao.h"
 #include "store/series/serie_indexador.h"
-#include "store/texto_curto.h"
 #include "store/store_error.h"
+#include "store/texto_curto.h"
 
 namespace store {
 namespace {
@@ -58,8 +58,8 @@ TSerieLP::TSerieLP(TFluxo& fluxo) : TSerieAbstrata(fluxo), parametros_(LeParamet
 void TSerieLP::defineNomes() {
   codigo_ = codigoDe(parametros_.Arquivo);
   codigoIndexador_ = codigoDe(parametros_.ArquivoIndexador);
-  exibicao_ = PrimeirosCaracteres(parametros_.UsaIndexador ? codigo_ + "/" + codigoIndexador_ : codigo_,
-                                  kMaximoExibicao);
+  exibicao_ =
+      PrimeirosCaracteres(parametros_.UsaIndexador ? codigo_ + "/" + codigoIndexador_ : codigo_, kMaximoExibicao);
   if (nomeDaExibicao_) DefineNome(exibicao_);
   periodo_ = periodoDe(parametros_.Periodicidade);
 }
@@ -191,10 +191,9 @@ bool TSerieLP::indexa() {
                         "Erro na abertura do indexador " + parametros_.ArquivoIndexador + ": " + indexador.Erro());
   const TResultadoDaIndexacao resultado = IndexaItens(itens_, indexador, parametros_.DividePeloIndexador);
   if (!resultado.Indexada)
-    return falhaDeCarga(TFalhaDeCarga::IndexacaoFalhou, "O indexador " + parametros_.ArquivoIndexador +
-                                                            " não tem valor em " +
-                                                            DataEmTexto(resultado.DiaDeReferencia) +
-                                                            ", último dia cotado da série " + codigo_);
+    return falhaDeCarga(TFalhaDeCarga::IndexacaoFalhou,
+                        "O indexador " + parametros_.ArquivoIndexador + " não tem valor em " +
+                            DataEmTexto(resultado.DiaDeReferencia) + ", último dia cotado da série " + codigo_);
   indexada_ = true;
   valorDeReferencia_ = resultado.ValorDeReferencia;
   return true;
@@ -256,8 +255,8 @@ int TSerieLP::IndiceDoDia(std::uint16_t dia) const {
 }
 
 bool TSerieLP::PrimeiroValido(int& indice) const {
-  const auto valido = std::find_if(itens_.Itens.begin(), itens_.Itens.end(),
-                                   [](const TRegistroDia& item) { return item.Valido != 0; });
+  const auto valido =
+      std::find_if(itens_.Itens.begin(), itens_.Itens.end(), [](const TRegistroDia& item) { return item.Valido != 0; });
   indice = static_cast<int>(valido - itens_.Itens.begin()) + 1;
   return valido != itens_.Itens.end();
 }
@@ -268,8 +267,8 @@ bool TSerieLP::gravaItem(TArquivoDeSerie& arquivo, int i) {
   const double fator = indexada_ ? itens_.Fatores[static_cast<std::size_t>(i - 1)] : 1.0;
   const std::string dia = DataEmTexto(item.Data);
   if (fator == 0)
-    return Falha("O dia " + dia + " da série " + exibicao_ +
-                 " ficou sem cotação na indexação e não foi gravado em " + arquivo.NomeArquivo);
+    return Falha("O dia " + dia + " da série " + exibicao_ + " ficou sem cotação na indexação e não foi gravado em " +
+                 arquivo.NomeArquivo);
   const int numero = arquivo.SeekDia(item.Data);
   TRegistroLP registro;
   if (numero < 0) return Falha("O dia " + dia + " não está em " + arquivo.NomeArquivo);
@@ -278,24 +277,22 @@ bool TSerieLP::gravaItem(TArquivoDeSerie& arquivo, int i) {
   registro.Maximo = divididoPor(item.Maximo, fator);
   registro.Abertura = divididoPor(item.Abertura, fator);
   registro.Fechamento = divididoPor(item.Fechamento, fator);
-  if (!arquivo.SeekRegistro(numero) || !arquivo.EscreveRegistro(registro))
-    return Falha(arquivo.ErroUltimaOperacao());
+  if (!arquivo.SeekRegistro(numero) || !arquivo.EscreveRegistro(registro)) return Falha(arquivo.ErroUltimaOperacao());
   return true;
 }
 
 bool TSerieLP::AlteraDia(int i, const TRegistroDia& registro, bool grava) {
   LimpaErro();
-  if (i < 1 || i > NumItens())
-    return Falha("A série " + exibicao_ + " não tem o item " + std::to_string(i));
+  if (i < 1 || i > NumItens()) return Falha("A série " + exibicao_ + " não tem o item " + std::to_string(i));
   itens_.Itens[static_cast<std::size_t>(i - 1)] = registro;
   if (periodo_ != 1) return true;
   bool gravou = true;
   if (grava) {
     TArquivoDeSerie arquivo;
     arquivo.AbreArquivo(arquivoCarregado_);
-    gravou = arquivo.Aberto ? gravaItem(arquivo, i)
-                            : Falha("Erro na abertura do arquivo " + arquivoCarregado_ + ": " +
-                                    arquivo.ErroUltimaOperacao());
+    gravou = arquivo.Aberto
+                 ? gravaItem(arquivo, i)
+                 : Falha("Erro na abertura do arquivo " + arquivoCarregado_ + ": " + arquivo.ErroUltimaOperacao());
     arquivo.FechaArquivo();
   }
   PoeIMsg(imsg::SerieEditada);

@@ -4,8 +4,8 @@
 
 #include "platform/case_fold.h"
 #include "store/series/imsg_queue.h"
-#include "store/texto_curto.h"
 #include "store/series/w_object.h"
+#include "store/texto_curto.h"
 
 namespace store {
 namespace {

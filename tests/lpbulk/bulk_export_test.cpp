@@ -5,9 +5,9 @@
 #include "platform/file.h"
 #include "store/formatters.h"
 #include "store/lp_files.h"
-#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
 #include "tests/lpbulk/string_output.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -26,11 +26,11 @@ class BulkExportTest : public testing::Test {
  protected:
   void SetUp() override {
     lptest::writeLp(dir / "ABCD4.LP", lptest::LpContent({
-        lptest::lpDay(kMon, 1, 12.5f, 0, 25000, 123456789, 7),
-        lptest::lpDay(kTue, 1, 150, 5.5f, 0.05f, 1500, 0),
-        lptest::lpDay(kFri, 1, 10, 9, 9.5f),
-        lptest::lpDay(kMon2, 1, 11, 10, 10.5f),
-    }));
+                                          lptest::lpDay(kMon, 1, 12.5f, 0, 25000, 123456789, 7),
+                                          lptest::lpDay(kTue, 1, 150, 5.5f, 0.05f, 1500, 0),
+                                          lptest::lpDay(kFri, 1, 10, 9, 9.5f),
+                                          lptest::lpDay(kMon2, 1, 11, 10, 10.5f),
+                                      }));
     lptest::writeLp(dir / "WXYZ3.LP", lptest::LpContent(lptest::lpDayRange(kMon, 8)));
   }
 
@@ -65,30 +65,64 @@ TEST_F(BulkExportTest, GoldenTables) {
     std::vector<ValueItem> items;
     std::string expected;
   } cases[] = {
-      {"two assets, items nested in assets", kMon, kTue, {"ABCD4", "WXYZ3"}, {ValueItem::Fechamento, ValueItem::Maximo},
+      {"two assets, items nested in assets",
+       kMon,
+       kTue,
+       {"ABCD4", "WXYZ3"},
+       {ValueItem::Fechamento, ValueItem::Maximo},
        "Data\tABCD4.MAX\tABCD4.FECH\tWXYZ3.MAX\tWXYZ3.FECH\r\n"
        "36528\t12.500\t 25000\t3654.8\t3652.8\r\n"
        "36529\t150.00\t0.050000\t3654.9\t3652.9\r\n"},
-      {"zero, 25000, 123456789, a count, all five items", kMon, kMon, {"ABCD4"},
+      {"zero, 25000, 123456789, a count, all five items",
+       kMon,
+       kMon,
+       {"ABCD4"},
        {ValueItem::Volume, ValueItem::NumNeg, ValueItem::Fechamento, ValueItem::Minimo, ValueItem::Maximo},
        "Data\tABCD4.MAX\tABCD4.MIN\tABCD4.FECH\tABCD4.NNEG\tABCD4.VOL/CTABER\r\n"
        "36528\t12.500\t  0.00\t 25000\t7.0000\t 1.23E+0008\r\n"},
       {"no item checked", kMon, kWed, {"ABCD4", "WXYZ3"}, {}, "Data\r\n36528\r\n36529\r\n36530\r\n"},
       {"empty asset list", kMon, kTue, {"", "  "}, maxMinFech, "Data\r\n36528\r\n36529\r\n"},
-      {"lower-case code between blanks repeats a column group", kTue, kTue, {" abcd4 \t", "ABCD4"},
+      {"lower-case code between blanks repeats a column group",
+       kTue,
+       kTue,
+       {" abcd4 \t", "ABCD4"},
        {ValueItem::Maximo},
        "Data\tABCD4.MAX\tABCD4.MAX\r\n36529\t150.00\t150.00\r\n"},
-      {"Saturday to the next Sunday: header only", kSat + 7, kSun2, {"WXYZ3"}, {ValueItem::Maximo},
+      {"Saturday to the next Sunday: header only",
+       kSat + 7,
+       kSun2,
+       {"WXYZ3"},
+       {ValueItem::Maximo},
        "Data\tWXYZ3.MAX\r\n"},
-      {"Friday to Monday skips the weekend record", kFri, kMon2, {"WXYZ3"}, {ValueItem::Fechamento},
+      {"Friday to Monday skips the weekend record",
+       kFri,
+       kMon2,
+       {"WXYZ3"},
+       {ValueItem::Fechamento},
        "Data\tWXYZ3.FECH\r\n36532\t3653.2\r\n36535\t3653.5\r\n"},
-      {"reversed range from a business day: that day alone", kMon2, kFri, {"WXYZ3"}, {ValueItem::Fechamento},
+      {"reversed range from a business day: that day alone",
+       kMon2,
+       kFri,
+       {"WXYZ3"},
+       {ValueItem::Fechamento},
        "Data\tWXYZ3.FECH\r\n36535\t3653.5\r\n"},
-      {"reversed range from a Sunday: header only", kSun2, kFri, {"WXYZ3"}, {ValueItem::Fechamento},
+      {"reversed range from a Sunday: header only",
+       kSun2,
+       kFri,
+       {"WXYZ3"},
+       {ValueItem::Fechamento},
        "Data\tWXYZ3.FECH\r\n"},
-      {"missing day between two tabs, trailing empty cell", kWed, kWed, {"WXYZ3", "ABCD4"}, {ValueItem::Maximo},
+      {"missing day between two tabs, trailing empty cell",
+       kWed,
+       kWed,
+       {"WXYZ3", "ABCD4"},
+       {ValueItem::Maximo},
        "Data\tWXYZ3.MAX\tABCD4.MAX\r\n36530\t3655.0\t\r\n"},
-      {"asset without a file", kMon, kTue, {"NADA3", "WXYZ3"}, {ValueItem::Maximo, ValueItem::Minimo},
+      {"asset without a file",
+       kMon,
+       kTue,
+       {"NADA3", "WXYZ3"},
+       {ValueItem::Maximo, ValueItem::Minimo},
        "Data\tNADA3.MAX\tNADA3.MIN\tWXYZ3.MAX\tWXYZ3.MIN\r\n36528\t\t\t3654.8\t3650.8\r\n"
        "36529\t\t\t3654.9\t3650.9\r\n"},
   };
@@ -111,14 +145,15 @@ TEST_F(BulkExportTest, SummaryNamesEachMissingFileOnceEvenWithoutBusinessDays) {
 TEST_F(BulkExportTest, CodesAreWrittenInWindows1252) {
   lptest::writeLp(dir / "AÇÚ3.LP", lptest::LpContent(lptest::lpDays({kMon})));
   EXPECT_EQ(table(request(kMon, kMon, {"aÇÚ3"}, {ValueItem::Fechamento})),
-            "Data\tA\xC7\xDA" "3.FECH\r\n36528\t3652.8\r\n");
+            "Data\tA\xC7\xDA"
+            "3.FECH\r\n36528\t3652.8\r\n");
 }
 
 TEST_F(BulkExportTest, CodeOutsideWindows1252IsRefusedAndTheOldFileKept) {
   const auto file = dir.write("saida.txt", "antigo");
   std::string error;
-  EXPECT_FALSE(lpbulk::exportBulkTable(request(kMon, kTue, {"ABCD4", "ĞX3"}, {ValueItem::Maximo}), file, summary,
-                                       error));
+  EXPECT_FALSE(
+      lpbulk::exportBulkTable(request(kMon, kTue, {"ABCD4", "ĞX3"}, {ValueItem::Maximo}), file, summary, error));
   EXPECT_PRED2(lptest::mentions, error, "ĞX3");
   EXPECT_PRED2(lptest::mentions, error, file.string());
   EXPECT_EQ(lptest::TempDir::read(file), "antigo");

@@ -6,9 +6,9 @@
 
 #include "apps/lpbulk/bulk_export.h"
 #include "platform/file.h"
-#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
 #include "tests/lpbulk/string_output.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -68,13 +68,19 @@ TEST_F(CommandLineTest, WritesWhatTheExportWritesForTheSameInputs) {
     std::vector<std::string> lines;
     std::vector<ValueItem> items;
   } cases[] = {
-      {"defaults: MAX, MIN, FECH and the program's directory", {"abcd4", "NADA3"}, {"ABCD4", "NADA3"},
+      {"defaults: MAX, MIN, FECH and the program's directory",
+       {"abcd4", "NADA3"},
+       {"ABCD4", "NADA3"},
        {ValueItem::Maximo, ValueItem::Minimo, ValueItem::Fechamento}},
-      {"fields in any order and case follow the item order", {"--fields", "vol,NNEG,MAX", "ABCD4"}, {"ABCD4"},
+      {"fields in any order and case follow the item order",
+       {"--fields", "vol,NNEG,MAX", "ABCD4"},
+       {"ABCD4"},
        {ValueItem::Maximo, ValueItem::NumNeg, ValueItem::Volume}},
       {"empty fields", {"--fields=", "ABCD4", "WXYZ3"}, {"ABCD4", "WXYZ3"}, {}},
-      {"list file before the arguments, duplicates kept", {"--assets-file", list.string(), "ABCD4"},
-       {"WXYZ3", "ABCD4", "ABCD4"}, {ValueItem::Maximo, ValueItem::Minimo, ValueItem::Fechamento}},
+      {"list file before the arguments, duplicates kept",
+       {"--assets-file", list.string(), "ABCD4"},
+       {"WXYZ3", "ABCD4", "ABCD4"},
+       {ValueItem::Maximo, ValueItem::Minimo, ValueItem::Fechamento}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,7 +95,7 @@ TEST_F(CommandLineTest, WritesWhatTheExportWritesForTheSameInputs) {
 TEST_F(CommandLineTest, DirectoryOptionAndStandardOutput) {
   store::DiretorioLP = "/nao/existe/";
   const Outcome r = run({"--from", "03/01/2000", "--to", "07/01/2000", "--dir", lps.path().string(), "--fields", "FECH",
-                     "--output", "-", "ABCD4"});
+                         "--output", "-", "ABCD4"});
   ASSERT_EQ(r.exitCode, 0) << r.messages;
   EXPECT_EQ(r.out, windowTable({"ABCD4"}, {ValueItem::Fechamento}));
   EXPECT_EQ(r.messages, "");
@@ -125,8 +131,7 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAClearMessage) {
       {{"--from", "03/01/2000", "--to", "07/01/2000", "--ate", "x", "--output", "-"}, "ate"},
       {{"--from", "03/01/2000", "--to", "07/01/2000", "--assets-file", "/nao/existe.txt", "--output", "-"},
        "/nao/existe.txt"},
-      {{"--from", "03/01/2000", "--to", "07/01/2000", "--assets-file", latin1.string(), "--output", "-"},
-       "UTF-8"},
+      {{"--from", "03/01/2000", "--to", "07/01/2000", "--assets-file", latin1.string(), "--output", "-"}, "UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mentioned);

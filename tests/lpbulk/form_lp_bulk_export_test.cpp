@@ -1,11 +1,11 @@
 #include "apps/lpbulk/form_lp_bulk_export.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <sstream>
 
@@ -19,10 +19,10 @@
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
 #include "platform/widgets/save_file_dialog.h"
-#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
 #include "store/settings.h"
 #include "tests/lpbulk/string_output.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -111,9 +111,21 @@ TEST_F(FormLPBulkExportTest, ExportWritesWhatTheCommandLineWrites) {
             "\tWXYZ3.MAX\tWXYZ3.FECH\tWXYZ3.VOL/CTABER");
 
   const auto cli = work / "linha_de_comando.txt";
-  QStringList args = {"lpbulk", "--from", "03/01/2000", "--to", "07/01/2000", "--dir",
-                      QString::fromStdString(lps.path().string()), "--fields", "VOL,FECH,MAX", "--output",
-                      QString::fromStdString(cli.string()), " abcd4 ", "NADA3", "", "WXYZ3"};
+  QStringList args = {"lpbulk",
+                      "--from",
+                      "03/01/2000",
+                      "--to",
+                      "07/01/2000",
+                      "--dir",
+                      QString::fromStdString(lps.path().string()),
+                      "--fields",
+                      "VOL,FECH,MAX",
+                      "--output",
+                      QString::fromStdString(cli.string()),
+                      " abcd4 ",
+                      "NADA3",
+                      "",
+                      "WXYZ3"};
   lptest::StringOutput unused;
   std::ostringstream messages;
   ASSERT_EQ(lpbulk::runCommandLine(args, unused, messages), 0) << messages.str();

@@ -2,13 +2,13 @@
 
 #include <sstream>
 
+#include "apps/lpsheet/command_line.h"
 #include "apps/lpsheet/export_metastock.h"
 #include "apps/lpsheet/export_xls.h"
 #include "apps/lpsheet/launch_mode.h"
 #include "apps/multiserie/multichart_list_file.h"
-#include "tests/lpsheet/series_files.h"
-#include "apps/lpsheet/command_line.h"
 #include "store/process_values.h"
+#include "tests/lpsheet/series_files.h"
 #include "xls/xls_file.h"
 
 namespace lpsheet {
@@ -58,8 +58,8 @@ TEST_F(CommandLine, WritesTheBytesTheExportsGiveForTheSameChoices) {
   request.bars = 2;
   request.periodicity = kSemanal;
   request.today = jan2004(7);
-  const Outcome text = run({"--format", "metastock", "--output", "-", "--bars", "2", "--weekly", "--today", "07/01/2004",
-                        q(a), q(b)});
+  const Outcome text =
+      run({"--format", "metastock", "--output", "-", "--bars", "2", "--weekly", "--today", "07/01/2004", q(a), q(b)});
   EXPECT_EQ(text.status, 0) << text.messages;
   EXPECT_EQ(text.out, ExportMetastock(request, '/'));
 
@@ -71,7 +71,7 @@ TEST_F(CommandLine, WritesTheBytesTheExportsGiveForTheSameChoices) {
   book.SaveToStream(expected);
   const auto file = dir / "saida.xls";
   const Outcome sheet = run({"--format", "XLS", "--output", q(file.string()), "--bars=10", "--weekly", "--fields",
-                         "Máximo,Negócios,Fechamento", "--today", "07/01/2004", q(a), q(b)});
+                             "Máximo,Negócios,Fechamento", "--today", "07/01/2004", q(a), q(b)});
   EXPECT_EQ(sheet.status, 0) << sheet.messages;
   EXPECT_EQ(lptest::TempDir::read(file), expected);
 }
@@ -100,7 +100,7 @@ TEST_F(CommandLine, ListFileGivesSeriesAndOptionsThatExplicitOptionsOverride) {
   request.removeHolidays = true;
   const auto file = dir / "saida.txt";
   const Outcome overridden = run({"--format", "metastock", "--output", q(file.string()), "--mch", q(mch.string()),
-                              "--bars", "1", "--remove-holidays"});
+                                  "--bars", "1", "--remove-holidays"});
   EXPECT_EQ(overridden.status, 0) << overridden.messages;
   EXPECT_EQ(lptest::TempDir::read(file), ExportMetastock(request, '/'));
 }
@@ -127,8 +127,7 @@ TEST_F(CommandLine, UsageErrorsAndFailures) {
            Case{{"--format", "xls", "--output", "x", "--frobnicate", q(a)}, kExitUsage, "frobnicate"},
            Case{{"--format", "xls", "--output", "x", "--fields", "", q(a)}, kExitFailure, "Nenhum campo selecionado"},
            Case{{"--format", "metastock", "--output", "-", q((dir / "falta.lp").string())}, kExitFailure, "falta.lp"},
-           Case{{"--format", "xls", "--output", "x", "--mch", q((dir / "nao.mch").string())}, kExitFailure,
-                "nao.mch"},
+           Case{{"--format", "xls", "--output", "x", "--mch", q((dir / "nao.mch").string())}, kExitFailure, "nao.mch"},
        }) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     const Outcome r = run(c.arguments);

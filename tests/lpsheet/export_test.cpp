@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "apps/lpsheet/auto_file_name.h"
+#include "apps/lpsheet/export_error.h"
 #include "apps/lpsheet/export_field.h"
 #include "apps/lpsheet/export_file.h"
 #include "apps/lpsheet/export_metastock.h"
 #include "apps/lpsheet/export_xls.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "tests/lpsheet/series_files.h"
-#include "apps/lpsheet/export_error.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "store/store_error.h"
+#include "tests/lpsheet/series_files.h"
 #include "tests/support/workbook_reader.h"
 #include "xls/xls_file.h"
 
@@ -64,16 +64,17 @@ TEST_F(MetastockExport, WritesTheLastBarsOfEachSeriesOldestFirstSkippingZeroPric
 }
 
 TEST_F(MetastockExport, BarsTakeTheNewestRecordsAndTheDateSeparatorIsTheGivenOne) {
-  const auto a = lp("abcd3.lp", {lpDay(jan2004(2), 1, 1, 1, 1), lpDay(jan2004(5), 2, 2, 2, 2),
-                                 lpDay(jan2004(6), 3, 3, 3, 3)});
-  EXPECT_EQ(ExportMetastock(request({a}, 2), '-'),
-            std::string(kHeading) + "ABCD3,D,01-05-04,2.000,2.000,2.000,2.000,0.000,0.000\r\n"
-                                    "ABCD3,D,01-06-04,3.000,3.000,3.000,3.000,0.000,0.000\r\n");
+  const auto a =
+      lp("abcd3.lp", {lpDay(jan2004(2), 1, 1, 1, 1), lpDay(jan2004(5), 2, 2, 2, 2), lpDay(jan2004(6), 3, 3, 3, 3)});
+  EXPECT_EQ(ExportMetastock(request({a}, 2), '-'), std::string(kHeading) +
+                                                       "ABCD3,D,01-05-04,2.000,2.000,2.000,2.000,0.000,0.000\r\n"
+                                                       "ABCD3,D,01-06-04,3.000,3.000,3.000,3.000,0.000,0.000\r\n");
 }
 
 TEST_F(MetastockExport, WeeklyBarsAreDatedByTheirMondayWithPeriodW) {
-  const auto a = lp("abcd3.lp", {lpDay(jan2004(6), 10, 11, 9, 10.5, 100, 5), lpDay(jan2004(7), 10.5, 12, 10, 11, 200, 6),
-                                 lpDay(jan2004(13), 11, 11.5, 10.5, 11.25, 50, 2)});
+  const auto a =
+      lp("abcd3.lp", {lpDay(jan2004(6), 10, 11, 9, 10.5, 100, 5), lpDay(jan2004(7), 10.5, 12, 10, 11, 200, 6),
+                      lpDay(jan2004(13), 11, 11.5, 10.5, 11.25, 50, 2)});
   auto r = request({a});
   r.periodicity = kSemanal;
   EXPECT_EQ(ExportMetastock(r, '/'), std::string(kHeading) +
@@ -157,8 +158,9 @@ TEST_F(XlsExport, LinesSeriesWithDifferentHistoriesUpByDateOneRowPerWeekday) {
 
 TEST_F(XlsExport, WeeklySeriesStillGetOneRowPerWeekdayAndFieldsInListOrder) {
   setToday(13);
-  const auto a = lp("abcd3.lp", {lpDay(jan2004(6), 10, 11, 9, 10.5, 100, 5), lpDay(jan2004(9), 10.5, 12, 10, 11, 200, 6),
-                                 lpDay(jan2004(12), 11, 11.5, 10.5, 11.25, 50, 2)});
+  const auto a =
+      lp("abcd3.lp", {lpDay(jan2004(6), 10, 11, 9, 10.5, 100, 5), lpDay(jan2004(9), 10.5, 12, 10, 11, 200, 6),
+                      lpDay(jan2004(12), 11, 11.5, 10.5, 11.25, 50, 2)});
   auto r = request({a});
   r.today = store::Hoje;
   r.periodicity = kSemanal;
@@ -207,11 +209,11 @@ TEST_F(XlsExport, Refusals) {
     const char* part;
   };
   const auto old = lp("velha.lp", lptest::lpDayRange(jan2004(1) - 30000, 23000));
-  for (const Case& c : {Case{"no series", 0, 1, 1, "Nenhuma série selecionada"},
-                        Case{"1001 series", 1001, 1, 1, "Máximo de 1000 séries"},
-                        Case{"257 columns", 64, 4, 1, "257 colunas"},
-                        Case{"255 series of one field fit", 255, 1, 1, ""},
-                        Case{"too many rows", 1, 1, 20000, "reduza o número de barras"}}) {
+  for (const Case& c :
+       {Case{"no series", 0, 1, 1, "Nenhuma série selecionada"},
+        Case{"1001 series", 1001, 1, 1, "Máximo de 1000 séries"}, Case{"257 columns", 64, 4, 1, "257 colunas"},
+        Case{"255 series of one field fit", 255, 1, 1, ""},
+        Case{"too many rows", 1, 1, 20000, "reduza o número de barras"}}) {
     SCOPED_TRACE(c.what);
     r.series.assign(c.series, c.bars > 1 ? old : a);
     r.fieldCodes.assign(c.fields, 1);

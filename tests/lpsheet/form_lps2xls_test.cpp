@@ -1,5 +1,6 @@
 #include "apps/lpsheet/form_lps2xls.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,19 +11,18 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "apps/lpsheet/auto_file_name.h"
-#include "apps/multiserie/dlg_multi_serie_lp.h"
 #include "apps/lpsheet/export_metastock.h"
+#include "apps/multiserie/dlg_multi_serie_lp.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/radio_group.h"
-#include "tests/lpsheet/series_files.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
+#include "tests/lpsheet/series_files.h"
 #include "tests/support/run_command.h"
 
 namespace lpsheet {
@@ -75,8 +75,8 @@ TEST_F(Wizard, MetastockSkipsTheFieldsPageBothWays) {
     control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(format);
     EXPECT_EQ(page(form), "SelTipoArquivo");
     EXPECT_FALSE(control<QPushButton>(form, "BPrevious")->isEnabled());
-    const QStringList forward = format == 0 ? QStringList{"SelSeries", "SelFields", "Finish"}
-                                            : QStringList{"SelSeries", "Finish"};
+    const QStringList forward =
+        format == 0 ? QStringList{"SelSeries", "SelFields", "Finish"} : QStringList{"SelSeries", "Finish"};
     for (const QString& expected : forward) {
       click(form, "BNext");
       EXPECT_EQ(page(form), expected);

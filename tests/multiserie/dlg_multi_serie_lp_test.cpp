@@ -1,5 +1,6 @@
 #include "apps/multiserie/dlg_multi_serie_lp.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,16 +11,15 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "apps/multiserie/directory_list_box.h"
 #include "apps/multiserie/file_list_box.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
-#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
 #include "store/store_error.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace multiserie {
@@ -74,8 +74,8 @@ class MultiSerieDialog : public testing::Test {
   }
 
   int beeps() const {
-    return static_cast<int>(std::count_if(script.calls.begin(), script.calls.end(),
-                                          [](const auto& c) { return c.what == "beep"; }));
+    return static_cast<int>(
+        std::count_if(script.calls.begin(), script.calls.end(), [](const auto& c) { return c.what == "beep"; }));
   }
 
   lptest::TempDir dir;
@@ -91,8 +91,8 @@ TEST_F(MultiSerieDialog, EachBuildHasItsControlsAndStartingState) {
     bool divideBox;
     bool indexed;
   };
-  for (const Case& c : {Case{"lpsheet", ProgramBuild::Lpsheet, true, false},
-                        Case{"lpcharts", ProgramBuild::Lpcharts, false, true}}) {
+  for (const Case& c :
+       {Case{"lpsheet", ProgramBuild::Lpsheet, true, false}, Case{"lpcharts", ProgramBuild::Lpcharts, false, true}}) {
     SCOPED_TRACE(c.name);
     TDlgMultiSerieLP dialog(c.build);
     EXPECT_EQ(dialog.windowTitle(), "Selecione série(s) para MultiGráfico");

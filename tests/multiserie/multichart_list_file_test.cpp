@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
-#include "tests/store/lp_fixture.h"
 #include "store/store_error.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace multiserie {
@@ -156,8 +156,8 @@ TEST(MultichartListFile, WindowsPathsBecomeFileNamesInTheLpDirectory) {
   // Paths the encoder takes as they are: only the reader reinterprets them.
   const std::string record = encodeMultichartList(old, ProgramBuild::Lpcharts);
   const MultichartList list = decodeMultichartList(record, ProgramBuild::Lpcharts, "/home/ana/LPs/", "x");
-  EXPECT_EQ(list.series, (std::vector<std::string>{"/home/ana/LPs/ABCD4.LP", "/home/ana/LPs/XPTO3.LP",
-                                                   "/aqui/PETR4.LP"}));
+  EXPECT_EQ(list.series,
+            (std::vector<std::string>{"/home/ana/LPs/ABCD4.LP", "/home/ana/LPs/XPTO3.LP", "/aqui/PETR4.LP"}));
   EXPECT_EQ(list.indexer, "/home/ana/LPs/igpm.lp");
 }
 

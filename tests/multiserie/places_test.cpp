@@ -1,7 +1,7 @@
 #include "apps/multiserie/places.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace multiserie {
 namespace {

@@ -9,11 +9,9 @@ TEST(CaseFold, FoldsAsciiAndLatin1CapitalsOnly) {
   const struct {
     std::string text, folded;
   } cases[] = {
-      {"ABCD4.LP", "abcd4.lp"},
-      {"AÇÕES ÍNDICE Þ", "ações índice þ"},
-      {"×", "×"},                  // U+00D7 is no letter
-      {"ß ÿ € Ā", "ß ÿ € Ā"},      // outside the Latin-1 capitals
-      {"\xC3LL", "\xC3ll"},        // a stray lead byte does not swallow the next letter
+      {"ABCD4.LP", "abcd4.lp"}, {"AÇÕES ÍNDICE Þ", "ações índice þ"}, {"×", "×"},  // U+00D7 is no letter
+      {"ß ÿ € Ā", "ß ÿ € Ā"},                                                      // outside the Latin-1 capitals
+      {"\xC3LL", "\xC3ll"},  // a stray lead byte does not swallow the next letter
       {"\xC3", "\xC3"},
   };
   for (const auto& c : cases) {

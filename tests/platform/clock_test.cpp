@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 
-#include <ctime>
 #include <gtest/gtest.h>
+#include <ctime>
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
 #include "platform/widgets/check_list_box.h"

@@ -1,8 +1,8 @@
 #include "platform/file.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "tests/support/temp_dir.h"
 
@@ -89,7 +89,12 @@ TEST_F(FileTest, EachInjectedFaultFailsWithTheFileAndReason) {
     const char* reason;
   } cases[] = {
       {"open", FileFaults::failOpens, [](File&) { return true; }, "Permission denied"},
-      {"read", FileFaults::failReads, [](File& f) { char b[4]; return f.read(b, 4) >= 0; }, "Input/output error"},
+      {"read", FileFaults::failReads,
+       [](File& f) {
+         char b[4];
+         return f.read(b, 4) >= 0;
+       },
+       "Input/output error"},
       {"truncate", FileFaults::failTruncates, [](File& f) { return f.truncate(2); }, "Input/output error"},
   };
   for (const auto& c : cases) {
@@ -119,10 +124,8 @@ TEST_F(FileTest, ReadIfPresentTellsAMissingFileFromAnUnreadableOne) {
     bool ok;
     const char* bytes;
   } cases[] = {
-      {"present", present, true, "contents"},
-      {"missing", dir / "none.LP", true, ""},
-      {"under a file", present / "x.LP", true, ""},
-      {"unreadable", unreadable, false, ""},
+      {"present", present, true, "contents"},       {"missing", dir / "none.LP", true, ""},
+      {"under a file", present / "x.LP", true, ""}, {"unreadable", unreadable, false, ""},
       {"a folder", dir.path(), false, ""},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/widgets/form_settings.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "platform/file.h"
@@ -28,10 +28,10 @@ namespace {
 constexpr auto kKey = "Software\\Quorvel\\lpsheet\\CurrentVersion";
 
 const QStringList kProperties = {
-    "EdDirLPs.Text",      "EdIndexador.Text",     "CBPeriodo.Text",        "MemoAtivos.Lines.Strings",
-    "LBSeries.Items.Strings", "LBSeries.ItemIndex", "CLBCampos.Items.Strings", "CBFormato.ItemIndex",
-    "RGFormato.ItemIndex", "CBIndexadas.Checked", "EdDataIni.Date",        "SaveXLS.FileName",
-    "EdNPeriodos.Value",  "EdFator.Value",        "MiniChart.BackColor",   "Missing.Text",
+    "EdDirLPs.Text",          "EdIndexador.Text",    "CBPeriodo.Text",          "MemoAtivos.Lines.Strings",
+    "LBSeries.Items.Strings", "LBSeries.ItemIndex",  "CLBCampos.Items.Strings", "CBFormato.ItemIndex",
+    "RGFormato.ItemIndex",    "CBIndexadas.Checked", "EdDataIni.Date",          "SaveXLS.FileName",
+    "EdNPeriodos.Value",      "EdFator.Value",       "MiniChart.BackColor",     "Missing.Text",
 };
 
 // A window holding one control of every kind the settings know.
@@ -162,7 +162,8 @@ TEST_F(FormSettingsTest, AWindowSavedOffEveryScreenComesBack) {
     ASSERT_TRUE(key.writeDWord("Height", 100));
     Form f;
     FormSettings(&f.window, kKey, {}).restore();
-    EXPECT_TRUE(area.contains(QRect(f.window.pos(), f.window.size()))) << f.window.pos().x() << "," << f.window.pos().y();
+    EXPECT_TRUE(area.contains(QRect(f.window.pos(), f.window.size())))
+        << f.window.pos().x() << "," << f.window.pos().y();
     EXPECT_EQ(f.window.size(), QSize(200, 100));
   }
 }

@@ -34,8 +34,8 @@ TEST(IniFile, ReadsLikeTheProfileCalls) {
       {"ZODE", "LetrasDoMercado", "TRUE"},
       {"zode", "LETRASDOMERCADO", "TRUE"},
       {"Zode", "DiretorioSeriesLP", " C:\\LPS\\a,b;c "},  // raw after "=", blanks and all
-      {"intl", "sDecimal", ","},                           // the first of two, CRs dropped
-      {"ZODE", "Extra", "1"},                              // a repeated section is one section
+      {"intl", "sDecimal", ","},                          // the first of two, CRs dropped
+      {"ZODE", "Extra", "1"},                             // a repeated section is one section
       {"ZODE", "orphan", std::nullopt},
       {"ZODE", "no equals sign here", std::nullopt},
       {"intl", "LetrasDoMercado", std::nullopt},
@@ -57,8 +57,7 @@ TEST(IniFile, EditingKeepsCommentsAndOtherLines) {
   ASSERT_TRUE(ini.setValue("Nova", "k", ""));
   EXPECT_TRUE(ini.removeValue("OTHER", "K"));
   EXPECT_FALSE(ini.removeValue("Other", "k"));
-  EXPECT_EQ(ini.serialize(),
-            "; top\n[Diretorios]\n; the LP folder\nLPs=/b\nNovo=x=y\n\n; next\n[Other]\n[Nova]\nk=\n");
+  EXPECT_EQ(ini.serialize(), "; top\n[Diretorios]\n; the LP folder\nLPs=/b\nNovo=x=y\n\n; next\n[Other]\n[Nova]\nk=\n");
   EXPECT_EQ(IniFile::parse(ini.serialize()).value("diretorios", "novo"), "x=y");
 }
 
@@ -68,9 +67,8 @@ TEST(IniFile, RefusesWhatOneLineCannotHold) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"S", "k", "two\nlines"}, {"S", "k", "cr\r"},   {"S", "", "v"},         {"S", "a=b", "v"},
-      {"S", " k", "v"},         {"S", ";k", "v"},     {"S", "[k", "v"},       {"S]", "k", "v"},
-      {" S", "k", "v"},         {"S\nT", "k", "v"},
+      {"S", "k", "two\nlines"}, {"S", "k", "cr\r"}, {"S", "", "v"},   {"S", "a=b", "v"}, {"S", " k", "v"},
+      {"S", ";k", "v"},         {"S", "[k", "v"},   {"S]", "k", "v"}, {" S", "k", "v"},  {"S\nT", "k", "v"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.section << "/" << c.key << "/" << c.value);

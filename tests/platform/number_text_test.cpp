@@ -1,11 +1,11 @@
 #include "platform/number_text.h"
 
+#include <gtest/gtest.h>
+#include <locale.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 #include "platform/ini_file.h"
@@ -22,9 +22,9 @@ struct FixedCase {
 
 TEST(NumberText, FormatFixedRoundsTheExactBinaryValue) {
   const FixedCase cases[] = {
-      {0.125, 2, 0, "0.12"},       // exact tie: to even
-      {0.375, 2, 0, "0.38"},       // exact tie: to even
-      {2.675, 2, 0, "2.67"},       // stored just below the tie
+      {0.125, 2, 0, "0.12"},  // exact tie: to even
+      {0.375, 2, 0, "0.38"},  // exact tie: to even
+      {2.675, 2, 0, "2.67"},  // stored just below the tie
       {1234.5, 0, 0, "1234"},
       {1235.5, 0, 0, "1236"},
       {-0.0, 2, 0, "-0.00"},
@@ -51,8 +51,8 @@ TEST(NumberText, FormatScientificWritesTheExponentInTheAskedDigits) {
       {1.5e9, 2, 4, 0, "1.50E+0009"},
       {-0.0005, 2, 4, 0, "-5.00E-0004"},
       {0.0, 2, 2, 0, "0.00E+00"},
-      {9.9999, 2, 2, 0, "1.00E+01"},     // rounding carries into the exponent
-      {1e-300, 1, 2, 0, "1.0E-300"},     // more digits than asked are kept
+      {9.9999, 2, 2, 0, "1.00E+01"},  // rounding carries into the exponent
+      {1e-300, 1, 2, 0, "1.0E-300"},  // more digits than asked are kept
       {123.0, 0, 1, 0, "1E+2"},
       {42.0, 1, 3, 12, "    4.2E+001"},
       {std::numeric_limits<double>::infinity(), 2, 2, 0, "INF"},
@@ -88,10 +88,21 @@ TEST(NumberText, ParseTakesOnlyAWholeNumber) {
     const char* text;
     std::optional<double> expected;
   } doubles[] = {
-      {"1.5", 1.5}, {"+2", 2.0}, {"-0.25", -0.25}, {"1e3", 1000.0}, {".5", 0.5},
-      {"", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"1,5", std::nullopt},
-      {"+-1", std::nullopt}, {"+", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-      {"1e400", std::nullopt}, {"0x10", std::nullopt},
+      {"1.5", 1.5},
+      {"+2", 2.0},
+      {"-0.25", -0.25},
+      {"1e3", 1000.0},
+      {".5", 0.5},
+      {"", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1,5", std::nullopt},
+      {"+-1", std::nullopt},
+      {"+", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1e400", std::nullopt},
+      {"0x10", std::nullopt},
   };
   for (const auto& c : doubles) {
     SCOPED_TRACE(c.text);
@@ -101,8 +112,13 @@ TEST(NumberText, ParseTakesOnlyAWholeNumber) {
     const char* text;
     std::optional<std::int64_t> expected;
   } ints[] = {
-      {"42", 42}, {"+7", 7}, {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
-      {"9223372036854775808", std::nullopt}, {"1.0", std::nullopt}, {"", std::nullopt}, {"++1", std::nullopt},
+      {"42", 42},
+      {"+7", 7},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"9223372036854775808", std::nullopt},
+      {"1.0", std::nullopt},
+      {"", std::nullopt},
+      {"++1", std::nullopt},
   };
   for (const auto& c : ints) {
     SCOPED_TRACE(c.text);

@@ -1,8 +1,8 @@
 #include "platform/paths.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cstdlib>
 
 #include "tests/support/temp_dir.h"
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/qt_dialogs.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -7,7 +8,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"

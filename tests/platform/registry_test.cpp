@@ -46,7 +46,8 @@ TEST_F(RegistryTest, EveryTypeRoundTripsAnyBytes) {
   EXPECT_EQ(r.readBinary("Fator"), allBytes);
   EXPECT_EQ(r.readDWord("MAX"), 0xFFFFFFFFu);
   EXPECT_EQ(r.readDWord("Zero"), 0u);
-  EXPECT_EQ(r.valueNames(), (std::vector<std::string>{"DiretorioSeriesLP", awkwardName, "Temp", "Fator", "Max", "Zero"}));
+  EXPECT_EQ(r.valueNames(),
+            (std::vector<std::string>{"DiretorioSeriesLP", awkwardName, "Temp", "Fator", "Max", "Zero"}));
 }
 
 TEST_F(RegistryTest, AValueOfAnotherTypeReadsAsMissing) {

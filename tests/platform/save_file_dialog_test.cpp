@@ -1,7 +1,7 @@
 #include "platform/widgets/save_file_dialog.h"
 
-#include <QVariant>
 #include <gtest/gtest.h>
+#include <QVariant>
 
 #include "platform/dialogs.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/series/series_test_support.h"
 #include "store/process_values.h"
-#include "store/texto_curto.h"
 #include "store/store_error.h"
+#include "store/texto_curto.h"
+#include "tests/series/series_test_support.h"
 
 namespace store {
 namespace {

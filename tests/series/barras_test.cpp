@@ -8,11 +8,11 @@
 #include <random>
 #include <vector>
 
-#include "tests/series/series_test_support.h"
 #include "store/calendar.h"
 #include "store/series/itens_da_serie.h"
 #include "store/series/parametros_da_serie.h"
 #include "store/series/serie_lp.h"
+#include "tests/series/series_test_support.h"
 
 namespace store {
 namespace {
@@ -40,10 +40,10 @@ class BarsTest : public lptest::SeriesTest {
 
 TEST_F(BarsTest, AFullWeekFoldsIntoOneBarDatedMonday) {
   const Days d = businessDays(kMonday, 5);
-  TSerieLP& serie = load({lpDay(d[0], 10, 12, 9, 11, 100, 5), lpDay(d[1], 11, 14, 10, 13, 200, 6),
-                          lpDay(d[2], 13, 13.5f, 8, 9, 300, 7), lpDay(d[3], 9, 10, 8.5f, 9.5f, 400, 8),
-                          lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9)},
-                         kSemanal, 1);
+  TSerieLP& serie = load(
+      {lpDay(d[0], 10, 12, 9, 11, 100, 5), lpDay(d[1], 11, 14, 10, 13, 200, 6), lpDay(d[2], 13, 13.5f, 8, 9, 300, 7),
+       lpDay(d[3], 9, 10, 8.5f, 9.5f, 400, 8), lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9)},
+      kSemanal, 1);
   ASSERT_EQ(serie.NumItens(), 1);
   const TRegistroDia& barra = *serie.Item(1);
   EXPECT_EQ(barra.Valido, 1);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/series/series_test_support.h"
 #include "store/calendar.h"
 #include "store/series/arquivo_lp.h"
 #include "store/series/serie_indexador.h"
 #include "store/series/serie_lp.h"
 #include "store/store_error.h"
+#include "tests/series/series_test_support.h"
 
 namespace store {
 namespace {
@@ -54,8 +54,8 @@ TEST_F(IndexingTest, IndexerAnswersTheValueInForceOnEachDay) {
     int day;
     bool valid;
     double value;
-  } cases[] = {{d - 1, false, 0}, {d, true, 100}, {d + 1, true, 100}, {d + 2, true, 200},
-               {d + 3, true, 200}, {d + 30, true, 200}};
+  } cases[] = {{d - 1, false, 0},  {d, true, 100},     {d + 1, true, 100},
+               {d + 2, true, 200}, {d + 3, true, 200}, {d + 30, true, 200}};
   indexador.RessetaIndexador();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.day);
@@ -85,8 +85,8 @@ TEST_F(IndexingTest, IndexerKeepsTheValueInForceOnItsFirstDay) {
   EXPECT_EQ(v, 100);
 
   // An unquoted record on or before the day does not hide the quoted one before it.
-  auto records = quotes({static_cast<std::uint16_t>(d - 5), static_cast<std::uint16_t>(d - 1),
-                         static_cast<std::uint16_t>(d + 2)});
+  auto records =
+      quotes({static_cast<std::uint16_t>(d - 5), static_cast<std::uint16_t>(d - 1), static_cast<std::uint16_t>(d + 2)});
   records[0].Fechamento = 100;
   records[1].Maximo = 0;
   ASSERT_TRUE(indexador.CarregaSerie(writeSeries("IPCA", records), d));

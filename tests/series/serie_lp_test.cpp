@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "tests/series/series_test_support.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "store/series/fluxo_em_memoria.h"
 #include "store/series/imsg_queue.h"
 #include "store/store_error.h"
+#include "tests/series/series_test_support.h"
 
 namespace store {
 namespace {
@@ -44,15 +44,31 @@ TEST_F(SerieLPTest, LaysRecordsOutAsACalendarOfBusinessDays) {
     Days expectedDays;
     std::vector<int> expectedValid;
   } cases[] = {
-      {"a week starting on Tuesday gets its Monday", {tue, wed, thu, fri}, 100, false,
-       {mon, tue, wed, thu, fri}, {0, 1, 1, 1, 1}},
-      {"a holiday is an item without a quote", {mon, tue, thu, fri}, 100, false,
-       {mon, tue, wed, thu, fri}, {1, 1, 0, 1, 1}},
+      {"a week starting on Tuesday gets its Monday",
+       {tue, wed, thu, fri},
+       100,
+       false,
+       {mon, tue, wed, thu, fri},
+       {0, 1, 1, 1, 1}},
+      {"a holiday is an item without a quote",
+       {mon, tue, thu, fri},
+       100,
+       false,
+       {mon, tue, wed, thu, fri},
+       {1, 1, 0, 1, 1}},
       {"TiraFeriados removes the holiday", {mon, tue, thu, fri}, 100, true, {mon, tue, thu, fri}, {1, 1, 1, 1}},
-      {"a Saturday record is never shown", {fri, sat, mon + 7}, 100, false,
-       {mon, tue, wed, thu, fri, Days::value_type(mon + 7)}, {0, 0, 0, 0, 1, 1}},
-      {"room for 3 holds the last 3 business days", {mon, tue, wed, thu, fri, Days::value_type(mon + 7)}, 3, false,
-       {thu, fri, Days::value_type(mon + 7)}, {1, 1, 1}},
+      {"a Saturday record is never shown",
+       {fri, sat, mon + 7},
+       100,
+       false,
+       {mon, tue, wed, thu, fri, Days::value_type(mon + 7)},
+       {0, 0, 0, 0, 1, 1}},
+      {"room for 3 holds the last 3 business days",
+       {mon, tue, wed, thu, fri, Days::value_type(mon + 7)},
+       3,
+       false,
+       {thu, fri, Days::value_type(mon + 7)},
+       {1, 1, 1}},
       {"one bar is the last quoted day", {mon, tue, wed}, 1, false, {wed}, {1}},
       {"a window starting on a holiday keeps it", {mon, wed, thu}, 3, false, {tue, wed, thu}, {0, 1, 1}},
       {"zero room loads nothing", {mon, tue}, 0, false, {}, {}},
@@ -101,7 +117,7 @@ TEST_F(SerieLPTest, ASeriesAskedForNItemsHoldsTheLastNBusinessDays) {
 TEST_F(SerieLPTest, TheWindowEndsAtTheLastQuotedBusinessDay) {
   const Days days = businessDays(kMonday, 10);
   auto records = quotes(days);
-  records.back().Maximo = 0;  // the last record has no quote
+  records.back().Maximo = 0;                                                  // the last record has no quote
   records.push_back(quote(static_cast<std::uint16_t>(days.back() + 1), 50));  // nor is a weekend day shown
   const auto path = writeSeries("ABCD4", records);
   TSerieLP serie("", daily(path, 3));
@@ -302,8 +318,8 @@ TEST_F(SerieLPTest, StatisticsSpanTheQuotedItems) {
 TEST_F(SerieLPTest, PriceStreamStartsAtTheThirdItemAndTracksBalanceVolume) {
   const Days days = businessDays(kMonday, 6);
   std::vector<TRegistroLP> records = {
-      lptest::lpDay(days[0], 1, 2, 0.5f, 1, 10),  lptest::lpDay(days[1], 1, 2, 0.5f, 1, 10),
-      lptest::lpDay(days[3], 4, 6, 3, 5, 100),    lptest::lpDay(days[4], 5, 7, 4, 6, 40),
+      lptest::lpDay(days[0], 1, 2, 0.5f, 1, 10), lptest::lpDay(days[1], 1, 2, 0.5f, 1, 10),
+      lptest::lpDay(days[3], 4, 6, 3, 5, 100),   lptest::lpDay(days[4], 5, 7, 4, 6, 40),
       lptest::lpDay(days[5], 6, 6.5f, 2, 3, 25),
   };
   TSerieLP serie("", daily(writeSeries("ABCD4", records), 10));

@@ -10,9 +10,9 @@
 
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
-#include "tests/store/lp_fixture.h"
 #include "store/lp_records.h"
 #include "store/series/parametros_da_serie.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace store {

@@ -48,10 +48,9 @@ TEST_F(ObjectTest, IdsAreSerialAndLifeIsAnnounced) {
     EXPECT_EQ(b.Id(), 2);
     EXPECT_EQ(b.Nome(), "a name longer t");
   }
-  EXPECT_EQ(drain(IMsgQueue()), (std::vector<std::uint32_t>{MensagemI(imsg::ObjetoCriado, 1),
-                                                             MensagemI(imsg::ObjetoCriado, 2),
-                                                             MensagemI(imsg::ObjetoDestruido, 2),
-                                                             MensagemI(imsg::ObjetoDestruido, 1)}));
+  EXPECT_EQ(drain(IMsgQueue()),
+            (std::vector<std::uint32_t>{MensagemI(imsg::ObjetoCriado, 1), MensagemI(imsg::ObjetoCriado, 2),
+                                        MensagemI(imsg::ObjetoDestruido, 2), MensagemI(imsg::ObjetoDestruido, 1)}));
 }
 
 TEST_F(ObjectTest, NameRoundTripsThroughAStreamInWindows1252) {
@@ -59,7 +58,8 @@ TEST_F(ObjectTest, NameRoundTripsThroughAStreamInWindows1252) {
   TFluxoEmMemoria fluxo;
   original.Store(fluxo);
   ASSERT_EQ(fluxo.Bytes().size(), 16u);
-  EXPECT_EQ(fluxo.Bytes().substr(0, 5), std::string("\x04" "A\xE7\xE3o"));
+  EXPECT_EQ(fluxo.Bytes().substr(0, 5), std::string("\x04"
+                                                    "A\xE7\xE3o"));
   fluxo.Posiciona(0);
   TWObject copia(fluxo);
   EXPECT_EQ(copia.Nome(), "Ação");
@@ -70,7 +70,9 @@ TEST_F(ObjectTest, StreamFailuresRaiseWithoutTakingAnId) {
   struct Case {
     const char* what;
     std::string bytes;
-  } cases[] = {{"short stream", std::string("\x03" "AB", 3)},
+  } cases[] = {{"short stream", std::string("\x03"
+                                            "AB",
+                                            3)},
                {"length above 15", std::string(1, '\x10') + std::string(15, 'A')}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "tests/store/lp_fixture.h"
 #include "store/store_error.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace store {
@@ -184,8 +184,8 @@ TEST_F(LpFileTest, SeekDiaFindsTheDayOrTheRecordBeforeIt) {
     std::uint16_t day;
     int result;
     std::uint16_t dayAtPosition;
-  } cases[] = {{35, -1, 30}, {5, -1, 10}, {60, -1, 50}, {10, 1, 10}, {50, 5, 50},
-               {30, 3, 30},  {0, -1, 10}, {65535, -1, 50}};
+  } cases[] = {{35, -1, 30}, {5, -1, 10}, {60, -1, 50}, {10, 1, 10},
+               {50, 5, 50},  {30, 3, 30}, {0, -1, 10},  {65535, -1, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.day);
     EXPECT_EQ(lp.SeekDia(c.day), c.result);
@@ -509,7 +509,8 @@ TEST_F(LpFileTest, LoadHeaderTakesTheHeaderEventsOrTheOverflowList) {
     const char* name;
     std::vector<lptest::LpEvent> events;
     int loaded;
-  } cases[] = {{"none", {}, 0}, {"three", entries(3), 3}, {"120", entries(120), 120}, {"130 with overflow", entries(130), 130}};
+  } cases[] = {
+      {"none", {}, 0}, {"three", entries(3), 3}, {"120", entries(120), 120}, {"130 with overflow", entries(130), 130}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(overflow());
@@ -569,7 +570,8 @@ TEST_F(LpFileTest, AddEventoAppendsOnlyUsableFactors) {
 
   lp.AddEvento(20, 'G', 1.1);
   lp.AddEvento(10, 'D', 2.0);
-  EXPECT_EQ(lp.Eventos(), (std::vector<TEvento>{{'G', 20, FatorParaShortReal(1.1)}, {'D', 10, FatorParaShortReal(2.0)}}));
+  EXPECT_EQ(lp.Eventos(),
+            (std::vector<TEvento>{{'G', 20, FatorParaShortReal(1.1)}, {'D', 10, FatorParaShortReal(2.0)}}));
   EXPECT_TRUE(lp.EventosModificados());
 
   while (lp.NumEventos() < kMaximoEventos) lp.AddEvento(30, 'F', 1.5);
@@ -610,7 +612,8 @@ TEST_F(LpFileTest, SaveHeaderKeepsTheOverflowFileEqualToTheList) {
   EXPECT_EQ(std::filesystem::file_size(overflow()), 121u * 7);
   EXPECT_EQ(saved.events, lp.Eventos());
   for (int k = 0; k < 120; ++k)
-    EXPECT_EQ(DecodificaEvento(reinterpret_cast<const unsigned char*>(saved.bytes.data()) + 3 + 7 * k), lp.Eventos()[k]);
+    EXPECT_EQ(DecodificaEvento(reinterpret_cast<const unsigned char*>(saved.bytes.data()) + 3 + 7 * k),
+              lp.Eventos()[k]);
 
   // Cut back below 121: the overflow file must not bring the deleted entries back.
   lp.DelEvento(121);

@@ -47,9 +47,8 @@ TEST(Calendario, DiasDeReferencia) {
     std::uint16_t n;
     Data data;
   } casos[] = {
-      {1, {1, 1, 1900}},      {60, {29, 2, 1900}},    {61, {1, 3, 1900}},
-      {36526, {1, 1, 2000}},  {36585, {29, 2, 2000}}, {36586, {1, 3, 2000}},
-      {65535, {4, 6, 2079}},
+      {1, {1, 1, 1900}},      {60, {29, 2, 1900}},   {61, {1, 3, 1900}},    {36526, {1, 1, 2000}},
+      {36585, {29, 2, 2000}}, {36586, {1, 3, 2000}}, {65535, {4, 6, 2079}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.n);
@@ -130,10 +129,10 @@ TEST(Calendario, TextoParaData) {
       {"5.3.99", 0},
       {"5/3/1.5", 0},
       {"-1/3/99", 0},
-      {"5/3/70000", 0},       // does not fit a 16-bit year
-      {"5/6/2079", 0},        // after the last day number
-      {"1/1/1800", 0},        // before the first
-      {"0005/003/2009", 0},   // longer than 12 characters
+      {"5/3/70000", 0},      // does not fit a 16-bit year
+      {"5/6/2079", 0},       // after the last day number
+      {"1/1/1800", 0},       // before the first
+      {"0005/003/2009", 0},  // longer than 12 characters
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -193,13 +192,11 @@ TEST_F(DiasUteis, SemFeriados) {
     std::uint16_t a, b;
     int esperado;
   } casos[] = {
-      {kSegunda, kSegunda + 7, 5},       // Monday to the next Monday
-      {kSegunda + 4, kSegunda + 7, 1},   // Friday to Monday
-      {kSegunda + 7, kSegunda, 0},       // b before a
-      {kSegunda, kSegunda, 0},
-      {kSegunda + 5, kSegunda + 6, 0},   // Saturday to Sunday
-      {kSegunda, kSegunda + 4, 4},
-      {kSegunda - 1, kSegunda + 14, 11},  // Sunday to the Monday two weeks on
+      {kSegunda, kSegunda + 7, 5},                                         // Monday to the next Monday
+      {kSegunda + 4, kSegunda + 7, 1},                                     // Friday to Monday
+      {kSegunda + 7, kSegunda, 0},                                         // b before a
+      {kSegunda, kSegunda, 0},         {kSegunda + 5, kSegunda + 6, 0},    // Saturday to Sunday
+      {kSegunda, kSegunda + 4, 4},     {kSegunda - 1, kSegunda + 14, 11},  // Sunday to the Monday two weeks on
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(testing::Message() << c.a << ".." << c.b);

@@ -7,8 +7,8 @@
 
 #include "platform/file.h"
 #include "store/arquivo_de_serie.h"
-#include "tests/store/lp_fixture.h"
 #include "store/process_values.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace store {
@@ -103,8 +103,8 @@ class ValorLPDoDiaTest : public LpFilesTest {
  protected:
   void SetUp() override {
     LpFilesTest::SetUp();
-    lptest::writeLp(dir / "ABCD4.LP", LpContent({lptest::lpDay(36520, 9, 9, 9, 9), day,
-                                                 lptest::lpDay(36530, 9, 9, 9, 9)}));
+    lptest::writeLp(dir / "ABCD4.LP",
+                    LpContent({lptest::lpDay(36520, 9, 9, 9, 9), day, lptest::lpDay(36530, 9, 9, 9, 9)}));
   }
   const TRegistroLP day = lptest::lpDay(36526, 1.5f, 2.5f, 1.0f, 2.0f, 1000.0f, 300);  // Medio 1.75
 };
@@ -114,8 +114,8 @@ TEST_F(ValorLPDoDiaTest, GivesTheFieldOfTheCode) {
   struct Case {
     int code;
     double value;
-  } cases[] = {{1, 2.0},   {2, 1.5},     {3, 2.5},       {4, 1.0},       {5, 1000.0},
-               {6, 1.75},  {7, 300.0},   {8, 36526.0},   {0, untouched}, {9, untouched}};
+  } cases[] = {{1, 2.0},  {2, 1.5},   {3, 2.5},     {4, 1.0},       {5, 1000.0},
+               {6, 1.75}, {7, 300.0}, {8, 36526.0}, {0, untouched}, {9, untouched}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     double value = untouched;

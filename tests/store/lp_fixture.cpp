@@ -140,13 +140,12 @@ bool mentions(std::string_view text, std::string_view part) { return text.find(p
 namespace store {
 
 void PrintTo(const TRegistroLP& r, std::ostream* os) {
-  *os << "{dia " << r.Data << ", neg " << r.NumNeg << ", A " << r.Abertura << ", H " << r.Maximo << ", L "
-      << r.Minimo << ", C " << r.Fechamento << ", M " << r.Medio << ", V " << r.Volume << "}";
+  *os << "{dia " << r.Data << ", neg " << r.NumNeg << ", A " << r.Abertura << ", H " << r.Maximo << ", L " << r.Minimo
+      << ", C " << r.Fechamento << ", M " << r.Medio << ", V " << r.Volume << "}";
 }
 
 void PrintTo(const TEvento& e, std::ostream* os) {
-  *os << "{'" << static_cast<char>(e.Tipo) << "', dia " << e.Data << ", fator " << ShortRealParaFator(e.Fator)
-      << "}";
+  *os << "{'" << static_cast<char>(e.Tipo) << "', dia " << e.Data << ", fator " << ShortRealParaFator(e.Fator) << "}";
 }
 
 }  // namespace store

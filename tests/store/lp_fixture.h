@@ -69,7 +69,7 @@ struct LpFile {
   std::vector<store::TRegistroLP> records;  // whole records only
   std::vector<store::TEvento> events;       // the overflow file's list when it exists, else the header's
   bool hasOverflow = false;
-  int headerEventCount = 0;                 // header byte 2
+  int headerEventCount = 0;  // header byte 2
   bool adjustVolume = false;
   bool adjustPrices = false;
 };

@@ -125,9 +125,9 @@ TEST_F(Configuracoes, ChaveDoPerfil) {
     const char* valor;  // nullptr: the key is absent
     bool antes, depois;
   } casos[] = {
-      {"true", false, true}, {"True", false, true}, {"TRUE", false, true},
-      {"1", true, false},    {"TRUE ", true, false}, {"falso", true, false},
-      {nullptr, false, false}, {nullptr, true, true}, {"", true, true},
+      {"true", false, true},   {"True", false, true},  {"TRUE", false, true},
+      {"1", true, false},      {"TRUE ", true, false}, {"falso", true, false},
+      {nullptr, false, false}, {nullptr, true, true},  {"", true, true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(testing::Message() << (c.valor ? c.valor : "(absent)") << " " << c.antes);

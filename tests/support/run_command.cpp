@@ -1,7 +1,7 @@
 #include "tests/support/run_command.h"
 
-#include <cstdio>
 #include <sys/wait.h>
+#include <cstdio>
 
 namespace lptest {
 

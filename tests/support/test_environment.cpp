@@ -1,10 +1,10 @@
 #include "tests/support/test_environment.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace lptest {
 namespace {

@@ -1,9 +1,9 @@
 #include "tests/support/test_locale.h"
 
+#include <locale.h>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <locale.h>
 
 #include "tests/support/run_command.h"
 #include "tests/support/test_environment.h"

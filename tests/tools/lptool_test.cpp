@@ -6,17 +6,17 @@
 #include <set>
 #include <sstream>
 
-#include "tools/lptool/lp_directory_setup.h"
-#include "tools/lptool/lp_inspection.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
-#include "tools/lptool/sample_data.h"
 #include "store/arquivo_de_serie.h"
 #include "store/calendar.h"
 #include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tools/lptool/lp_directory_setup.h"
+#include "tools/lptool/lp_inspection.h"
+#include "tools/lptool/sample_data.h"
 
 namespace {
 

@@ -35,8 +35,8 @@ bool setRegistryValue(std::string_view program, const std::string& value, std::o
 
 bool setProfileValue(platform::Profile profile, std::string_view section, std::string_view key,
                      const std::string& value, std::ostream& out, std::string& error) {
-  const auto where = platform::profilePath(profile).filename().string() + " [" + std::string(section) + "] " +
-                     std::string(key);
+  const auto where =
+      platform::profilePath(profile).filename().string() + " [" + std::string(section) + "] " + std::string(key);
   const auto current = platform::readProfileString(profile, section, key);
   if (!current.empty()) {
     out << where << ": mantido " << current << "\n";

@@ -10,9 +10,9 @@
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "store/arquivo_de_serie.h"
+#include "store/data_em_texto.h"
 #include "store/little_endian.h"
 #include "store/lp_files.h"
-#include "store/data_em_texto.h"
 #include "store/short_real.h"
 
 namespace lptool {
@@ -69,8 +69,7 @@ bool printDump(const std::filesystem::path& file, std::ostream& out, std::string
   for (const auto& r : records) {
     line = dateText(r.Data);
     line += '\t' + std::to_string(r.Data);
-    for (const float v : {r.Abertura, r.Maximo, r.Minimo, r.Fechamento, r.Medio, r.Volume})
-      line += '\t' + valueText(v);
+    for (const float v : {r.Abertura, r.Maximo, r.Minimo, r.Fechamento, r.Medio, r.Volume}) line += '\t' + valueText(v);
     line += '\t' + std::to_string(r.NumNeg) + '\n';
     out << line;
   }

@@ -1,15 +1,15 @@
 // lptool: look into LP files from the command line, and write the sample data.
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "store/settings.h"
 #include "tools/lptool/lp_directory_setup.h"
 #include "tools/lptool/lp_inspection.h"
 #include "tools/lptool/sample_data.h"
-#include "store/settings.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ int run(const std::string& command, const std::string& argument) {
   if (command == "info") return lptool::printInfo(argument, std::cout, error) ? 0 : fail(error);
   if (command == "dump") return lptool::printDump(argument, std::cout, error) ? 0 : fail(error);
   if (command == "summary") return lptool::printSummary(argument, std::cout, error) ? 0 : fail(error);
-  if (command == "use-directory")
-    return lptool::useDirectoryWhereUnset(argument, std::cout, error) ? 0 : fail(error);
+  if (command == "use-directory") return lptool::useDirectoryWhereUnset(argument, std::cout, error) ? 0 : fail(error);
   if (command == "sample") {
     if (!lptool::writeSampleData(argument, error)) return fail(error);
     std::cout << "Dados de exemplo gravados em " << argument << "\n";

@@ -76,7 +76,8 @@ std::vector<store::TRegistroLP> priceHistory(const AssetPlan& plan, std::uint16_
     r.Minimo = static_cast<float>(low);
     r.Medio = static_cast<float>((high + low + 2 * close) / 4);
     r.Volume = static_cast<float>(plan.baseVolume * std::exp(0.4 * normal(rng)));
-    r.NumNeg = plan.isIndex ? 0 : static_cast<std::uint16_t>(std::clamp(r.Volume / plan.baseVolume * 3000.0, 1.0, 65535.0));
+    r.NumNeg =
+        plan.isIndex ? 0 : static_cast<std::uint16_t>(std::clamp(r.Volume / plan.baseVolume * 3000.0, 1.0, 65535.0));
     records.push_back(r);
   }
   return records;
