@@ -28,10 +28,14 @@ void pinEnvironment() {
   const auto home = g_session / "home";
   const auto config = g_session / "config";
   const auto work = g_session / "work";
-  for (const auto& d : {home, config, work}) std::filesystem::create_directories(d);
+  const auto runtime = g_session / "runtime";
+  for (const auto& d : {home, config, work, runtime}) std::filesystem::create_directories(d);
+  // Qt wants a private runtime folder and warns in every widget test without one.
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("LANG", "C", 1);
   setenv("LC_ALL", "C", 1);
   setenv("TZ", "America/Sao_Paulo", 1);
