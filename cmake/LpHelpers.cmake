@@ -30,3 +30,13 @@ function(lp_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# lp_window_library(NAME SOURCES... LIBS ...): a static library of windows whose .ui
+# files AUTOUIC compiles; their generated headers, included by the windows' headers
+# as "apps/<program>/ui_<file>.h", are visible to whoever links the library.
+function(lp_window_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
+endfunction()

@@ -5,37 +5,21 @@
 
 #include <cstdint>
 
+#include "apps/lpbulk/ui_form_lp_bulk_export.h"
+
 class QCloseEvent;
-class QLabel;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace platform {
-class CheckListBox;
-class DateEdit;
-class DirectoryEdit;
 class FormSettings;
 class SaveFileDialog;
 }  // namespace platform
 
 namespace lpbulk {
 
-class TFormLPBulkExport : public QWidget {
+class TFormLPBulkExport : public QWidget, private Ui::TFormLPBulkExport {
   Q_OBJECT
  public:
   explicit TFormLPBulkExport(QWidget* parent = nullptr);
-
-  platform::DirectoryEdit* EdDirLPs;
-  platform::DateEdit* EdDataIni;
-  platform::DateEdit* EdDataFin;
-  QPlainTextEdit* MemoAtivos;
-  platform::CheckListBox* CLBTipos;
-  QPushButton* BExporta;
-  platform::SaveFileDialog* DlgSaveTXT;
-  // What the last export wrote, and its progress while it runs.
-  QLabel* LResultado;
-  QProgressBar* PBExportacao;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -45,6 +29,7 @@ class TFormLPBulkExport : public QWidget {
   void BExportaClick();
   void showProgress(std::int64_t done, std::int64_t total);
 
+  platform::SaveFileDialog* DlgSaveTXT;
   platform::FormSettings* settings_;
 };
 

@@ -1,20 +1,10 @@
 #include "apps/lpsheet/form_lps2xls.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,10 +17,11 @@
 #include "apps/multiserie/dlg_multi_serie_lp.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
-#include "platform/widgets/file_name_edit.h"
 #include "platform/widgets/form_settings.h"
-#include "platform/widgets/radio_group.h"
+#include "platform/widgets/reporting_errors.h"
 #include "platform/widgets/save_file_dialog.h"
+#include "platform/widgets/wait_cursor.h"
+#include "platform/widgets/window_flags.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "xls/xls_file.h"
@@ -44,36 +35,6 @@ constexpr const char* kSeriesFilter = "Série de Longo Prazo (*.LP)|*.LP";
 constexpr int kFormatPage = 0, kSeriesPage = 1, kFieldsPage = 2, kFinishPage = 3;
 constexpr int kMetastock = 1;
 
-template <typename T>
-T* named(T* control, const char* name) {
-  control->setObjectName(QString::fromLatin1(name));
-  return control;
-}
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QLabel* labelFor(QWidget* control, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(control);
-  return label;
-}
-
-QWidget* page(const char* name, const QString& number, QWidget* parent) {
-  auto* p = named(new QWidget(parent), name);
-  auto* corner = new QLabel(number, p);
-  corner->setObjectName(QString::fromLatin1(name) + "Numero");
-  corner->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  return p;
-}
-
-// The page's number in its top right corner, above `content`.
-void lay(QWidget* p, QLayout* content) {
-  auto* column = new QVBoxLayout(p);
-  column->setContentsMargins(10, 6, 10, 8);
-  column->addWidget(p->findChild<QLabel*>(p->objectName() + "Numero"));
-  column->addLayout(content, 1);
-}
-
 void moveItem(QListWidget* from, QListWidget* to, int row) { to->addItem(from->takeItem(row)); }
 
 QString shortDate(std::uint16_t day, const QString& format) {
@@ -85,70 +46,34 @@ QString shortDate(std::uint16_t day, const QString& format) {
 }  // namespace
 
 TFormLPs2XLS::TFormLPs2XLS(bool automatic, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      Notebook(named(new QStackedWidget(this), "Notebook")),
-      RGFormato(named(new platform::RadioGroup(QStringLiteral("Formato"), this), "RGFormato")),
-      LBSeries(named(new QListWidget(this), "LBSeries")),
-      LNSeries(named(new QLabel(this), "LNSeries")),
-      BAddSeries(named(new QPushButton(QStringLiteral("Adiciona"), this), "BAddSeries")),
-      BDeleteSerie(named(new QPushButton(QStringLiteral("Excluir"), this), "BDeleteSerie")),
-      EdNPeriodos(named(new QSpinBox(this), "EdNPeriodos")),
-      CBTiraFeriados(named(new QCheckBox(QStringLiteral("Tira Feriados"), this), "CBTiraFeriados")),
-      CBIndexadas(named(new QCheckBox(QStringLiteral("Indexadas"), this), "CBIndexadas")),
-      EdIndexador(named(new platform::FileNameEdit(kSeriesFilter, "LP", this), "EdIndexador")),
-      RGPeriodicidade(named(new platform::RadioGroup(QStringLiteral("Periodicidade"), this), "RGPeriodicidade")),
-      BSelecSeries(named(new QPushButton(QStringLiteral("Selecione"), this), "BSelecSeries")),
-      LBFieldsFora(named(new QListWidget(this), "LBFieldsFora")),
-      LBFieldsDentro(named(new QListWidget(this), "LBFieldsDentro")),
-      BAddField(named(new QPushButton(QStringLiteral(">"), this), "BAddField")),
-      BAddAllFields(named(new QPushButton(QStringLiteral(">>"), this), "BAddAllFields")),
-      BDelAllFields(named(new QPushButton(QStringLiteral("<<"), this), "BDelAllFields")),
-      BDelField(named(new QPushButton(QStringLiteral("<"), this), "BDelField")),
-      Gauge1(named(new QProgressBar(this), "Gauge1")),
-      LStatusGravacao(named(new QLabel(QStringLiteral("00/00/00"), this), "LStatusGravacao")),
-      BSalvaArquivo(named(new QPushButton(QStringLiteral("Salva &Arquivo"), this), "BSalvaArquivo")),
-      BPrevious(named(new QPushButton(QStringLiteral("&Retroceder"), this), "BPrevious")),
-      BNext(named(new QPushButton(QStringLiteral("&Avançar"), this), "BNext")),
-      BFecha(named(new QPushButton(QStringLiteral("&Fecha"), this), "BFecha")),
-      SaveXLS(named(new platform::SaveFileDialog(this, "Arquivo de Excel (BIFF2)|*.XLS", "XLS"), "SaveXLS")),
-      SaveTXTMetastock(
-          named(new platform::SaveFileDialog(this, "Arquivo Metastock ASCII (TXT)|*.TXT", "TXT"), "SaveTXTMetastock")),
-      DlgMultiSerieLP(
-          named(new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpsheet, this), "DlgMultiSerieLP")),
+    : QWidget(parent, platform::kMainWindowFlags),
+      SaveXLS(new platform::SaveFileDialog(this, "Arquivo de Excel (BIFF2)|*.XLS", "XLS")),
+      SaveTXTMetastock(new platform::SaveFileDialog(this, "Arquivo Metastock ASCII (TXT)|*.TXT", "TXT")),
       automatic_(automatic),
       settings_(new platform::FormSettings(
           this, QString::fromLatin1(kSettingsKey),
           {"LBFieldsDentro.Items.Strings", "LBFieldsFora.Items.Strings", "LBSeries.Items.Strings",
            "RGFormato.ItemIndex", "CBIndexadas.Checked", "CBTiraFeriados.Checked", "EdNPeriodos.Value",
            "RGPeriodicidade.ItemIndex", "EdIndexador.Text", "SaveTXTMetastock.FileName", "SaveXLS.FileName"})) {
-  setObjectName("TFormLPs2XLS");
-  setWindowTitle(q(kCaption));
-
-  Notebook->addWidget(buildFormatPage());
-  Notebook->addWidget(buildSeriesPage());
-  Notebook->addWidget(buildFieldsPage());
-  Notebook->addWidget(buildFinishPage());
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BPrevious);
-  buttons->addWidget(BNext);
-  buttons->addSpacing(12);
-  buttons->addWidget(BFecha);
-  auto* window = new QVBoxLayout(this);
-  window->setContentsMargins(6, 6, 6, 6);
-  window->addWidget(Notebook, 1);
-  window->addLayout(buttons);
-  setFixedSize(460, 330);
+  setupUi(this);
+  SaveXLS->setObjectName("SaveXLS");
+  SaveTXTMetastock->setObjectName("SaveTXTMetastock");
+  // After the window's own controls: the dialog has an "EdIndexador" too, and
+  // lookups by name (the kept settings, the tests) must meet the window's first.
+  DlgMultiSerieLP = new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpsheet, this);
+  DlgMultiSerieLP->setObjectName("DlgMultiSerieLP");
+  LBSeries->installEventFilter(this);
 
   connect(BNext, &QPushButton::clicked, this, &TFormLPs2XLS::BNextClick);
   connect(BPrevious, &QPushButton::clicked, this, &TFormLPs2XLS::BPreviousClick);
   connect(BFecha, &QPushButton::clicked, this, &QWidget::close);
-  connect(BAddSeries, &QPushButton::clicked, this, &TFormLPs2XLS::BAddSeriesClick);
+  connect(BAddSeries, &QPushButton::clicked, this,
+          platform::reportingErrors(kCaption, this, &TFormLPs2XLS::BAddSeriesClick));
   connect(BDeleteSerie, &QPushButton::clicked, this, &TFormLPs2XLS::BDeleteSerieClick);
   connect(CBIndexadas, &QCheckBox::toggled, this, &TFormLPs2XLS::CBIndexadasClick);
-  connect(BSelecSeries, &QPushButton::clicked, this, &TFormLPs2XLS::BSelecSeriesClick);
+  connect(BSelecSeries, &QPushButton::clicked, this,
+          platform::reportingErrors(kCaption, this, &TFormLPs2XLS::BSelecSeriesClick));
+  // Reports its own errors: automatic mode needs to know whether a file was written.
   connect(BSalvaArquivo, &QPushButton::clicked, this, &TFormLPs2XLS::BSalvaArquivoClick);
   connect(BAddField, &QPushButton::clicked, this, [this] {
     if (LBFieldsFora->currentRow() >= 0) moveItem(LBFieldsFora, LBFieldsDentro, LBFieldsFora->currentRow());
@@ -165,108 +90,6 @@ TFormLPs2XLS::TFormLPs2XLS(bool automatic, QWidget* parent)
 
   settings_->restore();
   FormCreate();
-}
-
-QWidget* TFormLPs2XLS::buildFormatPage() {
-  QWidget* p = page("SelTipoArquivo", QStringLiteral("1/4"), this);
-  RGFormato->setItems({QStringLiteral("Excel XLS (Biff2)"), QStringLiteral("Metastock (txt)")});
-  RGFormato->setItemIndex(0);
-  auto* content = new QVBoxLayout;
-  content->addWidget(new QLabel(QStringLiteral("Selecione o tipo de arquivo exportado"), p));
-  content->addWidget(RGFormato);
-  content->addStretch(1);
-  lay(p, content);
-  return p;
-}
-
-QWidget* TFormLPs2XLS::buildSeriesPage() {
-  QWidget* p = page("SelSeries", QStringLiteral("2/4"), this);
-  LBSeries->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  LBSeries->installEventFilter(this);
-  EdNPeriodos->setRange(1, 10000);
-  EdNPeriodos->setValue(1);
-  EdIndexador->setEnabled(false);
-  RGPeriodicidade->setItems({QString::fromUtf8("diário"), QStringLiteral("semanal")});
-  RGPeriodicidade->setItemIndex(0);
-  BSelecSeries->hide();
-
-  auto* count = new QHBoxLayout;
-  count->addWidget(labelFor(LBSeries, QString::fromUtf8("Séries:"), p));
-  count->addWidget(LNSeries);
-  count->addStretch(1);
-  auto* listButtons = new QHBoxLayout;
-  listButtons->addWidget(BAddSeries);
-  listButtons->addWidget(BDeleteSerie);
-  listButtons->addWidget(BSelecSeries);
-  listButtons->addStretch(1);
-  auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(QString::fromUtf8("Selecione séries LP "), p));
-  left->addLayout(count);
-  left->addWidget(LBSeries, 1);
-  left->addLayout(listButtons);
-
-  auto* bars = new QHBoxLayout;
-  bars->addWidget(labelFor(EdNPeriodos, QStringLiteral("Num de barras:"), p));
-  bars->addWidget(EdNPeriodos, 1);
-  auto* right = new QVBoxLayout;
-  right->addLayout(bars);
-  right->addWidget(CBTiraFeriados);
-  right->addWidget(CBIndexadas);
-  right->addWidget(labelFor(EdIndexador, QStringLiteral("Indexador:"), p));
-  right->addWidget(EdIndexador);
-  right->addWidget(RGPeriodicidade);
-  right->addStretch(1);
-
-  auto* content = new QHBoxLayout;
-  content->addLayout(left, 3);
-  content->addLayout(right, 2);
-  lay(p, content);
-  return p;
-}
-
-QWidget* TFormLPs2XLS::buildFieldsPage() {
-  QWidget* p = page("SelFields", QStringLiteral("3/4"), this);
-  for (const ExportField& field : kExportFields) LBFieldsFora->addItem(q(field.name));
-  moveItem(LBFieldsFora, LBFieldsDentro, 0);  // "Fechamento" starts selected
-
-  auto* moves = new QVBoxLayout;
-  moves->addStretch(1);
-  for (QPushButton* b : {BAddField, BAddAllFields, BDelAllFields, BDelField}) {
-    b->setFixedWidth(36);
-    moves->addWidget(b);
-  }
-  moves->addStretch(1);
-  auto* grid = new QGridLayout;
-  grid->addWidget(labelFor(LBFieldsFora, QString::fromUtf8("disponíveis:"), p), 0, 0);
-  grid->addWidget(labelFor(LBFieldsDentro, QStringLiteral("selecionados:"), p), 0, 2);
-  grid->addWidget(LBFieldsFora, 1, 0);
-  grid->addLayout(moves, 1, 1);
-  grid->addWidget(LBFieldsDentro, 1, 2);
-  auto* content = new QVBoxLayout;
-  content->addWidget(new QLabel(QStringLiteral("Selecione os campos gravados (p/ XLS)"), p));
-  content->addLayout(grid, 1);
-  lay(p, content);
-  return p;
-}
-
-QWidget* TFormLPs2XLS::buildFinishPage() {
-  QWidget* p = page("Finish", QStringLiteral("4/4"), this);
-  Gauge1->setRange(0, 100);
-  Gauge1->setValue(0);
-  LStatusGravacao->setAlignment(Qt::AlignCenter);
-  LStatusGravacao->setWordWrap(true);
-  QFont bold = BSalvaArquivo->font();
-  bold.setBold(true);
-  BSalvaArquivo->setFont(bold);
-  auto* content = new QVBoxLayout;
-  content->addStretch(1);
-  content->addWidget(Gauge1);
-  content->addWidget(LStatusGravacao);
-  content->addSpacing(12);
-  content->addWidget(BSalvaArquivo, 0, Qt::AlignHCenter);
-  content->addStretch(1);
-  lay(p, content);
-  return p;
 }
 
 void TFormLPs2XLS::FormCreate() {
@@ -305,10 +128,7 @@ void TFormLPs2XLS::closeEvent(QCloseEvent* event) {
     return;
   }
   // An unattended run leaves the user's choices as they were.
-  if (!AutoRun && !settings_->save())
-    platform::dialogs().showMessage(
-        platform::MessageKind::Warning, kCaption,
-        std::string("As escolhas da janela não puderam ser guardadas em ") + kSettingsKey + ".");
+  if (!AutoRun) settings_->saveOrWarn(kCaption);
   event->accept();
 }
 
@@ -404,16 +224,11 @@ void TFormLPs2XLS::BSelecSeriesClick() {
 }
 
 bool TFormLPs2XLS::BSalvaArquivoClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   bool written = false;
-  try {
+  platform::reportingErrors(kCaption, [&] {
+    const platform::WaitCursor wait;
     written = RGFormato->itemIndex() == kMetastock ? ExportMetastock() : ExportXLS();
-  } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
-    platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, e.what());
-    return false;
-  }
-  QApplication::restoreOverrideCursor();
+  })();
   return written;
 }
 

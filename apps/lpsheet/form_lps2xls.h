@@ -7,62 +7,25 @@
 #include <string>
 
 #include "apps/lpsheet/export_request.h"
+#include "apps/lpsheet/ui_form_lps2xls.h"
 
-class QCheckBox;
 class QCloseEvent;
-class QLabel;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
 class QShowEvent;
-class QSpinBox;
-class QStackedWidget;
 
 namespace multiserie {
 class TDlgMultiSerieLP;
 }
 namespace platform {
-class FileNameEdit;
 class FormSettings;
-class RadioGroup;
 class SaveFileDialog;
 }  // namespace platform
 
 namespace lpsheet {
 
-class TFormLPs2XLS : public QWidget {
+class TFormLPs2XLS : public QWidget, private Ui::TFormLPs2XLS {
   Q_OBJECT
  public:
   explicit TFormLPs2XLS(bool automatic = false, QWidget* parent = nullptr);
-
-  // The notebook and its pages "SelTipoArquivo", "SelSeries", "SelFields", "Finish".
-  QStackedWidget* Notebook;
-  platform::RadioGroup* RGFormato;
-  QListWidget* LBSeries;
-  QLabel* LNSeries;
-  QPushButton* BAddSeries;
-  QPushButton* BDeleteSerie;
-  QSpinBox* EdNPeriodos;
-  QCheckBox* CBTiraFeriados;
-  QCheckBox* CBIndexadas;
-  platform::FileNameEdit* EdIndexador;
-  platform::RadioGroup* RGPeriodicidade;
-  QPushButton* BSelecSeries;
-  QListWidget* LBFieldsFora;
-  QListWidget* LBFieldsDentro;
-  QPushButton* BAddField;
-  QPushButton* BAddAllFields;
-  QPushButton* BDelAllFields;
-  QPushButton* BDelField;
-  QProgressBar* Gauge1;
-  QLabel* LStatusGravacao;
-  QPushButton* BSalvaArquivo;
-  QPushButton* BPrevious;
-  QPushButton* BNext;
-  QPushButton* BFecha;
-  platform::SaveFileDialog* SaveXLS;
-  platform::SaveFileDialog* SaveTXTMetastock;
-  multiserie::TDlgMultiSerieLP* DlgMultiSerieLP;
 
   bool Saved = true;
   bool AutoRun = false;
@@ -73,10 +36,6 @@ class TFormLPs2XLS : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* buildFormatPage();
-  QWidget* buildSeriesPage();
-  QWidget* buildFieldsPage();
-  QWidget* buildFinishPage();
   void FormCreate();
   void RunAutomatic();
   void CountSeries();
@@ -95,6 +54,9 @@ class TFormLPs2XLS : public QWidget {
   bool chooseFile(platform::SaveFileDialog* dialog, const char* extension, std::string& file);
   void showGauge(int percent);
 
+  platform::SaveFileDialog* SaveXLS;
+  platform::SaveFileDialog* SaveTXTMetastock;
+  multiserie::TDlgMultiSerieLP* DlgMultiSerieLP = nullptr;
   const bool automatic_;
   platform::FormSettings* settings_;
 };

@@ -1,26 +1,13 @@
 #include "apps/multiserie/dlg_multi_serie_lp.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <exception>
 #include <filesystem>
-#include <functional>
 
-#include "apps/multiserie/directory_list_box.h"
-#include "apps/multiserie/file_list_box.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/widgets/qt_text.h"
+#include "platform/widgets/reporting_errors.h"
 #include "store/process_values.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -33,20 +20,9 @@ constexpr const char* kNoSeries = "Nenhuma série selecionada";
 constexpr const char* kMultichartFilter = "Setagens Multichart|*.MCH";
 constexpr const char* kMultichartExtension = "MCH";
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 void inform(const std::string& text) { platform::dialogs().showMessage(platform::MessageKind::Information, "", text); }
 
 void fail(const std::string& text) { platform::dialogs().showMessage(platform::MessageKind::Error, "", text); }
-
-// The program's standard error box for whatever a handler raises.
-void showingErrors(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    fail(e.what());
-  }
-}
 
 bool isExistingFile(const std::string& path) {
   const auto found = platform::findCaseInsensitive(path);
@@ -58,7 +34,7 @@ bool isExistingFile(const std::string& path) {
 QString profileLpDirectory() {
   std::string folder = platform::readProfileString(platform::Profile::Zode, "Diretorios", "LPs");
   if (folder.empty()) return {};
-  return q(store::ComBarraFinal(platform::mapMakerFolder(folder)));
+  return platform::qtText(store::ComBarraFinal(platform::mapMakerFolder(folder)));
 }
 
 void refuseWidePath(const std::string& path) {
@@ -67,47 +43,23 @@ void refuseWidePath(const std::string& path) {
                            " caracteres, o limite dos parâmetros de série do lpcharts");
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setToolTip(hint);
-  b->setAutoDefault(false);
-  return b;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-  auto* c = new QCheckBox(text, parent);
-  c->setObjectName(name);
-  c->setToolTip(hint);
-  return c;
-}
-
-QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setText(text);
-  b->setToolTip(hint);
-  b->setAutoRaise(true);
-  return b;
-}
-
 // The list shows long paths cut in the middle; the tip shows them whole.
 void addEntry(QListWidget* list, const QString& path) {
   auto* item = new QListWidgetItem(path, list);
   item->setToolTip(path);
 }
 
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
 }  // namespace
 
 TDlgMultiSerieLP::TDlgMultiSerieLP(ProgramBuild build, QWidget* parent) : QDialog(parent), build_(build) {
-  setWindowTitle("Selecione série(s) para MultiGráfico");
-  buildControls();
+  setupUi(this);
+  if (build_ == ProgramBuild::Lpcharts) {
+    delete CBUmDivididoPeloOutro;
+    CBUmDivididoPeloOutro = nullptr;
+  }
+  CBIndexada->setChecked(build_ == ProgramBuild::Lpcharts);
+  places_ = currentPlaces();
+  for (const Place& place : places_) DriveCB->addItem(place.label, place.path);
   // The original's client size, grown by the layout to what today's fonts need.
   resize(406, build_ == ProgramBuild::Lpsheet ? 274 : 254);
 
@@ -127,114 +79,13 @@ TDlgMultiSerieLP::TDlgMultiSerieLP(ProgramBuild build, QWidget* parent) : QDialo
   connect(BRemoveTodas, &QPushButton::clicked, this, &TDlgMultiSerieLP::BRemoveTodasClick);
   connect(BPegaIndexador, &QPushButton::clicked, this, &TDlgMultiSerieLP::BPegaIndexadorClick);
   connect(CBIndexada, &QCheckBox::toggled, this, &TDlgMultiSerieLP::CBIndexadaClick);
-  connect(BOpenMultichart, &QToolButton::clicked, this, &TDlgMultiSerieLP::BOpenMultichartClick);
-  connect(BSaveMultichart, &QToolButton::clicked, this, &TDlgMultiSerieLP::BSaveMultichartClick);
+  // The list file's readers and writers raise for files they cannot use.
+  connect(BOpenMultichart, &QToolButton::clicked, this,
+          platform::reportingErrors("", this, &TDlgMultiSerieLP::BOpenMultichartClick));
+  connect(BSaveMultichart, &QToolButton::clicked, this,
+          platform::reportingErrors("", this, &TDlgMultiSerieLP::BSaveMultichartClick));
   connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TDlgMultiSerieLP::buildControls() {
-  DriveCB = new QComboBox(this);
-  DriveCB->setObjectName("DriveCB");
-  places_ = currentPlaces();
-  for (const Place& place : places_) DriveCB->addItem(place.label, place.path);
-
-  DirLPs = new DirectoryListBox(this);
-  DirLPs->setObjectName("DirLPs");
-  DirLPs->setToolTip("Selecione diretório das séries");
-  DirLPs->setMinimumWidth(170);
-
-  LBLPs = new FileListBox(this);
-  LBLPs->setObjectName("LBLPs");
-  LBLPs->setToolTip("Selecione arquivos das séries");
-  LBLPs->setMask("*.lp");
-  LBLPs->setMinimumWidth(130);
-
-  BPegaSerie = button(this, "BPegaSerie", "Adiciona série", "Adiciona arquivo de série");
-  BRemoveSerie = button(this, "BRemoveSerie", "&Remove série", "Remove série da lista");
-  BRemoveTodas = button(this, "BRemoveTodas", "remove &Todas", "Remove série da lista");
-
-  LBNomesSeries = new QListWidget(this);
-  LBNomesSeries->setObjectName("LBNomesSeries");
-  LBNomesSeries->setSelectionMode(QAbstractItemView::SingleSelection);
-  // Long paths keep both ends in view: the folder's start and the file name.
-  LBNomesSeries->setTextElideMode(Qt::ElideMiddle);
-  LBNomesSeries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  LBNomesSeries->setMinimumWidth(220);
-
-  BPegaIndexador = button(this, "BPegaIndexador", "Indexador", "Escolhe indexador");
-  EdIndexador = new QLineEdit(this);
-  EdIndexador->setObjectName("EdIndexador");
-  EdIndexador->setToolTip("Nome da série do indexador");
-
-  CBIndexada = checkBox(this, "CBIndexada", "&Indexadas", "Inflaciona série com indexador?");
-  SpinNumPeriodos = new QSpinBox(this);
-  SpinNumPeriodos->setObjectName("SpinNumPeriodos");
-  SpinNumPeriodos->setRange(10, 1750);
-  SpinNumPeriodos->setSingleStep(100);
-  SpinNumPeriodos->setValue(200);
-  CBSemanal = checkBox(this, "CBSemanal", "&Semanal", "Período do gráfico (semanal ou diário)");
-  CBPack = checkBox(this, "CBPack", "Tira &Feriados", "remove espaço referente aos feriados e dias faltantes");
-  CBPack->setChecked(true);
-  if (build_ == ProgramBuild::Lpsheet)
-    CBUmDivididoPeloOutro = checkBox(this, "CBUmDivididoPeloOutro", "Divide preços pelo Indexador", "");
-
-  BOpenMultichart = speedButton(this, "BOpenMultichart", "&Abre MCT", "Abre Multigráfico");
-  BSaveMultichart = speedButton(this, "BSaveMultichart", "&Salva MCT", "Salva Multigráfico");
-  BOk = button(this, "BOk", "OK", "");
-  BOk->setDefault(true);
-  BitBtn2 = button(this, "BitBtn2", "Cancela", "");
-
-  CBIndexada->setChecked(build_ == ProgramBuild::Lpcharts);
-
-  auto* browser = new QGridLayout;
-  browser->addWidget(DriveCB, 0, 0, 1, 2);
-  browser->addWidget(DirLPs, 1, 0, 2, 1);
-  browser->addWidget(labelFor(this, "*.LP :", LBLPs), 1, 1);
-  browser->addWidget(LBLPs, 2, 1);
-  browser->setRowStretch(2, 1);
-
-  auto* listButtons = new QVBoxLayout;
-  listButtons->addStretch();
-  listButtons->addWidget(BPegaSerie);
-  listButtons->addWidget(BRemoveSerie);
-  listButtons->addWidget(BRemoveTodas);
-  listButtons->addStretch();
-
-  auto* chosen = new QVBoxLayout;
-  chosen->addWidget(labelFor(this, "Séries:", LBNomesSeries));
-  chosen->addWidget(LBNomesSeries);
-
-  auto* top = new QHBoxLayout;
-  top->addLayout(browser, 3);
-  top->addLayout(listButtons);
-  top->addLayout(chosen, 3);
-
-  auto* indexer = new QHBoxLayout;
-  indexer->addWidget(BPegaIndexador);
-  indexer->addWidget(EdIndexador, 1);
-  indexer->addWidget(CBIndexada);
-
-  auto* options = new QHBoxLayout;
-  options->addWidget(labelFor(this, "Número de períodos:", SpinNumPeriodos));
-  options->addWidget(SpinNumPeriodos);
-  options->addWidget(CBSemanal);
-  options->addWidget(CBPack);
-  if (CBUmDivididoPeloOutro) options->addWidget(CBUmDivididoPeloOutro);
-  options->addStretch();
-
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(BOpenMultichart);
-  bottom->addWidget(BSaveMultichart);
-  bottom->addStretch();
-  bottom->addWidget(BOk);
-  bottom->addWidget(BitBtn2);
-
-  auto* form = new QVBoxLayout(this);
-  form->addLayout(top, 1);
-  form->addLayout(indexer);
-  form->addLayout(options);
-  form->addLayout(bottom);
 }
 
 int TDlgMultiSerieLP::SeriesCount() const { return LBNomesSeries->count(); }
@@ -318,7 +169,7 @@ void TDlgMultiSerieLP::BOpenMultichartClick() {
                                                       .defaultExtension = kMultichartExtension});
   if (!name) return;
   lastMultichartFile_ = *name;
-  showingErrors([&] { showList(loadMultichartList(*name, build_, store::DiretorioLP)); });
+  showList(loadMultichartList(*name, build_, store::DiretorioLP));
 }
 
 void TDlgMultiSerieLP::BSaveMultichartClick() {
@@ -329,7 +180,7 @@ void TDlgMultiSerieLP::BSaveMultichartClick() {
                                                       .defaultExtension = kMultichartExtension});
   if (!name) return;
   lastMultichartFile_ = *name;
-  showingErrors([&] { saveMultichartList(*name, listFromControls(), build_); });
+  saveMultichartList(*name, listFromControls(), build_);
 }
 
 MultichartList TDlgMultiSerieLP::listFromControls() const {
@@ -346,11 +197,11 @@ MultichartList TDlgMultiSerieLP::listFromControls() const {
 
 void TDlgMultiSerieLP::showList(const MultichartList& list) {
   LBNomesSeries->clear();
-  for (const std::string& path : list.series) addEntry(LBNomesSeries, q(path));
+  for (const std::string& path : list.series) addEntry(LBNomesSeries, platform::qtText(path));
   // The browser follows the indexer's folder, when the list names one that exists.
   if (const auto folder = std::filesystem::path(list.indexer).parent_path(); !folder.empty())
-    DirLPs->setDirectory(q(folder.string()));
-  EdIndexador->setText(q(list.indexer));
+    DirLPs->setDirectory(platform::qtText(folder.string()));
+  EdIndexador->setText(platform::qtText(list.indexer));
   SpinNumPeriodos->setValue(list.periods);
   CBIndexada->setChecked(list.indexed);
   CBSemanal->setChecked(list.weekly);

@@ -10,22 +10,12 @@
 #include "apps/multiserie/multichart_list_file.h"
 #include "apps/multiserie/places.h"
 #include "apps/multiserie/program_build.h"
+#include "apps/multiserie/ui_dlg_multi_serie_lp.h"
 #include "store/series/parametros_da_serie.h"
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QToolButton;
 
 namespace multiserie {
 
-class DirectoryListBox;
-class FileListBox;
-
-class TDlgMultiSerieLP : public QDialog {
+class TDlgMultiSerieLP : public QDialog, private Ui::TDlgMultiSerieLP {
   Q_OBJECT
  public:
   explicit TDlgMultiSerieLP(ProgramBuild build, QWidget* parent = nullptr);
@@ -44,7 +34,6 @@ class TDlgMultiSerieLP : public QDialog {
   void done(int result) override;
 
  private:
-  void buildControls();
   void DriveCBChange(int index);
   void DirLPsChange(const QString& folder);
   void BPegaSerieClick();
@@ -62,25 +51,6 @@ class TDlgMultiSerieLP : public QDialog {
   const ProgramBuild build_;
   std::vector<Place> places_;
   std::string lastMultichartFile_;
-
-  QComboBox* DriveCB = nullptr;
-  DirectoryListBox* DirLPs = nullptr;
-  FileListBox* LBLPs = nullptr;
-  QPushButton* BPegaSerie = nullptr;
-  QPushButton* BRemoveSerie = nullptr;
-  QPushButton* BRemoveTodas = nullptr;
-  QListWidget* LBNomesSeries = nullptr;
-  QPushButton* BPegaIndexador = nullptr;
-  QLineEdit* EdIndexador = nullptr;
-  QCheckBox* CBIndexada = nullptr;
-  QSpinBox* SpinNumPeriodos = nullptr;
-  QCheckBox* CBSemanal = nullptr;
-  QCheckBox* CBPack = nullptr;
-  QCheckBox* CBUmDivididoPeloOutro = nullptr;  // lpsheet build only
-  QToolButton* BOpenMultichart = nullptr;
-  QToolButton* BSaveMultichart = nullptr;
-  QPushButton* BOk = nullptr;
-  QPushButton* BitBtn2 = nullptr;
 };
 
 }  // namespace multiserie

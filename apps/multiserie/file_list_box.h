@@ -7,9 +7,11 @@ namespace multiserie {
 
 class FileListBox : public QListWidget {
   Q_OBJECT
+  Q_PROPERTY(QString mask READ mask WRITE setMask)
  public:
   explicit FileListBox(QWidget* parent = nullptr);
 
+  QString mask() const { return mask_; }
   void setMask(const QString& mask);
   QString directory() const { return directory_; }
   void setDirectory(const QString& folder);  // lists the folder again

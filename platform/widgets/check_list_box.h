@@ -7,6 +7,7 @@ namespace platform {
 
 class CheckListBox : public QListWidget {
   Q_OBJECT
+  Q_PROPERTY(QStringList items READ items WRITE setItems)
  public:
   explicit CheckListBox(QWidget* parent = nullptr);
 

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-FileNameEdit::FileNameEdit(std::string filter, std::string defaultExtension, QWidget* parent)
-    : BrowseEdit(parent), filter_(std::move(filter)), defaultExtension_(std::move(defaultExtension)) {}
+FileNameEdit::FileNameEdit(QWidget* parent) : BrowseEdit(parent) {}
 
 std::optional<std::string> FileNameEdit::choose() {
   FileDialogRequest request;

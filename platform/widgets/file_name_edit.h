@@ -7,9 +7,16 @@ namespace platform {
 
 class FileNameEdit : public BrowseEdit {
   Q_OBJECT
- public:
   // `filter` as "Série de Longo Prazo (*.LP)|*.LP"; `defaultExtension` without the point.
-  FileNameEdit(std::string filter, std::string defaultExtension, QWidget* parent = nullptr);
+  Q_PROPERTY(QString filter READ filter WRITE setFilter)
+  Q_PROPERTY(QString defaultExtension READ defaultExtension WRITE setDefaultExtension)
+ public:
+  explicit FileNameEdit(QWidget* parent = nullptr);
+
+  QString filter() const { return QString::fromStdString(filter_); }
+  void setFilter(const QString& filter) { filter_ = filter.toStdString(); }
+  QString defaultExtension() const { return QString::fromStdString(defaultExtension_); }
+  void setDefaultExtension(const QString& extension) { defaultExtension_ = extension.toStdString(); }
 
  protected:
   std::optional<std::string> choose() override;

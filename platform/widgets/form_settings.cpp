@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/widgets/check_list_box.h"
@@ -290,6 +291,12 @@ bool FormSettings::save() {
     if (const auto target = targetOf(form_, entry))
       target->kind->save(target->object, target->property, entry.toStdString(), values);
   return key->writeValues(values);
+}
+
+void FormSettings::saveOrWarn(const std::string& caption) {
+  if (save()) return;
+  dialogs().showMessage(MessageKind::Warning, caption,
+                        "As escolhas da janela não puderam ser guardadas em " + key_.toStdString() + ".");
 }
 
 }  // namespace platform

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class QWidget;
 
 namespace platform {
@@ -28,6 +30,8 @@ class FormSettings : public QObject {
 
   void restore();  // missing values leave the controls as they are
   bool save();     // false when the registry could not store them
+  // save(), and a warning box under `caption` when it fails.
+  void saveOrWarn(const std::string& caption);
 
  private:
   QWidget* form_;

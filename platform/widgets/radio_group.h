@@ -9,6 +9,7 @@ namespace platform {
 
 class RadioGroup : public QGroupBox {
   Q_OBJECT
+  Q_PROPERTY(QStringList items READ items WRITE setItems)
   Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex NOTIFY itemIndexChanged USER true)
  public:
   explicit RadioGroup(QWidget* parent = nullptr);

@@ -23,11 +23,13 @@
 #include "store/settings.h"
 #include "tests/lpbulk/string_output.h"
 #include "tests/store/lp_fixture.h"
+#include "tests/support/find_control.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using lpbulk::TFormLPBulkExport;
+using lptest::control;
 
 // Friday 7 January 2000.
 const QDate kToday(2000, 1, 7);
@@ -46,13 +48,6 @@ class FormLPBulkExportTest : public testing::Test {
     platform::FileFaults::clear();
     platform::setDialogs(nullptr);
     platform::setClockSource({});
-  }
-
-  template <typename T>
-  static T* control(const TFormLPBulkExport& form, const char* name) {
-    T* found = form.findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control " << name;
-    return found;
   }
 
   // Fills the window as a user would and clicks "Exporta", answering the save dialog with `output`.

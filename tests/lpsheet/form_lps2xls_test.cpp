@@ -23,11 +23,13 @@
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "tests/lpsheet/series_files.h"
+#include "tests/support/find_control.h"
 #include "tests/support/run_command.h"
 
 namespace lpsheet {
 namespace {
 
+using lptest::control;
 using lptest::jan2004;
 using lptest::lpDay;
 
@@ -46,12 +48,6 @@ class Wizard : public lptest::SeriesFiles {
   }
   void TearDown() override { platform::setDialogs(nullptr); }
 
-  template <typename T>
-  static T* control(const QWidget& form, const char* name) {
-    T* found = form.findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control " << name;
-    return found;
-  }
   static void click(const QWidget& form, const char* button) {
     QTest::mouseClick(control<QPushButton>(form, button), Qt::LeftButton);
   }
@@ -180,13 +176,13 @@ TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
 
 TEST_F(Wizard, SelecioneTakesTheDialogsSeriesAndOptionsAndCloseThenAsks) {
   TFormLPs2XLS form;
-  auto* dialog = form.DlgMultiSerieLP;
+  auto* dialog = control<multiserie::TDlgMultiSerieLP>(form, "DlgMultiSerieLP");
   QTimer::singleShot(0, dialog, [&] {
     dialog->findChild<QListWidget*>("LBNomesSeries")->addItem(QString::fromStdString(a));
     dialog->findChild<QCheckBox*>("CBSemanal")->setChecked(true);
     dialog->findChild<QPushButton*>("BOk")->click();
   });
-  form.BSelecSeries->click();
+  control<QPushButton>(form, "BSelecSeries")->click();
   EXPECT_EQ(itemsOf(control<QListWidget>(form, "LBSeries")), QStringList({QString::fromStdString(a)}));
   EXPECT_EQ(control<QSpinBox>(form, "EdNPeriodos")->value(), 200);
   EXPECT_EQ(control<platform::RadioGroup>(form, "RGPeriodicidade")->itemIndex(), 1);

@@ -20,6 +20,7 @@
 #include "store/process_values.h"
 #include "store/store_error.h"
 #include "tests/store/lp_fixture.h"
+#include "tests/support/find_control.h"
 #include "tests/support/temp_dir.h"
 
 namespace multiserie {
@@ -28,12 +29,7 @@ namespace {
 using lptest::mentions;
 using platform::Answer;
 
-template <class T>
-T* control(QWidget& dialog, const char* name) {
-  T* c = dialog.findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name;
-  return c;
-}
+using lptest::control;
 
 void click(QWidget& dialog, const char* name) {
   QTest::mouseClick(control<QAbstractButton>(dialog, name), Qt::LeftButton);

@@ -36,7 +36,9 @@ TEST(FileNameEdit, OpensTheDialogOnTheTypedFileAndKeepsItOnCancel) {
   ScriptedDialogs script;
   script.fileNames = {std::string("/home/ana/LPs/IGPM.LP"), std::nullopt};
   setDialogs(&script);
-  FileNameEdit edit("Série de Longo Prazo (*.LP)|*.LP", "LP");
+  FileNameEdit edit;
+  edit.setFilter("Série de Longo Prazo (*.LP)|*.LP");
+  edit.setDefaultExtension("LP");
   QSignalSpy changed(&edit, &FileNameEdit::textChanged);
   edit.browseButton()->click();  // nothing typed: the dialog picks its own folder
   EXPECT_EQ(edit.text(), "/home/ana/LPs/IGPM.LP");
