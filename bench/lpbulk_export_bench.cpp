@@ -173,7 +173,7 @@ void BM_FormattingLoop(benchmark::State& state) {
       appendDay(text, days[i]);
       for (std::size_t c = 0; c < perDay; ++c) {
         text += '\t';
-        if (const float v = values[i * perDay + c]; v == v) store::FormataValorEm(text, v);
+        if (const float v = values[i * perDay + c]; v == v) store::formatValueInto(text, v);
       }
       rows.end();
     }
@@ -198,7 +198,7 @@ void BM_DayByDay(benchmark::State& state) {
       for (const auto& asset : codes) {
         double abertura, maximo, minimo, fechamento, negocios, volume;
         const bool found =
-            store::ValoresLPDoDia(asset, day, abertura, maximo, minimo, fechamento, negocios, volume) == store::LP_OK;
+            store::ValoresLPDoDia(asset, day, abertura, maximo, minimo, fechamento, negocios, volume) == store::kLpOk;
         for (const double v : {maximo, minimo, fechamento}) {
           text += '\t';
           if (found) text += store::FormataValor(v);

@@ -168,7 +168,7 @@ class Table {
       }
       for (std::size_t i = 0; i < k; ++i) {
         line += '\t';
-        store::FormataValorEm(line, values[a * k + i]);
+        store::formatValueInto(line, values[a * k + i]);
       }
     }
   }

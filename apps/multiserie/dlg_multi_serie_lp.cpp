@@ -23,8 +23,8 @@
 #include "platform/paths.h"
 #include "store/process_values.h"
 #include "store/settings.h"
+#include "store/short_text.h"
 #include "store/store_error.h"
-#include "store/texto_curto.h"
 
 namespace multiserie {
 namespace {
@@ -58,11 +58,11 @@ bool isExistingFile(const std::string& path) {
 QString profileLpDirectory() {
   std::string folder = platform::readProfileString(platform::Profile::Zode, "Diretorios", "LPs");
   if (folder.empty()) return {};
-  return q(store::ComBarraFinal(platform::mapMakerFolder(folder)));
+  return q(store::withTrailingSlash(platform::mapMakerFolder(folder)));
 }
 
 void refuseWidePath(const std::string& path) {
-  if (store::PrimeirosCaracteres(path, kPathWidth).size() == path.size()) return;
+  if (store::firstCharacters(path, kPathWidth).size() == path.size()) return;
   throw store::EStoreError("O caminho " + path + " tem mais de " + std::to_string(kPathWidth) +
                            " caracteres, o limite dos parâmetros de série do lpcharts");
 }
@@ -251,7 +251,7 @@ store::ParametrosDaSerie TDlgMultiSerieLP::GetSeriesDef(int i) const {
   parametros.Arquivo = entry(i);
   parametros.ArquivoIndexador = EdIndexador->text().toStdString();
   parametros.NumDias = SpinNumPeriodos->value();
-  parametros.Periodicidade = CBSemanal->isChecked() ? store::kSemanal : store::kDiaria;
+  parametros.Periodicidade = CBSemanal->isChecked() ? store::kWeekly : store::kDaily;
   parametros.UsaIndexador = CBIndexada->isChecked();
   parametros.TiraFeriados = CBPack->isChecked();
   parametros.DividePeloIndexador = CBUmDivididoPeloOutro && CBUmDivididoPeloOutro->isChecked();
