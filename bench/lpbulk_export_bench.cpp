@@ -89,8 +89,11 @@ class CountingOutput : public lpbulk::TableOutput {
     benchmark::DoNotOptimize(bytes.data());
     return true;
   }
-  std::string failure() const override { return {}; }
+  const std::string& errorText() const override { return noError_; }
   std::int64_t bytes_ = 0;
+
+ private:
+  std::string noError_;
 };
 
 // Writes rows the way the export does: chunks of about 64 KiB to the output.
