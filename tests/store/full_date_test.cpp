@@ -21,9 +21,9 @@ TEST(FullDate, ReadsRealDatesInsideTheDayNumberRange) {
     SCOPED_TRACE(c.text);
     const auto date = parseFullDate(c.text);
     ASSERT_TRUE(date);
-    EXPECT_EQ(date->Dia, c.day);
-    EXPECT_EQ(date->Mes, c.month);
-    EXPECT_EQ(date->Ano, c.year);
+    EXPECT_EQ(date->day, c.day);
+    EXPECT_EQ(date->month, c.month);
+    EXPECT_EQ(date->year, c.year);
     EXPECT_EQ(date->dayNumber, c.number);
     if (c.number >= 61) {
       EXPECT_EQ(date->dayNumber, CodificaData(c.day, c.month, c.year));
