@@ -20,9 +20,9 @@ class ArquivoDeTeste {
  public:
   ArquivoDeTeste() : pasta_("lp_file_bench_"), caminho_((pasta_ / "BENCH.LP").string()) {
     store::TArquivoDeSerie lp;
-    if (!lp.CriaArquivo(caminho_)) throw std::runtime_error(lp.ErroUltimaOperacao());
+    if (!lp.CriaArquivo(caminho_)) throw std::runtime_error(lp.errorText());
     lp.AbreArquivo(caminho_);
-    if (!lp.Aberto || !lp.SeekRegistro(1)) throw std::runtime_error(lp.ErroUltimaOperacao());
+    if (!lp.Aberto || !lp.SeekRegistro(1)) throw std::runtime_error(lp.errorText());
     for (int k = 0; k < kRegistros; ++k) {
       store::TRegistroLP r;
       r.Data = static_cast<std::uint16_t>(30000 + k);
@@ -33,7 +33,7 @@ class ArquivoDeTeste {
       r.Minimo = r.Fechamento - 0.5f;
       r.Medio = r.Fechamento;
       r.Volume = 1.0e6f + static_cast<float>(k);
-      if (!lp.EscreveRegistro(r)) throw std::runtime_error(lp.ErroUltimaOperacao());
+      if (!lp.EscreveRegistro(r)) throw std::runtime_error(lp.errorText());
     }
     lp.FechaArquivo();
   }
@@ -50,8 +50,8 @@ const std::string& arquivo() {
 }
 
 void abre(store::TArquivoDeSerie& lp, benchmark::State& state) {
-  lp.AbreArquivo(arquivo(), store::TArquivoDeSerie::Acesso::SomenteLeitura);
-  if (!lp.Aberto) state.SkipWithError(lp.ErroUltimaOperacao().c_str());
+  lp.AbreArquivo(arquivo(), store::TArquivoDeSerie::Access::ReadOnly);
+  if (!lp.Aberto) state.SkipWithError(lp.errorText().c_str());
 }
 
 void RegistroARegistro(benchmark::State& state) {
@@ -74,7 +74,7 @@ void LeituraEmBloco(benchmark::State& state) {
   abre(lp, state);
   std::vector<store::TRegistroLP> registros;
   for (auto _ : state) {
-    if (lp.LeRegistros(1, kRegistros, registros) != kRegistros) state.SkipWithError("short read");
+    if (lp.readRecords(1, kRegistros, registros) != kRegistros) state.SkipWithError("short read");
     benchmark::DoNotOptimize(registros.data());
   }
   state.SetItemsProcessed(state.iterations() * kRegistros);

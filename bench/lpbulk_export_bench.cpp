@@ -89,8 +89,11 @@ class CountingOutput : public lpbulk::TableOutput {
     benchmark::DoNotOptimize(bytes.data());
     return true;
   }
-  std::string failure() const override { return {}; }
+  const std::string& errorText() const override { return noError_; }
   std::int64_t bytes_ = 0;
+
+ private:
+  std::string noError_;
 };
 
 // Writes rows the way the export does: chunks of about 64 KiB to the output.
@@ -173,7 +176,7 @@ void BM_FormattingLoop(benchmark::State& state) {
       appendDay(text, days[i]);
       for (std::size_t c = 0; c < perDay; ++c) {
         text += '\t';
-        if (const float v = values[i * perDay + c]; v == v) store::FormataValorEm(text, v);
+        if (const float v = values[i * perDay + c]; v == v) store::formatValueInto(text, v);
       }
       rows.end();
     }
@@ -198,7 +201,7 @@ void BM_DayByDay(benchmark::State& state) {
       for (const auto& asset : codes) {
         double abertura, maximo, minimo, fechamento, negocios, volume;
         const bool found =
-            store::ValoresLPDoDia(asset, day, abertura, maximo, minimo, fechamento, negocios, volume) == store::LP_OK;
+            store::ValoresLPDoDia(asset, day, abertura, maximo, minimo, fechamento, negocios, volume) == store::kLpOk;
         for (const double v : {maximo, minimo, fechamento}) {
           text += '\t';
           if (found) text += store::FormataValor(v);

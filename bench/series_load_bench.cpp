@@ -53,9 +53,9 @@ const Arquivos& arquivos() {
 
 void leTudo(const std::string& caminho, std::vector<unsigned char>& bytes) {
   store::TArquivoDeSerie lp;
-  lp.AbreArquivo(caminho, store::TArquivoDeSerie::Acesso::SomenteLeitura);
-  if (!lp.Aberto || lp.LeRegistrosDisco(1, lp.NumRegistros, bytes) != lp.NumRegistros)
-    throw std::runtime_error(lp.ErroUltimaOperacao());
+  lp.AbreArquivo(caminho, store::TArquivoDeSerie::Access::ReadOnly);
+  if (!lp.Aberto || lp.readRawRecords(1, lp.NumRegistros, bytes) != lp.NumRegistros)
+    throw std::runtime_error(lp.errorText());
   lp.FechaArquivo();
 }
 
@@ -88,9 +88,9 @@ void BM_LeituraDecodificadaDaSerie(benchmark::State& state) {
   std::vector<store::TRegistroDia> registros;
   for (auto _ : state) {
     store::TArquivoDeSerie lp;
-    lp.AbreArquivo(a.serie_, store::TArquivoDeSerie::Acesso::SomenteLeitura);
-    if (lp.LeRegistrosDia(1, lp.NumRegistros, registros) != a.registrosDaSerie_) {
-      state.SkipWithError(lp.ErroUltimaOperacao().c_str());
+    lp.AbreArquivo(a.serie_, store::TArquivoDeSerie::Access::ReadOnly);
+    if (lp.readDayRecords(1, lp.NumRegistros, registros) != a.registrosDaSerie_) {
+      state.SkipWithError(lp.errorText().c_str());
       return;
     }
     lp.FechaArquivo();
@@ -104,7 +104,7 @@ void carrega(benchmark::State& state, const store::ParametrosDaSerie& p, int reg
   for (auto _ : state) {
     store::TSerieLP serie("", p);
     if (!serie.Carrega() || serie.NumItens() == 0) {
-      state.SkipWithError(serie.ErroUltimaOperacao().c_str());
+      state.SkipWithError(serie.errorText().c_str());
       return;
     }
     benchmark::DoNotOptimize(serie.Item(serie.NumItens()));
@@ -127,7 +127,7 @@ void BM_CarregaSemanal(benchmark::State& state) {
   store::ParametrosDaSerie p;
   p.Arquivo = a.serie_;
   p.NumDias = kDiasUteis / 5;
-  p.Periodicidade = store::kSemanal;
+  p.Periodicidade = store::kWeekly;
   carrega(state, p, a.registrosDaSerie_);
 }
 BENCHMARK(BM_CarregaSemanal);

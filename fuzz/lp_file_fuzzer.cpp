@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   const std::uint8_t opcoes = data[0];
   const bool comExtras = (opcoes & 1) != 0;
-  std::size_t tamanhoExtras = comExtras ? store::Le16(data + 1) : 0;
+  std::size_t tamanhoExtras = comExtras ? store::readLe16(data + 1) : 0;
   data += 3;
   size -= 3;
   if (tamanhoExtras > size) tamanhoExtras = size;
@@ -63,14 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::uint8_t> bytesLP(data, data + tamanhoLP);
   if ((opcoes & 2) != 0 && !bytesLP.empty()) {
-    const std::size_t h =
-        std::min<std::size_t>({std::size_t{bytesLP[0]} * 4, store::kTamanhoCabecalho, bytesLP.size() - 1});
+    const std::size_t h = std::min<std::size_t>({std::size_t{bytesLP[0]} * 4, store::kHeaderSize, bytesLP.size() - 1});
     std::vector<std::uint8_t> expandido(bytesLP.begin() + 1, bytesLP.begin() + 1 + h);
-    expandido.resize(store::kTamanhoCabecalho);
+    expandido.resize(store::kHeaderSize);
     expandido.insert(expandido.end(), bytesLP.begin() + 1 + h, bytesLP.end());
     bytesLP = std::move(expandido);
   }
-  if ((opcoes & 4) != 0 && bytesLP.size() >= 2) store::Poe16(store::kNumeroMagico, bytesLP.data());
+  if ((opcoes & 4) != 0 && bytesLP.size() >= 2) store::writeLe16(store::kMagicNumber, bytesLP.data());
 
   const auto caminho = pasta() / "FUZZ.LP";
   const auto extras = pasta() / "FUZZ.LPx";
@@ -79,17 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (comExtras) grava(extras, data + tamanhoLP, tamanhoExtras);
 
   store::TArquivoDeSerie lp;
-  lp.AbreArquivo(caminho.string(), store::TArquivoDeSerie::Acesso::SomenteLeitura);
+  lp.AbreArquivo(caminho.string(), store::TArquivoDeSerie::Access::ReadOnly);
   const bool abriu = lp.Aberto;
   if (abriu) {
     lp.LoadHeader();
     lp.PegaFatorDeNominalizacao(0);
-    for (const auto& evento : lp.Eventos()) lp.PegaFatorDeNominalizacao(evento.Data);
+    for (const auto& evento : lp.events()) lp.PegaFatorDeNominalizacao(evento.Data);
     lp.DataUltimoEvento();
     lp.DataUltimaAtualizacao();
 
     std::vector<store::TRegistroLP> registros;
-    const int n = lp.LeRegistros(1, lp.NumRegistros, registros);
+    const int n = lp.readRecords(1, lp.NumRegistros, registros);
     std::vector<std::uint16_t> dias = {0, 1, 36526, 65535};
     for (int k = 0; k < n; k += 1 + n / 8) dias.push_back(registros[k].Data);
     for (const auto dia : dias) {
@@ -103,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int contados = store::ContaRegistrosLP(caminho.string());
   if (abriu && contados != lp.NumRegistros) std::abort();
   double valor = 0;
-  const std::uint16_t primeiroDia = bytesLP.size() > 1001 ? store::Le16(bytesLP.data() + 1000) : 1;
+  const std::uint16_t primeiroDia = bytesLP.size() > 1001 ? store::readLe16(bytesLP.data() + 1000) : 1;
   store::ValorLPDoDia(caminho.string(), primeiroDia, 1, valor);
   return 0;
 }

@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "store/series/fluxo_em_memoria.h"
 #include "store/series/imsg_queue.h"
+#include "store/series/memory_stream.h"
 #include "store/series/serie_lp.h"
 #include "store/store_error.h"
 
 namespace {
 
 std::string armazena(const store::TSerieLP& serie) {
-  store::TFluxoEmMemoria fluxo;
+  store::MemoryStream fluxo;
   serie.Store(fluxo);
   return fluxo.Bytes();
 }
@@ -23,12 +23,12 @@ std::string armazena(const store::TSerieLP& serie) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
-  store::TFluxoEmMemoria entrada(std::string(reinterpret_cast<const char*>(dados), tamanho));
+  store::MemoryStream entrada(std::string(reinterpret_cast<const char*>(dados), tamanho));
   try {
     const store::TSerieLP serie(entrada);
     if (serie.NumItens() != 0 || serie.Referencias() != 0) std::abort();
     const std::string primeira = armazena(serie);
-    store::TFluxoEmMemoria copia(primeira);
+    store::MemoryStream copia(primeira);
     const store::TSerieLP relida(copia);
     if (relida.Parametros() != serie.Parametros() || relida.Nome() != serie.Nome()) std::abort();
     if (armazena(relida) != primeira) std::abort();

@@ -2,7 +2,7 @@
 // Random access to the records, header and events of one LP file.
 // Record numbers are 1-based; every record read or write moves the position to
 // the next record. Low-level operations answer booleans, as callers expect;
-// ErroUltimaOperacao() then tells why, naming the file.
+// errorText() then tells why, naming the file.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ namespace store {
 
 class TArquivoDeSerie {
  public:
-  enum class Acesso { LeituraEEscrita, SomenteLeitura };
+  enum class Access { ReadWrite, ReadOnly };
 
   TArquivoDeSerie();
   // Frees the buffers. Callers close the file themselves (FechaArquivo); the
@@ -30,7 +30,7 @@ class TArquivoDeSerie {
 
   // Opens for reading and writing, or for reading only (readers that never write).
   // The name is found without regard to letter case when the exact path is absent.
-  void AbreArquivo(const std::string& path, Acesso acesso = Acesso::LeituraEEscrita);
+  void AbreArquivo(const std::string& path, Access acesso = Access::ReadWrite);
   void FechaArquivo();
   bool FimDeArquivo() const;
   // Creates or truncates the file with an empty header; the object stays closed.
@@ -48,13 +48,6 @@ class TArquivoDeSerie {
   bool EscreveRegistro(const TRegistroLP& registro);
   bool LeRegistroDisco(unsigned char* bytes32);
   bool EscreveRegistroDisco(const unsigned char* bytes32);
-
-  // Span reads for loaders and exporters: up to `quantos` records from record
-  // `primeiro` on, in one read; the number read (fewer at the end of the file),
-  // -1 on a read error. The position moves past the last record read.
-  int LeRegistros(int primeiro, int quantos, std::vector<TRegistroLP>& registros);
-  int LeRegistrosDia(int primeiro, int quantos, std::vector<TRegistroDia>& registros);
-  int LeRegistrosDisco(int primeiro, int quantos, std::vector<unsigned char>& bytes);
 
   // i goes from 1 to NumRegistros + 1; anything else is refused.
   bool InsereRegistro(int i, const TRegistroLP& registro);
@@ -80,45 +73,55 @@ class TArquivoDeSerie {
   void AddEvento(std::uint16_t dia, char tipo, double fator);
   void InsEvento(int i, std::uint16_t dia, char tipo, double fator);
   void DelEvento(int i);
-  // Answers false when a read or write failed partway; ErroUltimaOperacao() says
+  // Answers false when a read or write failed partway; errorText() says
   // which records were adjusted.
   bool AplicaEvento(std::uint16_t dia, double fator);
   bool DesaplicaEvento(int i);
   double PegaFatorDeNominalizacao(std::uint16_t dia);
   std::uint16_t DataUltimoEvento();
 
+  // Our additions, free to change: span reads, accessors for callers and the
+  // reason of the last failure. Everything above is fixed by files and callers.
+
+  // Span reads for loaders and exporters: up to `count` records from record
+  // `first` on, in one read; the number read (fewer at the end of the file),
+  // -1 on a read error. The position moves past the last record read.
+  int readRecords(int first, int count, std::vector<TRegistroLP>& records);
+  int readDayRecords(int first, int count, std::vector<TRegistroDia>& records);
+  int readRawRecords(int first, int count, std::vector<unsigned char>& bytes);
+
   // The loaded events list and header (empty / null before LoadHeader).
-  const std::vector<TEvento>& Eventos() const { return eventos_; }
-  int NumEventos() const { return static_cast<int>(eventos_.size()); }
-  bool EventosModificados() const { return modificado_; }
-  bool CabecalhoCarregado() const { return cabecalhoValido_; }
-  unsigned char* Cabecalho() { return cabecalho_.get(); }  // 1000 bytes, once loaded
+  const std::vector<TEvento>& events() const { return events_; }
+  int eventCount() const { return static_cast<int>(events_.size()); }
+  bool eventsModified() const { return modified_; }
+  bool headerLoaded() const { return headerValid_; }
+  unsigned char* header() { return header_.get(); }  // 1000 bytes, once loaded
 
   // Why the last failing operation failed, naming the file ("" after a success).
-  const std::string& ErroUltimaOperacao() const { return erro_; }
+  const std::string& errorText() const { return error_; }
 
  private:
-  bool falha(std::string texto);
-  bool exigeAberto();
-  int registroAtual() const;
-  int registrosNoDisco() const;
-  bool alemDoFim(std::int64_t bytes) const;
+  bool fail(std::string texto);
+  bool requireOpen();
+  int currentRecord() const;
+  int recordsOnDisk() const;
+  bool pastEnd(std::int64_t bytes) const;
   std::string motivo(std::int64_t bytes) const;
-  bool leNaPosicao(void* destino, std::size_t bytes);
-  bool escreveNaPosicao(const void* origem, std::size_t bytes);
-  bool leDia(int i, std::uint16_t& dia);
-  bool moveRegistros(int de, int para, int quantos);
-  std::string caminhoExtras() const;
-  void descartaCabecalho();
+  bool readAt(void* destino, std::size_t bytes);
+  bool writeAt(const void* origem, std::size_t bytes);
+  bool readDay(int i, std::uint16_t& dia);
+  bool moveRecords(int de, int para, int quantos);
+  std::string overflowFilePath() const;
+  void dropHeader();
 
-  platform::File arquivo_;
-  std::unique_ptr<unsigned char[]> cabecalho_;
-  std::vector<TEvento> eventos_;  // capacity kMaximoEventos once loaded
-  bool cabecalhoValido_ = false;
-  std::string cabecalhoDe_;  // the file the header was loaded from
-  bool eventosCarregados_ = false;
-  bool modificado_ = false;
-  std::string erro_;
+  platform::File file_;
+  std::unique_ptr<unsigned char[]> header_;
+  std::vector<TEvento> events_;  // capacity kMaxEvents once loaded
+  bool headerValid_ = false;
+  std::string headerPath_;  // the file the header was loaded from
+  bool eventsLoaded_ = false;
+  bool modified_ = false;
+  std::string error_;
 };
 
 }  // namespace store

@@ -62,30 +62,30 @@ std::string_view semBrancos(std::string_view s) {
   return s.substr(inicio, fim - inicio + 1);
 }
 
-TFeriados carregaFeriados() {
-  TFeriados feriados;
-  feriados.Carregados = true;
+Holidays carregaFeriados() {
+  Holidays feriados;
+  feriados.loaded = true;
   const auto arquivo = localizaArquivoDeFeriados();
   if (!arquivo) return feriados;
   std::string conteudo;
   if (!platform::readWholeFile(*arquivo, conteudo)) return feriados;
-  feriados.ArquivoEncontrado = true;
+  feriados.fileFound = true;
 
   std::string_view resto = conteudo;
-  while (!resto.empty() && feriados.Dias.size() < kMaximoFeriados) {
+  while (!resto.empty() && feriados.days.size() < kMaximoFeriados) {
     const auto fimDaLinha = resto.find('\n');
     const auto linha = resto.substr(0, fimDaLinha);
     resto = fimDaLinha == std::string_view::npos ? std::string_view{} : resto.substr(fimDaLinha + 1);
     const auto valor = platform::parseInt(semBrancos(linha));
-    if (valor && *valor >= 0 && *valor <= 0xFFFF) feriados.Dias.push_back(static_cast<std::uint16_t>(*valor));
+    if (valor && *valor >= 0 && *valor <= 0xFFFF) feriados.days.push_back(static_cast<std::uint16_t>(*valor));
   }
-  std::sort(feriados.Dias.begin(), feriados.Dias.end());
-  feriados.Dias.erase(std::unique(feriados.Dias.begin(), feriados.Dias.end()), feriados.Dias.end());
+  std::sort(feriados.days.begin(), feriados.days.end());
+  feriados.days.erase(std::unique(feriados.days.begin(), feriados.days.end()), feriados.days.end());
   return feriados;
 }
 
-TFeriados& feriadosDoProcesso() {
-  static TFeriados feriados;
+Holidays& feriadosDoProcesso() {
+  static Holidays feriados;
   return feriados;
 }
 
@@ -165,7 +165,7 @@ std::uint16_t TextoParaData(std::string_view texto) {
 
 int DiasUteisEntre(std::uint16_t a, std::uint16_t b) {
   if (b < a) return 0;
-  const auto& feriados = Feriados();
+  const auto& feriados = holidays();
   int conta = 0;
   const int fim = DiaDaSemana(b);
   for (int w = DiaDaSemana(a); w != fim;) {
@@ -174,7 +174,7 @@ int DiasUteisEntre(std::uint16_t a, std::uint16_t b) {
   }
   conta += 5 * ((b - a) / 7);
   // A holiday on a weekend or listed twice must not take off a second day.
-  for (const auto h : feriados.Dias) {
+  for (const auto h : feriados.days) {
     if (h > a && h <= b && DiaUtil(h)) --conta;
   }
   return conta;
@@ -185,25 +185,25 @@ int HoraMinutoAtual() {
   return agora.hour * 100 + agora.minute;
 }
 
-const TFeriados& Feriados() {
+const Holidays& holidays() {
   auto& feriados = feriadosDoProcesso();
-  if (!feriados.Carregados) feriados = carregaFeriados();
+  if (!feriados.loaded) feriados = carregaFeriados();
   return feriados;
 }
 
-void DescartaFeriados() { feriadosDoProcesso() = TFeriados{}; }
+void forgetHolidays() { feriadosDoProcesso() = Holidays{}; }
 
-void AtualizaHoje() {
+void updateToday() {
   const auto agora = platform::now();
   Hoje = CodificaData(static_cast<std::uint16_t>(agora.day), static_cast<std::uint16_t>(agora.month),
                       static_cast<std::uint16_t>(agora.year));
   HojeDiaUtil = DiaUtil(Hoje);
 }
 
-void InicializaCalendario(bool letrasDoMercado) {
-  AtualizaHoje();
-  for (std::size_t i = 0; i < RotulosDosMeses.size(); ++i)
-    RotulosDosMeses[i] = letrasDoMercado ? std::string(1, kLetrasDoMercado[i]) : std::string(kRotulosPadrao[i]);
+void initCalendar(bool letrasDoMercado) {
+  updateToday();
+  for (std::size_t i = 0; i < monthLabels.size(); ++i)
+    monthLabels[i] = letrasDoMercado ? std::string(1, kLetrasDoMercado[i]) : std::string(kDefaultMonthLabels[i]);
 }
 
 }  // namespace store

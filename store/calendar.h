@@ -39,19 +39,19 @@ int HoraMinutoAtual();
 // The holiday list, read from "FERIADOS.DAT" (any letter case) in the current
 // directory, else in the suite's configuration folder, on first need and never
 // again. A missing file means no holidays.
-struct TFeriados {
-  bool Carregados = false;  // set by the first load, even when the file is missing
-  bool ArquivoEncontrado = false;
-  std::vector<std::uint16_t> Dias;  // at most 100, ascending, without repeats
+struct Holidays {
+  bool loaded = false;  // set by the first load, even when the file is missing
+  bool fileFound = false;
+  std::vector<std::uint16_t> days;  // at most 100, ascending, without repeats
 };
-const TFeriados& Feriados();
+const Holidays& holidays();
 // Forgets the list, so that the next need reads the file again.
-void DescartaFeriados();
+void forgetHolidays();
 
 // Start-up: Hoje and HojeDiaUtil from the local date, and the month labels
 // (market letters F, G, H, ... when `letrasDoMercado`, else "Ja", "Fv", ...).
-void InicializaCalendario(bool letrasDoMercado);
+void initCalendar(bool letrasDoMercado);
 // Recomputes Hoje and HojeDiaUtil (a clock that crosses midnight).
-void AtualizaHoje();
+void updateToday();
 
 }  // namespace store

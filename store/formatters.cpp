@@ -9,34 +9,34 @@
 namespace store {
 namespace {
 
-std::optional<TSeparadores>& separadoresDefinidos() {
-  static std::optional<TSeparadores> separadores;
+std::optional<NumberSeparators>& separadoresDefinidos() {
+  static std::optional<NumberSeparators> separadores;
   return separadores;
 }
 
 // formatFixed writes "."; texts for the user carry the program's separator.
 std::string comVirgulaDoPrograma(std::string texto) {
-  std::replace(texto.begin(), texto.end(), '.', SeparadoresDoPrograma().Decimal);
+  std::replace(texto.begin(), texto.end(), '.', programSeparators().decimal);
   return texto;
 }
 
 }  // namespace
 
-TSeparadores SeparadoresDoPrograma() {
+NumberSeparators programSeparators() {
   auto& definidos = separadoresDefinidos();
   if (!definidos) {
     // Read once: the formatters run per cell of large exports.
     const auto usuario = platform::userSeparators();
-    definidos = TSeparadores{usuario.decimal, usuario.thousands};
+    definidos = NumberSeparators{usuario.decimal, usuario.thousands};
   }
   return *definidos;
 }
 
-void DefineSeparadores(char decimal, char milhar) { separadoresDefinidos() = TSeparadores{decimal, milhar}; }
+void setSeparators(char decimal, char milhar) { separadoresDefinidos() = NumberSeparators{decimal, milhar}; }
 
-void UsaSeparadoresDoUsuario() { separadoresDefinidos().reset(); }
+void useUserSeparators() { separadoresDefinidos().reset(); }
 
-void FormataValorEm(std::string& texto, double valor) {
+void formatValueInto(std::string& texto, double valor) {
   const double m = std::fabs(valor);
   if (valor == 0) return platform::appendFixed(texto, valor, 2, 6);
   if (m > 1e8 || m < 0.001) return platform::appendScientific(texto, valor, 2, 4, 11);
@@ -57,7 +57,7 @@ void FormataValorEm(std::string& texto, double valor) {
 
 std::string FormataValor(double valor) {
   std::string texto;
-  FormataValorEm(texto, valor);
+  formatValueInto(texto, valor);
   return texto;
 }
 
@@ -96,7 +96,7 @@ std::string FormataComSinal(double valor) {
 std::string FormataCientifico(double valor) { return platform::formatScientific(valor, 6, 4, 15); }
 
 std::string FormataEnxuto(double valor) {
-  const char virgula = SeparadoresDoPrograma().Decimal;
+  const char virgula = programSeparators().decimal;
   auto texto = comVirgulaDoPrograma(platform::formatFixed(valor, 5));
   if (texto.find(virgula) == std::string::npos) return texto;
   texto.erase(texto.find_last_not_of('0') + 1);
@@ -120,8 +120,8 @@ std::string FormataFracao(double valor) {
 }
 
 std::string FormataMilhar(double valor) {
-  const auto separadores = SeparadoresDoPrograma();
-  return platform::formatGrouped(valor, 2, separadores.Decimal, separadores.Milhar, 8);
+  const auto separadores = programSeparators();
+  return platform::formatGrouped(valor, 2, separadores.decimal, separadores.thousands, 8);
 }
 
 }  // namespace store

@@ -8,20 +8,20 @@ namespace store {
 
 // The program's separators: the user's by default; a program that wants fixed
 // ones sets them at start.
-struct TSeparadores {
-  char Decimal = '.';
-  char Milhar = ',';
+struct NumberSeparators {
+  char decimal = '.';
+  char thousands = ',';
 };
-TSeparadores SeparadoresDoPrograma();
-void DefineSeparadores(char decimal, char milhar);
+NumberSeparators programSeparators();
+void setSeparators(char decimal, char milhar);
 // Back to the user's separators, read again at the next use.
-void UsaSeparadoresDoUsuario();
+void useUserSeparators();
 
 // Decimals by magnitude in at least 6 characters; scientific in 11 characters
 // above 1E8 or below 0.001 (" 1.50E+0009").
 std::string FormataValor(double valor);
 // FormataValor appended to `texto`, for export loops that write many cells.
-void FormataValorEm(std::string& texto, double valor);
+void formatValueInto(std::string& texto, double valor);
 // Decimals by magnitude, trimmed, "+" in front of values above zero.
 std::string FormataVariacao(double valor);
 // G, M or K suffix for large values, in at least 5 characters before the suffix.

@@ -18,7 +18,7 @@ std::optional<int> digitos(std::string_view texto, std::size_t minimo, std::size
 
 }  // namespace
 
-std::optional<std::uint16_t> NumeroDaDataReal(int dia, int mes, int ano) {
+std::optional<std::uint16_t> dayNumberOfDate(int dia, int mes, int ano) {
   using namespace std::chrono;
   // The calendar types keep only the low bits of what they are given: out-of-range
   // parts must not wrap into valid ones.
@@ -30,7 +30,7 @@ std::optional<std::uint16_t> NumeroDaDataReal(int dia, int mes, int ano) {
   return static_cast<std::uint16_t>(numero);
 }
 
-std::optional<DataCompleta> LeDataCompleta(std::string_view texto) {
+std::optional<FullDate> parseFullDate(std::string_view texto) {
   const auto barra = texto.find('/');
   const auto outraBarra = barra == std::string_view::npos ? barra : texto.find('/', barra + 1);
   if (outraBarra == std::string_view::npos) return std::nullopt;
@@ -38,9 +38,9 @@ std::optional<DataCompleta> LeDataCompleta(std::string_view texto) {
   const auto mes = digitos(texto.substr(barra + 1, outraBarra - barra - 1), 1, 2);
   const auto ano = digitos(texto.substr(outraBarra + 1), 4, 4);
   if (!dia || !mes || !ano) return std::nullopt;
-  const auto numero = NumeroDaDataReal(*dia, *mes, *ano);
+  const auto numero = dayNumberOfDate(*dia, *mes, *ano);
   if (!numero) return std::nullopt;
-  return DataCompleta{*dia, *mes, *ano, *numero};
+  return FullDate{*dia, *mes, *ano, *numero};
 }
 
 }  // namespace store

@@ -8,22 +8,22 @@
 
 namespace store {
 
-struct DataCompleta {
-  int Dia = 0;
-  int Mes = 0;
-  int Ano = 0;
-  std::uint16_t Numero = 0;  // the day number
+struct FullDate {
+  int day = 0;
+  int month = 0;
+  int year = 0;
+  std::uint16_t dayNumber = 0;  // the day number
 };
 
 // How to type one, for messages about a date that was refused.
-inline constexpr const char* kFormaDaDataCompleta = "use DD/MM/AAAA, de 31/12/1899 a 04/06/2079";
+inline constexpr const char* kFullDateForm = "use DD/MM/AAAA, de 31/12/1899 a 04/06/2079";
 
 // The day number of a real date; nullopt for a date that does not exist or that
 // falls outside 31/12/1899 (day 1) to 04/06/2079 (day 65535).
-std::optional<std::uint16_t> NumeroDaDataReal(int dia, int mes, int ano);
+std::optional<std::uint16_t> dayNumberOfDate(int dia, int mes, int ano);
 
 // One or two digits for the day and the month and four for the year, separated
-// by "/" and nothing else around; nullopt for other texts and as NumeroDaDataReal.
-std::optional<DataCompleta> LeDataCompleta(std::string_view texto);
+// by "/" and nothing else around; nullopt for other texts and as dayNumberOfDate.
+std::optional<FullDate> parseFullDate(std::string_view texto);
 
 }  // namespace store

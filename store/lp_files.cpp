@@ -5,7 +5,7 @@
 #include "store/arquivo_de_serie.h"
 #include "store/process_values.h"
 #include "store/settings.h"
-#include "store/texto_curto.h"
+#include "store/short_text.h"
 
 namespace store {
 namespace {
@@ -13,14 +13,14 @@ namespace {
 constexpr std::size_t kMaximoNomeDaSerie = 40;
 
 // The record of that day, read from the asset's file.
-int leDia(const std::string& ativo, std::uint16_t dia, TRegistroLP& registro) {
+int readDay(const std::string& ativo, std::uint16_t dia, TRegistroLP& registro) {
   TArquivoDeSerie arquivo;
-  arquivo.AbreArquivo(CompletaNomeLP(ativo), TArquivoDeSerie::Acesso::SomenteLeitura);
-  if (!arquivo.Aberto) return LP_SEM_ARQUIVO;
+  arquivo.AbreArquivo(CompletaNomeLP(ativo), TArquivoDeSerie::Access::ReadOnly);
+  if (!arquivo.Aberto) return kLpNoFile;
   arquivo.SeekDia(dia);
   const bool achou = arquivo.LeRegistroCompleto(registro) && registro.Data == dia;
   arquivo.FechaArquivo();
-  return achou ? LP_OK : LP_SEM_DIA;
+  return achou ? kLpOk : kLpNoDay;
 }
 
 }  // namespace
@@ -30,20 +30,20 @@ int ContaRegistrosLP(const std::string& path) {
   const auto achado = platform::findCaseInsensitive(path);
   if (!arquivo.open(achado ? *achado : std::filesystem::path(path), platform::OpenMode::Read)) return 0;
   const auto tamanho = arquivo.size();
-  return tamanho < 0 ? 0 : RegistrosNoTamanho(tamanho);
+  return tamanho < 0 ? 0 : recordCountForSize(tamanho);
 }
 
 std::string NomeDaSerie(const std::string& path) {
   const std::string nome = platform::windowsFileName(path);
-  return PrimeirosCaracteres(nome.substr(0, nome.find('.')), kMaximoNomeDaSerie);
+  return firstCharacters(nome.substr(0, nome.find('.')), kMaximoNomeDaSerie);
 }
 
 std::string CompletaNomeLP(const std::string& nome) { return CompletaNomeComDiretorio(nome, ".LP", DiretorioLP); }
 
 int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor) {
   TRegistroLP r;
-  const int resultado = leDia(ativo, dia, r);
-  if (resultado != LP_OK) return resultado;
+  const int resultado = readDay(ativo, dia, r);
+  if (resultado != kLpOk) return resultado;
   switch (campo) {
     case 1: valor = r.Fechamento; break;
     case 2: valor = r.Abertura; break;
@@ -55,21 +55,21 @@ int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double&
     case 8: valor = r.Data; break;
     default: break;
   }
-  return LP_OK;
+  return kLpOk;
 }
 
 int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo, double& minimo,
                    double& fechamento, double& numNeg, double& volume) {
   TRegistroLP r;
-  const int resultado = leDia(ativo, dia, r);
-  if (resultado != LP_OK) return resultado;
+  const int resultado = readDay(ativo, dia, r);
+  if (resultado != kLpOk) return resultado;
   abertura = r.Abertura;
   maximo = r.Maximo;
   minimo = r.Minimo;
   fechamento = r.Fechamento;
   numNeg = r.NumNeg;
   volume = r.Volume;
-  return LP_OK;
+  return kLpOk;
 }
 
 }  // namespace store

@@ -16,11 +16,11 @@ std::string NomeDaSerie(const std::string& path);
 std::string CompletaNomeLP(const std::string& nome);
 
 // Results of ValorLPDoDia and ValoresLPDoDia.
-enum ResultadoLP : int { LP_OK = 0, LP_SEM_ARQUIVO = 1, LP_SEM_DIA = 2 };
+enum LpResult : int { kLpOk = 0, kLpNoFile = 1, kLpNoDay = 2 };
 
 // Field codes: 1 Fechamento, 2 Abertura, 3 Maximo, 4 Minimo, 5 Volume, 6 Medio,
 // 7 NumNeg, 8 Data; any other code stores nothing and answers 0.
-// The out values are left untouched unless the answer is LP_OK.
+// The out values are left untouched unless the answer is kLpOk.
 int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor);
 int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo, double& minimo,
                    double& fechamento, double& numNeg, double& volume);

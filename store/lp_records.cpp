@@ -22,62 +22,62 @@ constexpr int kReservado = 28;
 
 }  // namespace
 
-int RegistrosNoTamanho(std::int64_t tamanho) {
-  const std::int64_t n = (tamanho - kTamanhoCabecalho) / kTamanhoRegistro;
+int recordCountForSize(std::int64_t tamanho) {
+  const std::int64_t n = (tamanho - kHeaderSize) / kRecordSize;
   // One below the largest int, so that NumRegistros + 1 is still an int.
   return static_cast<int>(
       std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1));
 }
 
-TRegistroLP DecodificaRegistro(const unsigned char* b) {
+TRegistroLP decodeRecord(const unsigned char* b) {
   TRegistroLP r;
-  r.Data = Le16(b + kData);
-  r.NumNeg = Le16(b + kNumNeg);
-  r.Maximo = ShortRealParaSingle(b + kMaximo);
-  r.Minimo = ShortRealParaSingle(b + kMinimo);
-  r.Fechamento = ShortRealParaSingle(b + kFechamento);
-  r.Medio = ShortRealParaSingle(b + kMedio);
-  r.Abertura = ShortRealParaSingle(b + kAbertura);
-  r.Volume = ShortRealParaSingle(b + kVolume);
+  r.Data = readLe16(b + kData);
+  r.NumNeg = readLe16(b + kNumNeg);
+  r.Maximo = shortRealToSingle(b + kMaximo);
+  r.Minimo = shortRealToSingle(b + kMinimo);
+  r.Fechamento = shortRealToSingle(b + kFechamento);
+  r.Medio = shortRealToSingle(b + kMedio);
+  r.Abertura = shortRealToSingle(b + kAbertura);
+  r.Volume = shortRealToSingle(b + kVolume);
   return r;
 }
 
-TRegistroDia DecodificaRegistroDia(const unsigned char* b) {
+TRegistroDia decodeDayRecord(const unsigned char* b) {
   TRegistroDia r;
-  r.Data = Le16(b + kData);
-  r.Abertura = ShortRealParaSingle(b + kAbertura);
-  r.Maximo = ShortRealParaSingle(b + kMaximo);
-  r.Minimo = ShortRealParaSingle(b + kMinimo);
-  r.Fechamento = ShortRealParaSingle(b + kFechamento);
-  r.Volume = ShortRealParaSingle(b + kVolume);
-  r.NumNeg = static_cast<float>(Le16(b + kNumNeg));
+  r.Data = readLe16(b + kData);
+  r.Abertura = shortRealToSingle(b + kAbertura);
+  r.Maximo = shortRealToSingle(b + kMaximo);
+  r.Minimo = shortRealToSingle(b + kMinimo);
+  r.Fechamento = shortRealToSingle(b + kFechamento);
+  r.Volume = shortRealToSingle(b + kVolume);
+  r.NumNeg = static_cast<float>(readLe16(b + kNumNeg));
   r.Valido = r.Maximo != 0.0f ? 1 : 0;
   return r;
 }
 
-void CodificaRegistro(const TRegistroLP& r, unsigned char* b) {
-  Poe16(r.Data, b + kData);
-  Poe16(r.NumNeg, b + kNumNeg);
-  SingleParaShortReal(r.Maximo, b + kMaximo);
-  SingleParaShortReal(r.Minimo, b + kMinimo);
-  SingleParaShortReal(r.Fechamento, b + kFechamento);
-  SingleParaShortReal(r.Medio, b + kMedio);
-  SingleParaShortReal(r.Abertura, b + kAbertura);
-  SingleParaShortReal(r.Volume, b + kVolume);
-  std::memset(b + kReservado, 0, kTamanhoRegistro - kReservado);
+void encodeRecord(const TRegistroLP& r, unsigned char* b) {
+  writeLe16(r.Data, b + kData);
+  writeLe16(r.NumNeg, b + kNumNeg);
+  singleToShortReal(r.Maximo, b + kMaximo);
+  singleToShortReal(r.Minimo, b + kMinimo);
+  singleToShortReal(r.Fechamento, b + kFechamento);
+  singleToShortReal(r.Medio, b + kMedio);
+  singleToShortReal(r.Abertura, b + kAbertura);
+  singleToShortReal(r.Volume, b + kVolume);
+  std::memset(b + kReservado, 0, kRecordSize - kReservado);
 }
 
-TEvento DecodificaEvento(const unsigned char* b) {
+TEvento decodeEvent(const unsigned char* b) {
   TEvento e;
   e.Tipo = b[0];
-  e.Data = Le16(b + 1);
+  e.Data = readLe16(b + 1);
   std::copy(b + 3, b + 7, e.Fator.begin());
   return e;
 }
 
-void CodificaEvento(const TEvento& e, unsigned char* b) {
+void encodeEvent(const TEvento& e, unsigned char* b) {
   b[0] = e.Tipo;
-  Poe16(e.Data, b + 1);
+  writeLe16(e.Data, b + 1);
   std::copy(e.Fator.begin(), e.Fator.end(), b + 3);
 }
 

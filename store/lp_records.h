@@ -15,7 +15,7 @@ struct TRegistroLP {
   float Minimo = 0;
   float Fechamento = 0;
   float Abertura = 0;
-  float Reservado = 0;  // never read from nor written to the file
+  float Spare = 0;  // never read from nor written to the file
   float Medio = 0;
   float Volume = 0;
 
@@ -47,36 +47,36 @@ struct TEvento {
 };
 
 // The file's layout.
-inline constexpr int kTamanhoCabecalho = 1000;
-inline constexpr int kTamanhoRegistro = 32;
-inline constexpr std::uint16_t kNumeroMagico = 12345;
-inline constexpr int kEventosNoCabecalho = 120;
-inline constexpr int kMaximoEventos = 3000;
-inline constexpr int kTamanhoEvento = 7;
+inline constexpr int kHeaderSize = 1000;
+inline constexpr int kRecordSize = 32;
+inline constexpr std::uint16_t kMagicNumber = 12345;
+inline constexpr int kHeaderEventSlots = 120;
+inline constexpr int kMaxEvents = 3000;
+inline constexpr int kEventSize = 7;
 
 // Header offsets.
-inline constexpr int kPosNumEventos = 2;
-inline constexpr int kPosEventos = 3;
-inline constexpr int kPosAjustaVolume = 998;  // nonzero: AplicaEvento divides Volume
-inline constexpr int kPosAjustaPrecos = 999;  // nonzero: AplicaEvento divides the prices
+inline constexpr int kEventCountOffset = 2;
+inline constexpr int kEventsOffset = 3;
+inline constexpr int kAdjustVolumeOffset = 998;  // nonzero: AplicaEvento divides Volume
+inline constexpr int kAdjustPricesOffset = 999;  // nonzero: AplicaEvento divides the prices
 
-using RegistroDisco = unsigned char[kTamanhoRegistro];
+using RawRecord = unsigned char[kRecordSize];
 
 // Byte position of record i (1-based).
-inline constexpr std::int64_t PosicaoDoRegistro(int i) {
-  return kTamanhoCabecalho + std::int64_t{kTamanhoRegistro} * (std::int64_t{i} - 1);
+inline constexpr std::int64_t recordOffset(int i) {
+  return kHeaderSize + std::int64_t{kRecordSize} * (std::int64_t{i} - 1);
 }
 // The record count of a file of that size: (size - 1000) / 32 truncated toward
 // zero, so negative below 969 bytes; kept within int for absurd sizes.
-int RegistrosNoTamanho(std::int64_t tamanho);
+int recordCountForSize(std::int64_t tamanho);
 
 // Decoding and encoding of the 32 bytes (no file access).
-TRegistroLP DecodificaRegistro(const unsigned char* bytes);
-TRegistroDia DecodificaRegistroDia(const unsigned char* bytes);
-void CodificaRegistro(const TRegistroLP& registro, unsigned char* bytes);
+TRegistroLP decodeRecord(const unsigned char* bytes);
+TRegistroDia decodeDayRecord(const unsigned char* bytes);
+void encodeRecord(const TRegistroLP& registro, unsigned char* bytes);
 
 // The 7 bytes of an event entry, as in the header and the overflow file.
-TEvento DecodificaEvento(const unsigned char* bytes);
-void CodificaEvento(const TEvento& evento, unsigned char* bytes);
+TEvento decodeEvent(const unsigned char* bytes);
+void encodeEvent(const TEvento& evento, unsigned char* bytes);
 
 }  // namespace store

@@ -7,9 +7,9 @@ std::string ChaveDoPrograma;
 std::uint16_t Hoje = 0;
 bool HojeDiaUtil = false;
 bool VirgulaDecimal = false;
-std::array<std::string, 12> RotulosDosMeses = [] {
+std::array<std::string, 12> monthLabels = [] {
   std::array<std::string, 12> rotulos;
-  for (std::size_t i = 0; i < rotulos.size(); ++i) rotulos[i] = kRotulosPadrao[i];
+  for (std::size_t i = 0; i < rotulos.size(); ++i) rotulos[i] = kDefaultMonthLabels[i];
   return rotulos;
 }();
 

@@ -18,8 +18,8 @@ extern bool HojeDiaUtil;
 // True when the user's decimal separator is a comma (series text dumps use it).
 extern bool VirgulaDecimal;
 // Month labels, January first: "Ja", "Fv", ... or the market letters F, G, H, ...
-extern std::array<std::string, 12> RotulosDosMeses;
-inline constexpr std::array<std::string_view, 12> kRotulosPadrao = {"Ja", "Fv", "Mr", "Ab", "Ma", "Jn",
-                                                                    "Jl", "Ag", "St", "Ou", "Nv", "Dz"};
+extern std::array<std::string, 12> monthLabels;
+inline constexpr std::array<std::string_view, 12> kDefaultMonthLabels = {"Ja", "Fv", "Mr", "Ab", "Ma", "Jn",
+                                                                         "Jl", "Ag", "St", "Ou", "Nv", "Dz"};
 
 }  // namespace store

@@ -20,7 +20,9 @@ constexpr std::string_view kSecaoDoPerfil = "ZODE";
 constexpr std::string_view kValorDoDiretorio = "DiretorioSeriesLP";
 
 // Settings kept by the Windows programs may name the maker's folders on C:.
-std::string diretorioDaConfiguracao(const std::string& valor) { return ComBarraFinal(platform::mapMakerFolder(valor)); }
+std::string diretorioDaConfiguracao(const std::string& valor) {
+  return withTrailingSlash(platform::mapMakerFolder(valor));
+}
 
 bool virgulaDecimalDoUsuario() {
   // The profile's own value decides when present (", " is not a comma); the
@@ -32,7 +34,7 @@ bool virgulaDecimalDoUsuario() {
 
 }  // namespace
 
-std::string ChaveDoProgramaPara(std::string_view executavel) {
+std::string programKeyFor(std::string_view executavel) {
   auto nome = platform::windowsFileName(executavel);
   nome = nome.substr(0, nome.find('.'));
   if (nome.empty()) throw EStoreError("DWexRegistry.GetVORKeyPath - AppName vazio!!");
@@ -84,26 +86,26 @@ std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view ext
   const auto arquivo = inicioDoArquivo == std::string::npos ? caminho : caminho.substr(inicioDoArquivo + 1);
   if (arquivo.find('.') == std::string::npos) caminho += extensao;
   if (platform::isPath(caminho)) return caminho;
-  return ComBarraFinal(std::string(diretorio)) + caminho;
+  return withTrailingSlash(std::string(diretorio)) + caminho;
 }
 
-std::string ComBarraFinal(std::string diretorio) {
+std::string withTrailingSlash(std::string diretorio) {
   if (!diretorio.empty() && diretorio.back() != '/') diretorio += '/';
   return diretorio;
 }
 
-void InicializaPrograma(std::string_view argv0, OrigemDoDiretorioLP origem) {
-  ChaveDoPrograma = ChaveDoProgramaPara(argv0);
-  DiretorioLP = diretorioDaConfiguracao(origem == OrigemDoDiretorioLP::Registro ? LeTextoRegistro(kValorDoDiretorio)
-                                                                                : LeTextoPerfil(kValorDoDiretorio));
+void InicializaPrograma(std::string_view argv0, LpDirectorySource origem) {
+  ChaveDoPrograma = programKeyFor(argv0);
+  DiretorioLP = diretorioDaConfiguracao(origem == LpDirectorySource::Registry ? LeTextoRegistro(kValorDoDiretorio)
+                                                                              : LeTextoPerfil(kValorDoDiretorio));
   VirgulaDecimal = virgulaDecimalDoUsuario();
   bool letrasDoMercado = false;
   LeChavePerfil("LetrasDoMercado", letrasDoMercado);
-  InicializaCalendario(letrasDoMercado);
+  initCalendar(letrasDoMercado);
 }
 
-bool DefineDiretorioLP(std::string_view diretorio) {
-  DiretorioLP = ComBarraFinal(std::string(diretorio));
+bool setLpDirectory(std::string_view diretorio) {
+  DiretorioLP = withTrailingSlash(std::string(diretorio));
   return GravaTextoRegistro(kValorDoDiretorio, DiretorioLP);
 }
 

@@ -9,7 +9,7 @@ namespace store {
 
 // "Software\Quorvel\" followed by the executable's file name up to its first ".".
 // Raises EStoreError when that name is empty (the program cannot start).
-std::string ChaveDoProgramaPara(std::string_view executavel);
+std::string programKeyFor(std::string_view executavel);
 
 // Registry values under ChaveDoPrograma. Reads give the empty text or the default
 // when the key or value is missing or of another type; writes create the key and
@@ -32,16 +32,16 @@ std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view ext
 
 // Where a program keeps its LP directory: the registry value DiretorioSeriesLP
 // (lpsheet, lpforge, lpbulk) or the ZODE profile value of that name (lpcharts).
-enum class OrigemDoDiretorioLP { Registro, Perfil };
+enum class LpDirectorySource { Registry, Profile };
 
 // Called by every LP program before its main window: ChaveDoPrograma from argv[0],
 // DiretorioLP, VirgulaDecimal, the month labels and today's day number.
-void InicializaPrograma(std::string_view argv0, OrigemDoDiretorioLP origem);
+void InicializaPrograma(std::string_view argv0, LpDirectorySource origem);
 
 // A directory text with "/" at its end; an empty one stays empty.
-std::string ComBarraFinal(std::string diretorio);
+std::string withTrailingSlash(std::string diretorio);
 
 // Sets DiretorioLP and stores it in the registry; false when it was not stored.
-bool DefineDiretorioLP(std::string_view diretorio);
+bool setLpDirectory(std::string_view diretorio);
 
 }  // namespace store

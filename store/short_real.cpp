@@ -16,7 +16,7 @@ std::uint32_t singleBits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 }  // namespace
 
-void SingleParaShortReal(float value, std::uint8_t* out) {
+void singleToShortReal(float value, std::uint8_t* out) {
   if (std::isnan(value) || std::fabs(value) < kSmallestShortReal) {
     std::memset(out, 0, 4);
     return;
@@ -42,13 +42,13 @@ void SingleParaShortReal(float value, std::uint8_t* out) {
   }
 }
 
-ShortReal SingleParaShortReal(float value) {
+ShortReal singleToShortReal(float value) {
   ShortReal r{};
-  SingleParaShortReal(value, r.data());
+  singleToShortReal(value, r.data());
   return r;
 }
 
-double ArredondaReal48(double value) {
+double roundToReal48(double value) {
   if (value == 0.0 || !std::isfinite(value)) return value;
   int exponent = 0;
   const double mantissa = std::frexp(value, &exponent);  // 0.5 <= |m| < 1
@@ -57,17 +57,17 @@ double ArredondaReal48(double value) {
   return std::ldexp(scaled, exponent - 40);
 }
 
-ShortReal FatorParaShortReal(double factor) {
-  const double rounded = ArredondaReal48(factor);
+ShortReal factorToShortReal(double factor) {
+  const double rounded = roundToReal48(factor);
   if (rounded == 0.0 || !std::isfinite(rounded)) return ShortReal{};
   // Truncating the 39-bit fraction to 23 bits is truncating the value toward zero
   // to 24 significant bits.
   int exponent = 0;
   const double mantissa = std::frexp(rounded, &exponent);
   const double truncated = std::ldexp(std::trunc(std::ldexp(mantissa, 24)), exponent - 24);
-  return SingleParaShortReal(static_cast<float>(truncated));
+  return singleToShortReal(static_cast<float>(truncated));
 }
 
-double ShortRealParaFator(const std::uint8_t* bytes) { return ShortRealParaSingle(bytes); }
+double shortRealToFactor(const std::uint8_t* bytes) { return shortRealToSingle(bytes); }
 
 }  // namespace store

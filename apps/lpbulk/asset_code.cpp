@@ -1,6 +1,6 @@
 #include "apps/lpbulk/asset_code.h"
 
-#include "store/texto_curto.h"
+#include "store/short_text.h"
 
 namespace lpbulk {
 namespace {
@@ -12,7 +12,7 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 std::string assetCode(std::string_view line) {
   while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
   while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
-  return store::MaiusculasAscii(line);
+  return store::toUpperAscii(line);
 }
 
 std::vector<std::string> assetCodes(const std::vector<std::string>& lines) {

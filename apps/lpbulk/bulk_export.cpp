@@ -168,7 +168,7 @@ class Table {
       }
       for (std::size_t i = 0; i < k; ++i) {
         line += '\t';
-        store::FormataValorEm(line, values[a * k + i]);
+        store::formatValueInto(line, values[a * k + i]);
       }
     }
   }
@@ -196,7 +196,7 @@ bool writeBulkTable(const BulkExportRequest& request, TableOutput& output, BulkE
     return false;
   }
   if (table.write(output, summary, progress)) return true;
-  error = output.failure();
+  error = output.errorText();
   return false;
 }
 
@@ -215,7 +215,7 @@ bool exportBulkTable(const BulkExportRequest& request, const std::filesystem::pa
   struct WriterOutput : TableOutput {
     explicit WriterOutput(platform::AtomicFileWriter& w) : writer(w) {}
     bool write(std::string_view bytes) override { return writer.write(bytes); }
-    std::string failure() const override { return writer.errorText(); }
+    const std::string& errorText() const override { return writer.errorText(); }
     platform::AtomicFileWriter& writer;
   } output(writer);
   if (!table.write(output, summary, progress) || !writer.commit()) {

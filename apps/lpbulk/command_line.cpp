@@ -20,11 +20,10 @@ using platform::UsageError;
 
 std::uint16_t dayOption(const QCommandLineParser& parser, const QString& name) {
   const std::string text = parser.value(name).toStdString();
-  const auto date = store::LeDataCompleta(text);
+  const auto date = store::parseFullDate(text);
   if (!date)
-    throw UsageError("--" + name.toStdString() + ": data inválida \"" + text + "\" (" + store::kFormaDaDataCompleta +
-                     ")");
-  return date->Numero;
+    throw UsageError("--" + name.toStdString() + ": data inválida \"" + text + "\" (" + store::kFullDateForm + ")");
+  return date->dayNumber;
 }
 
 std::vector<ValueItem> fieldsOption(const QCommandLineParser& parser) {

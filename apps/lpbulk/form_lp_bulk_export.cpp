@@ -71,7 +71,7 @@ void TFormLPBulkExport::closeEvent(QCloseEvent* event) {
 
 void TFormLPBulkExport::BExportaClick() {
   // The setting is best effort: the export itself uses the directory in memory.
-  store::DefineDiretorioLP(EdDirLPs->text().toStdString());
+  store::setLpDirectory(EdDirLPs->text().toStdString());
   if (!DlgSaveTXT->execute()) return;
 
   BulkExportRequest request;

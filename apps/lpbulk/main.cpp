@@ -16,7 +16,7 @@ namespace {
 int commandLine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   try {
-    store::InicializaPrograma(argv[0], store::OrigemDoDiretorioLP::Registro);
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
   } catch (const std::exception& e) {
     std::cerr << "lpbulk: " << e.what() << "\n";
     return lpbulk::kExitFailure;
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::installQtPlatform(app);
   try {
-    store::InicializaPrograma(argv[0], store::OrigemDoDiretorioLP::Registro);
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
   } catch (const std::exception& e) {
     platform::dialogs().showMessage(platform::MessageKind::Error, "lpbulk", e.what());
     return 1;

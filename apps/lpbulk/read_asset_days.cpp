@@ -29,7 +29,7 @@ bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days,
                    std::span<float> values, std::span<std::uint8_t> present) {
   std::fill(present.begin(), present.end(), std::uint8_t{0});
   store::TArquivoDeSerie file;
-  file.AbreArquivo(path, store::TArquivoDeSerie::Acesso::SomenteLeitura);
+  file.AbreArquivo(path, store::TArquivoDeSerie::Access::ReadOnly);
   if (!file.Aberto) return false;
   if (days.empty()) {
     file.FechaArquivo();
@@ -41,7 +41,7 @@ bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days,
   std::vector<store::TRegistroLP> records;
   std::size_t d = 0;
   for (int next = firstRecordFrom(file, days.front()); d < days.size();) {
-    const int read = file.LeRegistros(next, span, records);
+    const int read = file.readRecords(next, span, records);
     if (read <= 0) break;  // end of file; an unreadable span leaves its days empty
     next += read;
     for (const auto& record : records) {

@@ -8,7 +8,7 @@ namespace lpbulk {
 
 bool StandardOutput::write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
-  failure_ = std::string("Erro na gravação da saída padrão: ") + std::strerror(errno);
+  error_ = std::string("Erro na gravação da saída padrão: ") + std::strerror(errno);
   return false;
 }
 

@@ -7,10 +7,10 @@ namespace lpbulk {
 class StandardOutput : public TableOutput {
  public:
   bool write(std::string_view bytes) override;
-  std::string failure() const override { return failure_; }
+  const std::string& errorText() const override { return error_; }
 
  private:
-  std::string failure_;
+  std::string error_;
 };
 
 }  // namespace lpbulk

@@ -9,8 +9,8 @@ class TableOutput {
  public:
   virtual ~TableOutput() = default;
   virtual bool write(std::string_view bytes) = 0;
-  // Why the last write failed, naming the file.
-  virtual std::string failure() const = 0;
+  // Why the last write failed, naming the file ("" while none has).
+  virtual const std::string& errorText() const = 0;
 };
 
 }  // namespace lpbulk

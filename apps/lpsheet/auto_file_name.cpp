@@ -1,7 +1,7 @@
 #include "apps/lpsheet/auto_file_name.h"
 
 #include "store/calendar.h"
-#include "store/data_em_texto.h"
+#include "store/day_number_text.h"
 #include "store/process_values.h"
 
 namespace lpsheet {
@@ -9,7 +9,7 @@ namespace lpsheet {
 std::string AutoFileName(std::string_view extension) {
   std::uint16_t d, m, y;
   store::DecodificaData(store::Hoje, d, m, y);
-  return store::DoisDigitos(d) + '-' + store::DoisDigitos(m) + '-' + store::DoisDigitos(y % 100) + '.' +
+  return store::twoDigits(d) + '-' + store::twoDigits(m) + '-' + store::twoDigits(y % 100) + '.' +
          std::string(extension);
 }
 

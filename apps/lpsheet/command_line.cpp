@@ -93,17 +93,17 @@ std::vector<int> fieldsOption(const QString& text) {
 
 // Pins the clock, so that the store's "today" and the automatic names follow.
 void todayOption(const std::string& text) {
-  const auto date = store::LeDataCompleta(text);
-  if (!date) throw UsageError("--today: data inválida \"" + text + "\" (" + store::kFormaDaDataCompleta + ")");
+  const auto date = store::parseFullDate(text);
+  if (!date) throw UsageError("--today: data inválida \"" + text + "\" (" + store::kFullDateForm + ")");
   platform::setClockSource([date = *date] {
     platform::LocalDateTime now;
-    now.year = date.Ano;
-    now.month = date.Mes;
-    now.day = date.Dia;
+    now.year = date.year;
+    now.month = date.month;
+    now.day = date.day;
     now.hour = 12;
     return now;
   });
-  store::AtualizaHoje();
+  store::updateToday();
 }
 
 // The series and options of a list file, as the wizard takes them from the dialog.
@@ -112,7 +112,7 @@ void takeList(const std::string& file, SheetExportRequest& request) {
   request.series = list.series;
   request.indexer = list.indexed ? list.indexer : std::string();
   request.bars = std::clamp<int>(list.periods, 1, kMaxBars);
-  request.periodicity = list.weekly ? kSemanal : kDiario;
+  request.periodicity = list.weekly ? kWeekly : kDiario;
   request.removeHolidays = list.removeHolidays;
 }
 
@@ -128,7 +128,7 @@ SheetExportRequest requestOf(const QCommandLineParser& parser) {
     if (request.series.empty()) throw UsageError("nenhuma série: dê os arquivos LP ou --mch (veja --help)");
   }
   if (parser.isSet("bars")) request.bars = barsOption(parser.value("bars"));
-  if (parser.isSet("weekly")) request.periodicity = kSemanal;
+  if (parser.isSet("weekly")) request.periodicity = kWeekly;
   if (parser.isSet("remove-holidays")) request.removeHolidays = true;
   if (parser.isSet("indexer")) request.indexer = parser.value("indexer").toStdString();
   if (parser.isSet("fields")) request.fieldCodes = fieldsOption(parser.value("fields"));

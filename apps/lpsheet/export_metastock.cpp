@@ -10,9 +10,9 @@
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "store/calendar.h"
-#include "store/data_em_texto.h"
+#include "store/day_number_text.h"
 #include "store/series/arquivo_lp.h"
-#include "store/texto_curto.h"
+#include "store/short_text.h"
 
 namespace lpsheet {
 namespace {
@@ -23,7 +23,7 @@ constexpr std::size_t kTickerCut = 10;
 
 char periodLetter(int periodicity) {
   if (periodicity == kDiario) return 'D';
-  if (periodicity == kSemanal) return 'W';
+  if (periodicity == kWeekly) return 'W';
   return '?';
 }
 
@@ -31,11 +31,11 @@ char periodLetter(int periodicity) {
 void appendDate(std::string& out, std::uint16_t day, char separator) {
   std::uint16_t d, m, y;
   store::DecodificaData(day, d, m, y);
-  out += store::DoisDigitos(m);
+  out += store::twoDigits(m);
   out += separator;
-  out += store::DoisDigitos(d);
+  out += store::twoDigits(d);
   out += separator;
-  out += store::DoisDigitos(y % 100);
+  out += store::twoDigits(y % 100);
 }
 
 // "%8.3f" with the blanks around it removed.
@@ -60,7 +60,7 @@ std::string tickerBytes(const std::string& entry) {
 }  // namespace
 
 std::string MetastockTicker(const std::string& entry) {
-  std::string ticker = store::MaiusculasAscii(platform::windowsFileName(entry));
+  std::string ticker = store::toUpperAscii(platform::windowsFileName(entry));
   if (const auto point = ticker.find('.'); point != std::string::npos) ticker.erase(point, kTickerCut);
   return ticker;
 }
@@ -81,7 +81,7 @@ std::string ExportMetastock(const SheetExportRequest& request, char dateSeparato
     const int records = serie.NumRecs();
     const int n = std::min(request.bars, records);
     for (int j = n - 1; j >= 0; --j) {
-      serie.DefinePosicao(records - j);
+      serie.setPosicao(records - j);
       if (serie.Fechamento() == 0 || serie.Maximo() == 0) continue;
       text += ticker;
       text += ',';

@@ -8,13 +8,13 @@
 namespace lpsheet {
 
 inline constexpr int kDiario = 0;
-inline constexpr int kSemanal = 1;
+inline constexpr int kWeekly = 1;
 
 struct SheetExportRequest {
   std::vector<std::string> series;  // LP paths or bare names, in list order
   std::string indexer;              // empty: the series are not indexed
   bool removeHolidays = false;
-  // kDiario or kSemanal; any other choice loads daily series and writes "?" as
+  // kDiario or kWeekly; any other choice loads daily series and writes "?" as
   // the Metastock period letter.
   int periodicity = kDiario;
   int bars = 1;

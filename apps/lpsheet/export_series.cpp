@@ -15,10 +15,10 @@ std::vector<std::unique_ptr<store::TArquivoLP>> CreateSeries(const SheetExportRe
   series.reserve(request.series.size());
   for (const std::string& entry : request.series) {
     auto serie = std::make_unique<store::TArquivoLP>();
-    serie->DefineAtivo(entry);
-    serie->DefineIndexador(request.indexer);
+    serie->setAtivo(entry);
+    serie->setIndexador(request.indexer);
     serie->TiraFeriados = request.removeHolidays;
-    serie->SerieSemanal = request.periodicity == kSemanal;
+    serie->SerieSemanal = request.periodicity == kWeekly;
     serie->MaxRecs = maxRecs;
     series.push_back(std::move(serie));
   }

@@ -40,14 +40,14 @@ std::uint16_t dayOf(const store::TArquivoLP& serie) { return static_cast<std::ui
 
 bool hasNext(const store::TArquivoLP& serie) { return serie.Posicao() < serie.NumRecs(); }
 
-void next(store::TArquivoLP& serie) { serie.DefinePosicao(serie.Posicao() + 1); }
+void next(store::TArquivoLP& serie) { serie.setPosicao(serie.Posicao() + 1); }
 
 // Loads the series and answers the day of its first dated item, 0 when none.
 std::uint16_t loadFirstDay(store::TArquivoLP& serie, const std::string& entry) {
   serie.AbreSerie();
   // Moving to position 1 of an empty series would fail without naming it.
   if (serie.NumRecs() == 0) throw ESheetExportError("A série " + entry + " não tem registros");
-  serie.DefinePosicao(1);
+  serie.setPosicao(1);
   while (dayOf(serie) == 0 && hasNext(serie)) next(serie);
   return dayOf(serie);
 }

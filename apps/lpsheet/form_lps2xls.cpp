@@ -158,7 +158,7 @@ SheetExportRequest TFormLPs2XLS::requestFromControls() const {
   request.periodicity = RGPeriodicidade->itemIndex();
   request.bars = EdNPeriodos->value();
   request.fieldCodes = BuildFieldCodes();
-  store::AtualizaHoje();  // the window may stay open past midnight
+  store::updateToday();  // the window may stay open past midnight
   request.today = store::Hoje;
   return request;
 }
@@ -216,7 +216,7 @@ void TFormLPs2XLS::BSelecSeriesClick() {
     CBIndexadas->setChecked(first.UsaIndexador);
     EdIndexador->setText(first.UsaIndexador ? QString::fromStdString(first.ArquivoIndexador) : QString());
     EdNPeriodos->setValue(first.NumDias);
-    RGPeriodicidade->setItemIndex(first.Periodicidade == store::kSemanal ? kSemanal : kDiario);
+    RGPeriodicidade->setItemIndex(first.Periodicidade == store::kWeekly ? kWeekly : kDiario);
     CBTiraFeriados->setChecked(first.TiraFeriados);
   }
   CountSeries();

@@ -25,8 +25,8 @@ QStringList argumentsOf(int argc, char** argv) {
 
 // Every number the program writes takes "." as its decimal point.
 void startProgram(const char* argv0) {
-  store::InicializaPrograma(argv0, store::OrigemDoDiretorioLP::Registro);
-  store::DefineSeparadores('.', ',');
+  store::InicializaPrograma(argv0, store::LpDirectorySource::Registry);
+  store::setSeparators('.', ',');
 }
 
 bool platformChosen() {

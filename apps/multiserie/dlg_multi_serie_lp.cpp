@@ -10,8 +10,8 @@
 #include "platform/widgets/reporting_errors.h"
 #include "store/process_values.h"
 #include "store/settings.h"
+#include "store/short_text.h"
 #include "store/store_error.h"
-#include "store/texto_curto.h"
 
 namespace multiserie {
 namespace {
@@ -34,11 +34,11 @@ bool isExistingFile(const std::string& path) {
 QString profileLpDirectory() {
   std::string folder = platform::readProfileString(platform::Profile::Zode, "Diretorios", "LPs");
   if (folder.empty()) return {};
-  return platform::qtText(store::ComBarraFinal(platform::mapMakerFolder(folder)));
+  return platform::qtText(store::withTrailingSlash(platform::mapMakerFolder(folder)));
 }
 
 void refuseWidePath(const std::string& path) {
-  if (store::PrimeirosCaracteres(path, kPathWidth).size() == path.size()) return;
+  if (store::firstCharacters(path, kPathWidth).size() == path.size()) return;
   throw store::EStoreError("O caminho " + path + " tem mais de " + std::to_string(kPathWidth) +
                            " caracteres, o limite dos parâmetros de série do lpcharts");
 }
@@ -102,7 +102,7 @@ store::ParametrosDaSerie TDlgMultiSerieLP::GetSeriesDef(int i) const {
   parametros.Arquivo = entry(i);
   parametros.ArquivoIndexador = EdIndexador->text().toStdString();
   parametros.NumDias = SpinNumPeriodos->value();
-  parametros.Periodicidade = CBSemanal->isChecked() ? store::kSemanal : store::kDiaria;
+  parametros.Periodicidade = CBSemanal->isChecked() ? store::kWeekly : store::kDaily;
   parametros.UsaIndexador = CBIndexada->isChecked();
   parametros.TiraFeriados = CBPack->isChecked();
   parametros.DividePeloIndexador = CBUmDivididoPeloOutro && CBUmDivididoPeloOutro->isChecked();

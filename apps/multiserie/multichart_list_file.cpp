@@ -24,11 +24,11 @@ constexpr std::size_t kDivideOffset = kHolidaysOffset + 1;  // 872, the lpcharts
 static_assert(kDivideOffset == kLpchartsRecordSize);
 
 void putInt32(std::string& record, std::size_t offset, std::int32_t value) {
-  store::Poe32(static_cast<std::uint32_t>(value), reinterpret_cast<unsigned char*>(record.data() + offset));
+  store::writeLe32(static_cast<std::uint32_t>(value), reinterpret_cast<unsigned char*>(record.data() + offset));
 }
 
 std::int32_t int32At(std::string_view record, std::size_t offset) {
-  return static_cast<std::int32_t>(store::Le32(reinterpret_cast<const unsigned char*>(record.data() + offset)));
+  return static_cast<std::int32_t>(store::readLe32(reinterpret_cast<const unsigned char*>(record.data() + offset)));
 }
 
 void putPath(std::string& record, std::size_t offset, const std::string& path) {

@@ -7,8 +7,8 @@
 #include "store/lp_files.h"
 #include "store/process_values.h"
 #include "store/settings.h"
+#include "store/short_text.h"
 #include "store/store_error.h"
-#include "store/texto_curto.h"
 
 namespace store {
 namespace {
@@ -23,13 +23,13 @@ TArquivoLP::TArquivoLP() : diretorio_(DiretorioLP) {}
 
 TArquivoLP::~TArquivoLP() = default;
 
-void TArquivoLP::DefineDiretorio(std::string_view diretorio) { diretorio_ = ComBarraFinal(std::string(diretorio)); }
+void TArquivoLP::setDiretorio(std::string_view diretorio) { diretorio_ = withTrailingSlash(std::string(diretorio)); }
 
-void TArquivoLP::DefineAtivo(std::string_view ativo) { ativo_ = MinusculasAscii(ativo); }
+void TArquivoLP::setAtivo(std::string_view ativo) { ativo_ = toLowerAscii(ativo); }
 
-void TArquivoLP::DefineIndexador(std::string_view indexador) { indexador_ = MinusculasAscii(indexador); }
+void TArquivoLP::setIndexador(std::string_view indexador) { indexador_ = toLowerAscii(indexador); }
 
-std::string TArquivoLP::caminhoDe(const std::string& nome) const {
+std::string TArquivoLP::pathOf(const std::string& nome) const {
   // No extension passed: ".lp" is added by its own rule below, not for a name without any ".".
   std::string caminho = CompletaNomeComDiretorio(nome, "", diretorio_);
   // Only the file name counts: a folder may hold ".lp" of its own.
@@ -39,11 +39,11 @@ std::string TArquivoLP::caminhoDe(const std::string& nome) const {
 
 void TArquivoLP::AbreSerie() {
   if (ativo_.empty()) throw EStoreError("Ativo não especificado");
-  const std::string caminho = caminhoDe(ativo_);
+  const std::string caminho = pathOf(ativo_);
   if (!existe(caminho)) throw EStoreError("Arquivo " + caminho + " inexistente");
   std::string caminhoDoIndexador;
   if (!indexador_.empty()) {
-    caminhoDoIndexador = caminhoDe(indexador_);
+    caminhoDoIndexador = pathOf(indexador_);
     if (!existe(caminhoDoIndexador)) throw EStoreError("Indexador " + caminhoDoIndexador + " inexistente");
   }
 
@@ -51,7 +51,7 @@ void TArquivoLP::AbreSerie() {
   parametros.Arquivo = caminho;
   parametros.ArquivoIndexador = caminhoDoIndexador;
   parametros.NumDias = MaxRecs > 0 ? MaxRecs : ContaRegistrosLP(caminho);
-  parametros.Periodicidade = SerieSemanal ? kSemanal : kDiaria;
+  parametros.Periodicidade = SerieSemanal ? kWeekly : kDaily;
   parametros.UsaIndexador = !indexador_.empty();
   parametros.TiraFeriados = TiraFeriados;
   parametros.DividePeloIndexador = DividePeloIndexador;
@@ -60,19 +60,19 @@ void TArquivoLP::AbreSerie() {
   posicao_ = 0;
   auto serie = std::make_unique<TSerieLP>("", parametros);
   serie->Carrega();
-  switch (serie->UltimaFalha()) {
-    case TFalhaDeCarga::IndexacaoFalhou:
+  switch (serie->lastFailure()) {
+    case LoadFailure::IndexingFailed:
       // Its items are neither indexed nor folded: reading them would mislead.
-      throw EStoreError("Não foi possível indexar a série " + CodigoDoAtivo(ativo_) + " pelo indexador " +
-                        CodigoDoAtivo(indexador_) + ": " + serie->ErroUltimaOperacao());
-    case TFalhaDeCarga::ErroDeLeitura: throw EStoreError(serie->ErroUltimaOperacao());
+      throw EStoreError("Não foi possível indexar a série " + assetCodeOfName(ativo_) + " pelo indexador " +
+                        assetCodeOfName(indexador_) + ": " + serie->errorText());
+    case LoadFailure::ReadError: throw EStoreError(serie->errorText());
     default: break;
   }
   serie_ = std::move(serie);
   if (serie_->NumItens() > 0) posicao_ = 1;
 }
 
-void TArquivoLP::DefinePosicao(int posicao) {
+void TArquivoLP::setPosicao(int posicao) {
   if (posicao == posicao_) return;
   if (!serie_) {
     posicao_ = 0;
@@ -83,26 +83,26 @@ void TArquivoLP::DefinePosicao(int posicao) {
   posicao_ = posicao;
 }
 
-void TArquivoLP::DefineData(double data) {
+void TArquivoLP::setData(double data) {
   if (!serie_) return;
   const int posicao = serie_->IndiceDoDia(diaDe(data));
-  if (posicao > 0) DefinePosicao(posicao);
+  if (posicao > 0) setPosicao(posicao);
 }
 
-const TRegistroDia& TArquivoLP::itemAtual() const {
+const TRegistroDia& TArquivoLP::currentItem() const {
   if (const TRegistroDia* item = serie_ ? serie_->Item(posicao_) : nullptr) return *item;
   if (!serie_ && ativo_.empty()) throw EStoreError("Nenhum ativo especificado");
   throw EStoreError("Erro na abertura do arquivo " + ativo_);
 }
 
 double TArquivoLP::valor(float TRegistroDia::*campo) const {
-  const TRegistroDia& item = itemAtual();
+  const TRegistroDia& item = currentItem();
   return item.Valido ? item.*campo : 0;
 }
 
 double TArquivoLP::Data() const {
   if (!serie_) return 0;
-  const TRegistroDia& item = itemAtual();
+  const TRegistroDia& item = currentItem();
   return item.Valido ? item.Data : 0;
 }
 
@@ -113,9 +113,9 @@ double TArquivoLP::Minimo() const { return valor(&TRegistroDia::Minimo); }
 double TArquivoLP::Volume() const { return valor(&TRegistroDia::Volume); }
 double TArquivoLP::NumNeg() const { return valor(&TRegistroDia::NumNeg); }
 
-std::string CodigoDoAtivo(std::string_view ativo) {
+std::string assetCodeOfName(std::string_view ativo) {
   const std::string nome = platform::windowsFileName(ativo);
-  return MaiusculasAscii(nome.substr(0, nome.find('.')));
+  return toUpperAscii(nome.substr(0, nome.find('.')));
 }
 
 }  // namespace store

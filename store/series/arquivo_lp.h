@@ -19,13 +19,13 @@ class TArquivoLP {
 
   // Directory for bare asset names; a "/" is appended when missing.
   const std::string& Diretorio() const { return diretorio_; }
-  void DefineDiretorio(std::string_view diretorio);
+  void setDiretorio(std::string_view diretorio);
   // Asset name or path, kept in lower case.
   const std::string& Ativo() const { return ativo_; }
-  void DefineAtivo(std::string_view ativo);
+  void setAtivo(std::string_view ativo);
   // Indexer name or path, kept in lower case; empty for none.
   const std::string& Indexador() const { return indexador_; }
-  void DefineIndexador(std::string_view indexador);
+  void setIndexador(std::string_view indexador);
 
   bool TiraFeriados = false;
   bool DividePeloIndexador = false;
@@ -41,11 +41,11 @@ class TArquivoLP {
   int NumRecs() const { return serie_ ? serie_->NumItens() : 0; }
   int Posicao() const { return posicao_; }
   // Raises "Posicao deve ser >= 1" or "Leitura após final do arquivo" outside the items.
-  void DefinePosicao(int posicao);
+  void setPosicao(int posicao);
   // The current item's day number; 0 without a series or for an item without a quote.
   double Data() const;
   // Moves to the last item not after that date; a date before the first item moves nothing.
-  void DefineData(double data);
+  void setData(double data);
 
   // The current item's values, 0 for an item without a quote. Without a current
   // item they raise "Nenhum ativo especificado" or "Erro na abertura do arquivo ...".
@@ -59,8 +59,8 @@ class TArquivoLP {
   double CtNeg() const { return NumNeg(); }  // contracts traded
 
  private:
-  std::string caminhoDe(const std::string& nome) const;
-  const TRegistroDia& itemAtual() const;
+  std::string pathOf(const std::string& nome) const;
+  const TRegistroDia& currentItem() const;
   double valor(float TRegistroDia::*campo) const;
 
   std::string diretorio_;
@@ -71,6 +71,6 @@ class TArquivoLP {
 };
 
 // The asset code of an asset name or path: its file name in upper case, cut before the first ".".
-std::string CodigoDoAtivo(std::string_view ativo);
+std::string assetCodeOfName(std::string_view ativo);
 
 }  // namespace store

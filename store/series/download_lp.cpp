@@ -3,8 +3,8 @@
 namespace store {
 namespace {
 
-TDownloadLP& pedidoInstalado() {
-  static TDownloadLP pedido;
+LpDownloader& pedidoInstalado() {
+  static LpDownloader pedido;
   return pedido;
 }
 
@@ -14,6 +14,6 @@ void DownloadLP(const std::string& nomeDoArquivo) {
   if (const auto& pedido = pedidoInstalado()) pedido(nomeDoArquivo);
 }
 
-void DefineDownloadLP(TDownloadLP pedido) { pedidoInstalado() = std::move(pedido); }
+void setLpDownloader(LpDownloader pedido) { pedidoInstalado() = std::move(pedido); }
 
 }  // namespace store

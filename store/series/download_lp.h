@@ -8,10 +8,10 @@
 namespace store {
 
 // Receives a file name without its directory ("ABCD4.LP").
-using TDownloadLP = std::function<void(const std::string& nomeDoArquivo)>;
+using LpDownloader = std::function<void(const std::string& nomeDoArquivo)>;
 
 void DownloadLP(const std::string& nomeDoArquivo);
 // An empty function restores the silent default.
-void DefineDownloadLP(TDownloadLP pedido);
+void setLpDownloader(LpDownloader pedido);
 
 }  // namespace store

@@ -2,27 +2,27 @@
 
 namespace store {
 
-void TIMsgQueue::Poe(std::uint32_t mensagem) {
-  for (int i = leitura_; i != escrita_; i = proxima(i))
-    if (posicoes_[i] == mensagem) return;
-  posicoes_[escrita_] = mensagem;
-  escrita_ = proxima(escrita_);
-  if (escrita_ == leitura_) leitura_ = proxima(leitura_);
+void TIMsgQueue::post(std::uint32_t mensagem) {
+  for (int i = readIndex_; i != writeIndex_; i = next(i))
+    if (slots_[i] == mensagem) return;
+  slots_[writeIndex_] = mensagem;
+  writeIndex_ = next(writeIndex_);
+  if (writeIndex_ == readIndex_) readIndex_ = next(readIndex_);
 }
 
-bool TIMsgQueue::Retira(std::uint32_t& mensagem) {
-  if (leitura_ == escrita_) return false;
-  mensagem = posicoes_[leitura_];
-  leitura_ = proxima(leitura_);
+bool TIMsgQueue::take(std::uint32_t& mensagem) {
+  if (readIndex_ == writeIndex_) return false;
+  mensagem = slots_[readIndex_];
+  readIndex_ = next(readIndex_);
   return true;
 }
 
-int TIMsgQueue::Pendentes() const { return (escrita_ - leitura_ + kPosicoes) % kPosicoes; }
+int TIMsgQueue::pending() const { return (writeIndex_ - readIndex_ + kSlots) % kSlots; }
 
 void TIMsgQueue::Esvazia() {
-  posicoes_.fill(0);
-  escrita_ = 0;
-  leitura_ = 0;
+  slots_.fill(0);
+  writeIndex_ = 0;
+  readIndex_ = 0;
 }
 
 TIMsgQueue& IMsgQueue() {

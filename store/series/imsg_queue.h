@@ -14,39 +14,41 @@
 namespace store {
 
 namespace imsg {
-inline constexpr std::uint16_t AtivoAlterado = 1;  // an asset's values changed
-inline constexpr std::uint16_t SerieAoVivo = 2;    // a series changed from a live quote
-inline constexpr std::uint16_t SerieEditada = 4;   // edited values were written back
-inline constexpr std::uint16_t MinutoMudou = 5;
-inline constexpr std::uint16_t ObjetoCriado = 8;
-inline constexpr std::uint16_t ObjetoDestruido = 9;
-inline constexpr std::uint16_t SerieRecarregada = 21;
-inline constexpr std::uint16_t DataMudou = 22;            // posted shortly after midnight
-inline constexpr std::uint16_t DownloadsConcluidos = 26;  // waiting series may load
-inline constexpr std::uint16_t RecarregaSerie = 30;       // reload with the current parameters
+inline constexpr std::uint16_t AssetChanged = 1;  // an asset's values changed
+inline constexpr std::uint16_t LiveSeries = 2;    // a series changed from a live quote
+inline constexpr std::uint16_t SeriesEdited = 4;  // edited values were written back
+inline constexpr std::uint16_t MinuteChanged = 5;
+inline constexpr std::uint16_t ObjectCreated = 8;
+inline constexpr std::uint16_t ObjectDestroyed = 9;
+inline constexpr std::uint16_t SeriesReloaded = 21;
+inline constexpr std::uint16_t DateChanged = 22;    // posted shortly after midnight
+inline constexpr std::uint16_t DownloadsDone = 26;  // waiting series may load
+inline constexpr std::uint16_t ReloadSeries = 30;   // reload with the current parameters
 }  // namespace imsg
 
-constexpr std::uint32_t MensagemI(std::uint16_t codigo, std::uint16_t id) { return (std::uint32_t{codigo} << 16) | id; }
-constexpr std::uint16_t CodigoDaMensagem(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem >> 16); }
-constexpr std::uint16_t IdDaMensagem(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem); }
+constexpr std::uint32_t makeMessage(std::uint16_t codigo, std::uint16_t id) {
+  return (std::uint32_t{codigo} << 16) | id;
+}
+constexpr std::uint16_t messageCode(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem >> 16); }
+constexpr std::uint16_t messageId(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem); }
 
 class TIMsgQueue {
  public:
-  static constexpr int kPosicoes = 1001;  // a ring of 1001 slots holds up to 1000 pending messages
+  static constexpr int kSlots = 1001;  // a ring of 1001 slots holds up to 1000 pending messages
 
-  void Poe(std::uint32_t mensagem);
+  void post(std::uint32_t mensagem);
   // The oldest pending message; false when none is pending.
-  bool Retira(std::uint32_t& mensagem);
-  int Pendentes() const;
+  bool take(std::uint32_t& mensagem);
+  int pending() const;
   // Back to the state at start: both indexes 0, nothing pending.
   void Esvazia();
 
  private:
-  static int proxima(int posicao) { return posicao + 1 == kPosicoes ? 0 : posicao + 1; }
+  static int next(int posicao) { return posicao + 1 == kSlots ? 0 : posicao + 1; }
 
-  std::array<std::uint32_t, kPosicoes> posicoes_{};
-  int escrita_ = 0;
-  int leitura_ = 0;
+  std::array<std::uint32_t, kSlots> slots_{};
+  int writeIndex_ = 0;
+  int readIndex_ = 0;
 };
 
 // The process's queue.

@@ -1,8 +1,8 @@
 #include "store/series/parametros_da_serie.h"
 
 #include "store/little_endian.h"
-#include "store/series/campo_de_texto.h"
-#include "store/series/fluxo.h"
+#include "store/series/stream.h"
+#include "store/series/text_field.h"
 
 namespace store {
 namespace {
@@ -19,43 +19,43 @@ constexpr int kPosReserva = 172;
 
 }  // namespace
 
-std::array<unsigned char, kBytesDosParametros> CodificaParametros(const ParametrosDaSerie& p) {
-  std::array<unsigned char, kBytesDosParametros> b{};
-  CodificaCampoDeTexto(p.Arquivo, kMaximoCaminhoNoFluxo, b.data() + kPosArquivo, "Arquivo");
-  CodificaCampoDeTexto(p.ArquivoIndexador, kMaximoCaminhoNoFluxo, b.data() + kPosIndexador, "ArquivoIndexador");
-  Poe32(static_cast<std::uint32_t>(p.NumDias), b.data() + kPosNumDias);
+std::array<unsigned char, kParametersSize> encodeParameters(const ParametrosDaSerie& p) {
+  std::array<unsigned char, kParametersSize> b{};
+  encodeTextField(p.Arquivo, kMaxStreamPath, b.data() + kPosArquivo, "Arquivo");
+  encodeTextField(p.ArquivoIndexador, kMaxStreamPath, b.data() + kPosIndexador, "ArquivoIndexador");
+  writeLe32(static_cast<std::uint32_t>(p.NumDias), b.data() + kPosNumDias);
   b[kPosPeriodicidade] = p.Periodicidade;
   b[kPosUsaIndexador] = p.UsaIndexador ? 1 : 0;
   b[kPosTiraFeriados] = p.TiraFeriados ? 1 : 0;
-  Poe16(p.DiaInicial, b.data() + kPosDiaInicial);
+  writeLe16(p.DiaInicial, b.data() + kPosDiaInicial);
   b[kPosDivide] = p.DividePeloIndexador ? 1 : 0;
-  b[kPosReserva] = p.Reserva;
+  b[kPosReserva] = p.Spare;
   return b;
 }
 
-ParametrosDaSerie DecodificaParametros(const std::array<unsigned char, kBytesDosParametros>& b) {
+ParametrosDaSerie decodeParameters(const std::array<unsigned char, kParametersSize>& b) {
   ParametrosDaSerie p;
-  p.Arquivo = DecodificaCampoDeTexto(b.data() + kPosArquivo, kMaximoCaminhoNoFluxo, "Arquivo");
-  p.ArquivoIndexador = DecodificaCampoDeTexto(b.data() + kPosIndexador, kMaximoCaminhoNoFluxo, "ArquivoIndexador");
-  p.NumDias = static_cast<std::int32_t>(Le32(b.data() + kPosNumDias));
+  p.Arquivo = decodeTextField(b.data() + kPosArquivo, kMaxStreamPath, "Arquivo");
+  p.ArquivoIndexador = decodeTextField(b.data() + kPosIndexador, kMaxStreamPath, "ArquivoIndexador");
+  p.NumDias = static_cast<std::int32_t>(readLe32(b.data() + kPosNumDias));
   p.Periodicidade = b[kPosPeriodicidade];
   p.UsaIndexador = b[kPosUsaIndexador] != 0;
   p.TiraFeriados = b[kPosTiraFeriados] != 0;
-  p.DiaInicial = Le16(b.data() + kPosDiaInicial);
+  p.DiaInicial = readLe16(b.data() + kPosDiaInicial);
   p.DividePeloIndexador = b[kPosDivide] != 0;
-  p.Reserva = b[kPosReserva];
+  p.Spare = b[kPosReserva];
   return p;
 }
 
-void GravaParametros(TFluxo& fluxo, const ParametrosDaSerie& parametros) {
-  const auto bytes = CodificaParametros(parametros);
-  fluxo.EscreveOuLevanta(bytes.data(), bytes.size(), "parâmetros da série " + parametros.Arquivo);
+void writeParameters(Stream& fluxo, const ParametrosDaSerie& parametros) {
+  const auto bytes = encodeParameters(parametros);
+  fluxo.writeOrThrow(bytes.data(), bytes.size(), "parâmetros da série " + parametros.Arquivo);
 }
 
-ParametrosDaSerie LeParametros(TFluxo& fluxo) {
-  std::array<unsigned char, kBytesDosParametros> bytes{};
-  fluxo.LeOuLevanta(bytes.data(), bytes.size(), "parâmetros da série");
-  return DecodificaParametros(bytes);
+ParametrosDaSerie readParameters(Stream& fluxo) {
+  std::array<unsigned char, kParametersSize> bytes{};
+  fluxo.readOrThrow(bytes.data(), bytes.size(), "parâmetros da série");
+  return decodeParameters(bytes);
 }
 
 }  // namespace store

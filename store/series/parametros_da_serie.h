@@ -6,36 +6,36 @@
 
 namespace store {
 
-class TFluxo;
+class Stream;
 
 // Values of Periodicidade.
-inline constexpr std::uint8_t kDiaria = 0;
-inline constexpr std::uint8_t kSemanal = 1;
-inline constexpr std::uint8_t kMensal = 2;
+inline constexpr std::uint8_t kDaily = 0;
+inline constexpr std::uint8_t kWeekly = 1;
+inline constexpr std::uint8_t kMonthly = 2;
 
 struct ParametrosDaSerie {
   std::string Arquivo;           // the LP file
   std::string ArquivoIndexador;  // the indexer's LP file
   std::int32_t NumDias = 0;      // items asked for; negative: from DiaInicial to today
-  std::uint8_t Periodicidade = kDiaria;
+  std::uint8_t Periodicidade = kDaily;
   bool UsaIndexador = false;
   bool TiraFeriados = false;     // days without a quote are removed
   std::uint16_t DiaInicial = 0;  // used only when NumDias is negative
   bool DividePeloIndexador = false;
-  std::uint8_t Reserva = 0;  // carried through the stream, not used
+  std::uint8_t Spare = 0;  // carried through the stream, not used
 
   friend bool operator==(const ParametrosDaSerie&, const ParametrosDaSerie&) = default;
 };
 
-inline constexpr int kBytesDosParametros = 173;
-inline constexpr int kMaximoCaminhoNoFluxo = 80;
+inline constexpr int kParametersSize = 173;
+inline constexpr int kMaxStreamPath = 80;
 
 // Raise EStoreError: a path longer than 80 characters (or not writable in
 // Windows-1252) is refused rather than cut; a stream that ends early or holds a
 // path length above 80 is refused too.
-std::array<unsigned char, kBytesDosParametros> CodificaParametros(const ParametrosDaSerie& parametros);
-ParametrosDaSerie DecodificaParametros(const std::array<unsigned char, kBytesDosParametros>& bytes);
-void GravaParametros(TFluxo& fluxo, const ParametrosDaSerie& parametros);
-ParametrosDaSerie LeParametros(TFluxo& fluxo);
+std::array<unsigned char, kParametersSize> encodeParameters(const ParametrosDaSerie& parametros);
+ParametrosDaSerie decodeParameters(const std::array<unsigned char, kParametersSize>& bytes);
+void writeParameters(Stream& fluxo, const ParametrosDaSerie& parametros);
+ParametrosDaSerie readParameters(Stream& fluxo);
 
 }  // namespace store

@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/number_text.h"
-#include "store/data_em_texto.h"
+#include "store/day_number_text.h"
 #include "store/formatters.h"
 #include "store/process_values.h"
 #include "store/store_error.h"
@@ -24,22 +24,22 @@ void virgulaSeUsada(std::string& campo) {
 std::string comSeparadorDoPrograma(float valor) {
   std::string texto = platform::formatShortest(valor);
   const auto ponto = texto.find('.');
-  if (ponto != std::string::npos) texto[ponto] = SeparadoresDoPrograma().Decimal;
+  if (ponto != std::string::npos) texto[ponto] = programSeparators().decimal;
   return texto;
 }
 
 // "dd/mm/yyyy\thh:nn" of the item's day and minute.
 std::string dataEHora(const TRegistroDia& item) {
-  const int dias = item.Data + item.Hora / kMinutosPorDia;
-  const int minutos = item.Hora % kMinutosPorDia;
-  return DataEmTexto(static_cast<std::uint16_t>(dias)) + "\t" + DoisDigitos(minutos / 60) + ":" +
-         DoisDigitos(minutos % 60);
+  const int dias = item.Data + item.Hora / kMinutesPerDay;
+  const int minutos = item.Hora % kMinutesPerDay;
+  return dayNumberText(static_cast<std::uint16_t>(dias)) + "\t" + twoDigits(minutos / 60) + ":" +
+         twoDigits(minutos % 60);
 }
 
 }  // namespace
 
-bool TSerieAbstrata::Falha(std::string motivo) {
-  erro_ = std::move(motivo);
+bool TSerieAbstrata::fail(std::string motivo) {
+  error_ = std::move(motivo);
   return false;
 }
 
@@ -74,7 +74,7 @@ std::string TSerieAbstrata::TextoDaSerie() {
   for (int i = primeiro; i <= ultimo; ++i) {
     const TRegistroDia* item = Item(i);
     if (!item || !item->Valido || item->Maximo == 0) continue;
-    const double dataHora = item->Data + static_cast<double>(item->Hora) / kMinutosPorDia;
+    const double dataHora = item->Data + static_cast<double>(item->Hora) / kMinutesPerDay;
     for (std::string campo :
          {platform::formatFixed(dataHora, 6, 15), FormataCientifico(item->Maximo), FormataCientifico(item->Minimo),
           FormataCientifico(item->Fechamento), FormataCientifico(item->Abertura)}) {
@@ -114,8 +114,8 @@ bool TSerieAbstrata::SalvaComoTexto(const std::string& caminho) {
   }
   std::string motivo;
   if (!platform::writeFileAtomically(caminho, texto, &motivo))
-    return Falha("Não foi possível gravar a série " + Descricao() + " em " + caminho + ": " + motivo);
-  erro_.clear();
+    return fail("Não foi possível gravar a série " + Descricao() + " em " + caminho + ": " + motivo);
+  error_.clear();
   return true;
 }
 

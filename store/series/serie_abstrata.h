@@ -10,8 +10,8 @@
 
 namespace store {
 
-// An item's Hora counts minutes; its date-time is Data + Hora / kMinutosPorDia.
-inline constexpr int kMinutosPorDia = 1440;
+// An item's Hora counts minutes; its date-time is Data + Hora / kMinutesPerDay.
+inline constexpr int kMinutesPerDay = 1440;
 
 class TSerieAbstrata : public TWObject {
  public:
@@ -20,9 +20,6 @@ class TSerieAbstrata : public TWObject {
   // Count of Carrega calls not yet matched by Libera; loaded while above zero.
   int Referencias() const { return referencias_; }
   std::uint8_t Temporaria() const { return temporaria_; }
-  // Why the last Carrega, AlteraDia, MultiplicaPeriodo or SalvaComoTexto failed, naming the file.
-  const std::string& ErroUltimaOperacao() const { return erro_; }
-
   // Average Fechamento of the valid items; 0 when none.
   virtual double Media() const;
   virtual void MarcaTemporaria(std::uint8_t flag) { temporaria_ = flag; }
@@ -40,7 +37,7 @@ class TSerieAbstrata : public TWObject {
   virtual int IndiceReal(int i) const { return i; }
   virtual double ValorDeBase() const { return 100; }
   // Replaces item i; with `grava`, also the prices of its LP record. False when
-  // nothing (or not everything asked) was done; ErroUltimaOperacao says why.
+  // nothing (or not everything asked) was done; errorText says why.
   virtual bool AlteraDia(int /*i*/, const TRegistroDia& /*registro*/, bool /*grava*/) { return false; }
   // The root raises "Função não implementada".
   virtual void RemoveItens(int a, int b);
@@ -69,15 +66,19 @@ class TSerieAbstrata : public TWObject {
   virtual std::uint16_t IdDoAtivo() const = 0;
   virtual int EstadoDoAtivo() const = 0;
 
+  // Our addition, free to change: why the last Carrega, AlteraDia,
+  // MultiplicaPeriodo or SalvaComoTexto failed, naming the file.
+  const std::string& errorText() const { return error_; }
+
  protected:
-  void MudaReferencias(int referencias) { referencias_ = referencias; }
-  bool Falha(std::string motivo);
-  void LimpaErro() { erro_.clear(); }
+  void setReferences(int referencias) { referencias_ = referencias; }
+  bool fail(std::string motivo);
+  void clearError() { error_.clear(); }
 
  private:
   int referencias_ = 0;
   std::uint8_t temporaria_ = 0;
-  std::string erro_;
+  std::string error_;
 };
 
 }  // namespace store

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "store/series/janela_de_registros.h"
+#include "store/series/record_window.h"
 
 namespace store {
 namespace {
@@ -14,63 +14,63 @@ bool cotado(const TRegistroDia& r) { return r.Valido != 0; }
 
 }  // namespace
 
-bool TSerieIndexador::falha() {
-  erro_ = arqSerie_.ErroUltimaOperacao();
-  arqSerie_.FechaArquivo();
+bool TSerieIndexador::fail() {
+  error_ = seriesFile_.errorText();
+  seriesFile_.FechaArquivo();
   return false;
 }
 
 bool TSerieIndexador::CarregaSerie(const std::string& caminho, std::uint16_t desde) {
   carregado_ = false;
-  entradas_.clear();
-  erro_.clear();
-  arqSerie_.AbreArquivo(caminho, TArquivoDeSerie::Acesso::SomenteLeitura);
-  if (!arqSerie_.Aberto) {
-    erro_ = arqSerie_.ErroUltimaOperacao();
+  entries_.clear();
+  error_.clear();
+  seriesFile_.AbreArquivo(caminho, TArquivoDeSerie::Access::ReadOnly);
+  if (!seriesFile_.Aberto) {
+    error_ = seriesFile_.errorText();
     return false;
   }
-  const int n = arqSerie_.NumRegistros;
+  const int n = seriesFile_.NumRegistros;
   std::span<const TRegistroDia> registros;
   if (n > 0) {
     std::vector<TRegistroDia> ultimo;
-    if (arqSerie_.LeRegistrosDia(n, 1, ultimo) != 1) return falha();
+    if (seriesFile_.readDayRecords(n, 1, ultimo) != 1) return fail();
     int primeiro = 0;
-    registros = LeRegistrosDesde(arqSerie_, desde, n, ultimo.front().Data, primeiro);
-    if (primeiro < 0) return falha();
+    registros = readRecordsFrom(seriesFile_, desde, n, ultimo.front().Data, primeiro);
+    if (primeiro < 0) return fail();
     // The value in force on `desde` may come from a quoted record further back.
     const bool temValorAte = std::any_of(registros.begin(), registros.end(),
                                          [desde](const TRegistroDia& r) { return r.Valido && r.Data <= desde; });
     TRegistroDia anterior;
-    const int numeroDoAnterior = temValorAte ? 0 : UltimoRegistroQue(arqSerie_, primeiro - 1, cotado, anterior);
-    if (numeroDoAnterior < 0) return falha();
-    if (numeroDoAnterior > 0) entradas_.emplace_back(anterior.Data, anterior.Fechamento);
+    const int numeroDoAnterior = temValorAte ? 0 : lastRecordWhere(seriesFile_, primeiro - 1, cotado, anterior);
+    if (numeroDoAnterior < 0) return fail();
+    if (numeroDoAnterior > 0) entries_.emplace_back(anterior.Data, anterior.Fechamento);
   }
   for (const auto& r : registros)
-    if (r.Valido) entradas_.emplace_back(r.Data, r.Fechamento);
+    if (r.Valido) entries_.emplace_back(r.Data, r.Fechamento);
   // Only the last value on or before `desde` is needed of the earlier ones.
   const auto depois =
-      std::find_if(entradas_.begin(), entradas_.end(), [desde](const auto& e) { return e.first > desde; });
-  if (depois - entradas_.begin() > 1) entradas_.erase(entradas_.begin(), std::prev(depois));
-  caminho_ = arqSerie_.NomeArquivo;
+      std::find_if(entries_.begin(), entries_.end(), [desde](const auto& e) { return e.first > desde; });
+  if (depois - entries_.begin() > 1) entries_.erase(entries_.begin(), std::prev(depois));
+  caminho_ = seriesFile_.NomeArquivo;
   carregado_ = true;
-  arqSerie_.FechaArquivo();
+  seriesFile_.FechaArquivo();
   RessetaIndexador();
   return true;
 }
 
 void TSerieIndexador::RessetaIndexador() {
   cursor_ = 0;
-  atual_ = entradas_.empty() ? 0 : entradas_.front().second;
+  atual_ = entries_.empty() ? 0 : entries_.front().second;
 }
 
 bool TSerieIndexador::IndexadorValido(std::uint16_t dia, double& valor) {
-  if (entradas_.empty()) return false;
-  while (entradas_[cursor_].first < dia && cursor_ + 1 < entradas_.size()) {
-    atual_ = entradas_[cursor_].second;
+  if (entries_.empty()) return false;
+  while (entries_[cursor_].first < dia && cursor_ + 1 < entries_.size()) {
+    atual_ = entries_[cursor_].second;
     ++cursor_;
   }
-  if (cursor_ == 0 && dia < entradas_.front().first) return false;
-  const double candidato = dia >= entradas_[cursor_].first ? entradas_[cursor_].second : 0;
+  if (cursor_ == 0 && dia < entries_.front().first) return false;
+  const double candidato = dia >= entries_[cursor_].first ? entries_[cursor_].second : 0;
   if (candidato != 0) atual_ = candidato;
   valor = atual_;
   return valor != 0;

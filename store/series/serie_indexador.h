@@ -14,7 +14,7 @@ class TSerieIndexador {
  public:
   // Loads the closes of the quoted records from the last one on or before
   // `desde` (the value in force on that day) to the end of the file. A file
-  // without records loads with no entries. False, with the reason in Erro(),
+  // without records loads with no entries. False, with the reason in errorText(),
   // when the file does not open or cannot be read.
   bool CarregaSerie(const std::string& caminho, std::uint16_t desde);
   // Starts a new pass of IndexadorValido.
@@ -26,19 +26,20 @@ class TSerieIndexador {
   // Whether an indexer is loaded, and its path.
   bool IndexadorOk(std::string& caminho) const;
 
-  int NumEntradas() const { return static_cast<int>(entradas_.size()); }
-  const std::string& Erro() const { return erro_; }
+  // Our additions, free to change: for callers and tests.
+  int entryCount() const { return static_cast<int>(entries_.size()); }
+  const std::string& errorText() const { return error_; }
 
  private:
-  bool falha();
+  bool fail();
 
-  TArquivoDeSerie arqSerie_;
+  TArquivoDeSerie seriesFile_;
   std::string caminho_;
   bool carregado_ = false;
-  std::vector<std::pair<std::uint16_t, float>> entradas_;  // day, close; ascending
+  std::vector<std::pair<std::uint16_t, float>> entries_;  // day, close; ascending
   std::size_t cursor_ = 0;
   double atual_ = 0;
-  std::string erro_;
+  std::string error_;
 };
 
 }  // namespace store

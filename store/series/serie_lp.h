@@ -7,24 +7,24 @@
 #include <string>
 #include <string_view>
 
-#include "store/series/itens_da_serie.h"
 #include "store/series/parametros_da_serie.h"
 #include "store/series/serie_abstrata.h"
+#include "store/series/series_items.h"
 
 namespace store {
 
 class TArquivoDeSerie;
 
 // Why the last acquisition left the series without (all of) its data.
-enum class TFalhaDeCarga {
-  Nenhuma,
-  ArquivosAusentes,  // asked for through DownloadLP; Pendente until they arrive
-  ArquivoNaoAbriu,   // a beep sounded; the series is empty
-  ErroDeLeitura,     // the series is empty
-  IndexacaoFalhou,   // the indexer did not open or had no value: the items stay daily and unindexed
+enum class LoadFailure {
+  None,
+  MissingFiles,    // asked for through DownloadLP; Pendente until they arrive
+  FileNotOpened,   // a beep sounded; the series is empty
+  ReadError,       // the series is empty
+  IndexingFailed,  // the indexer did not open or had no value: the items stay daily and unindexed
 };
 
-struct TEstatisticas {
+struct SeriesStatistics {
   int PrimeiroValido = 1;
   int UltimoValido = 0;  // 0 when no item has a quote
   double Maximo = 0;
@@ -38,19 +38,19 @@ class TSerieLP : public TSerieAbstrata {
   // An empty name makes the name the display name (cut to 15 characters).
   TSerieLP(std::string_view nome, const ParametrosDaSerie& parametros);
   // Reads the name and the parameters; the series is not loaded.
-  explicit TSerieLP(TFluxo& fluxo);
+  explicit TSerieLP(Stream& fluxo);
 
   // Raises EStoreError, writing nothing, when a path does not fit its field.
-  void Store(TFluxo& fluxo) const override;
+  void Store(Stream& fluxo) const override;
   // 26: a pending series whose files arrived loads; 30: an acquired series loads again.
   void TrataIMsg(std::uint32_t mensagem) override;
 
   // Raises "Série ... não tem nenhum valor" when no valid item has a close.
   double Media() const override;
-  // False when the series did not load completely; UltimaFalha and ErroUltimaOperacao tell why.
+  // False when the series did not load completely; lastFailure and errorText tell why.
   bool Carrega() override;
   bool Libera() override;
-  int NumItens() const override { return itens_.Quantos(); }
+  int NumItens() const override { return itens_.count(); }
   const TRegistroDia* Item(int i) const override;
   std::string NomeDaPeriodicidade() const override;
   std::string Descricao() const override;
@@ -67,7 +67,7 @@ class TSerieLP : public TSerieAbstrata {
   std::string CodigoDaPeriodicidade() const override;
   int MinutosPorBarra() const override { return 1; }
   std::string NomeDoAtivo() const override { return codigo_; }
-  std::string NomeDeExibicao() const override { return exibicao_; }
+  std::string NomeDeExibicao() const override { return displayName_; }
   std::uint16_t IdDoAtivo() const override { return 0; }
   int EstadoDoAtivo() const override { return -1; }
 
@@ -77,12 +77,10 @@ class TSerieLP : public TSerieAbstrata {
   // The item at the cursor (nullptr without items); sets PrecoAtual by phase:
   // open, low, high, close, close and then the next bar.
   virtual const TRegistroDia* ProximoPreco();
-  virtual double PrecoAtual() const { return precoAtual_; }
+  virtual double PrecoAtual() const { return currentPrice_; }
   virtual int FaseAtual() const { return fase_; }
-  virtual TEstatisticas Estatisticas() const;
-  bool FimDasBarras() const { return fim_; }
+  virtual SeriesStatistics Estatisticas() const;
   int Cursor() const { return cursor_; }
-  double SaldoDeVolume() const { return saldoDeVolume_; }
 
   // The number of leading items dated on or before `dia`.
   int IndiceDoDia(std::uint16_t dia) const;
@@ -90,50 +88,54 @@ class TSerieLP : public TSerieAbstrata {
   void Reconfigura(const ParametrosDaSerie& parametros);
 
   const ParametrosDaSerie& Parametros() const { return parametros_; }
-  const std::string& CodigoDoIndexador() const { return codigoIndexador_; }
   bool Pendente() const { return pendente_; }
-  bool Carregada() const { return carregada_; }
-  bool Indexada() const { return indexada_; }
-  TFalhaDeCarga UltimaFalha() const { return falha_; }
   int Periodo() const { return periodo_; }  // business days per item: 1, 5 or 22
   float Fator(int i) const;                 // the indexing factor of item i
-  double ValorDeReferencia() const { return valorDeReferencia_; }
-  const std::string& ArquivoCarregado() const { return arquivoCarregado_; }
+
+  // Our additions, free to change: state that callers and tests read.
+  bool barsEnded() const { return fim_; }
+  double volumeBalance() const { return volumeBalance_; }
+  const std::string& indexerCode() const { return indexerCode_; }
+  bool loaded() const { return loaded_; }
+  bool indexed() const { return indexed_; }
+  LoadFailure lastFailure() const { return lastFailure_; }
+  double referenceValue() const { return referenceValue_; }
+  const std::string& loadedFile() const { return loadedFile_; }
 
  private:
-  void defineNomes();
-  bool adquire();
-  bool carrega();
-  bool falhaDeCarga(TFalhaDeCarga falha, std::string motivo);
-  bool indexa();
-  void liberaDados();
-  int capacidade() const;
-  bool gravaItem(TArquivoDeSerie& arquivo, int i);
+  void setNames();
+  bool acquire();
+  bool load();
+  bool failLoad(LoadFailure falha, std::string motivo);
+  bool index();
+  void freeData();
+  int capacity() const;
+  bool writeItem(TArquivoDeSerie& arquivo, int i);
 
   ParametrosDaSerie parametros_;
-  bool nomeDaExibicao_ = false;  // Nome follows the display name
+  bool followsDisplayName_ = false;  // Nome follows the display name
   std::string codigo_;
-  std::string codigoIndexador_;
-  std::string exibicao_;
+  std::string indexerCode_;
+  std::string displayName_;
 
-  TItensDaSerie itens_;
+  SeriesItems itens_;
   int periodo_ = 1;
   bool pendente_ = false;
-  bool carregada_ = false;
-  bool indexada_ = false;
-  TFalhaDeCarga falha_ = TFalhaDeCarga::Nenhuma;
-  double valorDeReferencia_ = 0;
-  std::string arquivoCarregado_;
+  bool loaded_ = false;
+  bool indexed_ = false;
+  LoadFailure lastFailure_ = LoadFailure::None;
+  double referenceValue_ = 0;
+  std::string loadedFile_;
 
-  int cursorDoRotulo_ = 1;
-  int ultimoMesDoRotulo_ = 0;
+  int labelCursor_ = 1;
+  int lastLabelMonth_ = 0;
 
   int cursor_ = 0;
   int fase_ = 0;
-  double precoAtual_ = 0;
+  double currentPrice_ = 0;
   bool fim_ = false;
-  double saldoDeVolume_ = 0;
-  double fechamentoAnterior_ = 0;
+  double volumeBalance_ = 0;
+  double previousClose_ = 0;
 };
 
 }  // namespace store

@@ -18,30 +18,30 @@ class TWCollection {
   // False, and nothing added, when an object of that name is already there.
   bool Adiciona(TWObject* objeto);
   void Remove(TWObject* objeto);
-
-  int Quantos() const { return static_cast<int>(porNome_.size()); }
-  // The i-th member in name order (0-based).
-  TWObject* Objeto(int i) const { return porNome_[static_cast<std::size_t>(i)].second; }
-
-  // Names are compared on their first 15 characters, without regard to case.
-  int IndiceDoNome(std::string_view nome) const;  // -1 when absent
-  TWObject* ProcuraNome(std::string_view nome) const;
-  // Trailing blanks of the name are ignored; -1 when absent.
-  int IdDoNome(std::string_view nome) const;
-  TWObject* ProcuraId(std::uint16_t id) const;
-  // The first member (in name order) whose name starts with `texto`, which then
-  // becomes that full name; nullptr and `texto` unchanged when none does.
-  TWObject* ProcuraPrefixo(std::string& texto) const;
-
   // TrataIMsg of every member, in name order.
   void DistribuiMensagem(std::uint32_t mensagem) const;
   // Drains the queue into DistribuiMensagem, including what the handlers post;
   // the number of messages handed out.
   int DistribuiFila(TIMsgQueue& fila) const;
 
+  // Our additions, free to change: lookups for callers.
+  int count() const { return static_cast<int>(byName_.size()); }
+  // The i-th member in name order (0-based).
+  TWObject* object(int i) const { return byName_[static_cast<std::size_t>(i)].second; }
+
+  // Names are compared on their first 15 characters, without regard to case.
+  int indexOfName(std::string_view nome) const;  // -1 when absent
+  TWObject* findName(std::string_view nome) const;
+  // Trailing blanks of the name are ignored; -1 when absent.
+  int idOfName(std::string_view nome) const;
+  TWObject* findId(std::uint16_t id) const;
+  // The first member (in name order) whose name starts with `texto`, which then
+  // becomes that full name; nullptr and `texto` unchanged when none does.
+  TWObject* findPrefix(std::string& texto) const;
+
  private:
-  std::vector<std::pair<std::string, TWObject*>> porNome_;  // folded name, object
-  std::vector<TWObject*> porId_;
+  std::vector<std::pair<std::string, TWObject*>> byName_;  // folded name, object
+  std::vector<TWObject*> byId_;
 };
 
 }  // namespace store

@@ -1,9 +1,9 @@
 #include "store/series/w_object.h"
 
-#include "store/series/campo_de_texto.h"
-#include "store/series/fluxo.h"
 #include "store/series/imsg_queue.h"
-#include "store/texto_curto.h"
+#include "store/series/stream.h"
+#include "store/series/text_field.h"
+#include "store/short_text.h"
 
 namespace store {
 namespace {
@@ -13,40 +13,40 @@ std::uint16_t g_ultimoId = 0;
 
 std::uint16_t novoId() { return ++g_ultimoId; }
 
-std::string nomeDoFluxo(TFluxo& fluxo) {
-  std::array<unsigned char, TWObject::kBytesDoNome> campo{};
-  fluxo.LeOuLevanta(campo.data(), campo.size(), "nome do objeto");
-  return DecodificaCampoDeTexto(campo.data(), TWObject::kMaximoNome, "Nome");
+std::string nomeDoFluxo(Stream& fluxo) {
+  std::array<unsigned char, TWObject::kNameBytes> campo{};
+  fluxo.readOrThrow(campo.data(), campo.size(), "nome do objeto");
+  return decodeTextField(campo.data(), TWObject::kMaxName, "Nome");
 }
 
 }  // namespace
 
-TWObject::TWObject(std::string_view nome) : id_(novoId()), nome_(PrimeirosCaracteres(nome, kMaximoNome)) {
-  PoeIMsg(imsg::ObjetoCriado);
+TWObject::TWObject(std::string_view nome) : id_(novoId()), nome_(firstCharacters(nome, kMaxName)) {
+  PoeIMsg(imsg::ObjectCreated);
 }
 
-TWObject::TWObject(TFluxo& fluxo) : nome_(nomeDoFluxo(fluxo)) {
+TWObject::TWObject(Stream& fluxo) : nome_(nomeDoFluxo(fluxo)) {
   id_ = novoId();
-  PoeIMsg(imsg::ObjetoCriado);
+  PoeIMsg(imsg::ObjectCreated);
 }
 
-TWObject::~TWObject() { PoeIMsg(imsg::ObjetoDestruido); }
+TWObject::~TWObject() { PoeIMsg(imsg::ObjectDestroyed); }
 
-void TWObject::Store(TFluxo& fluxo) const {
-  const auto campo = CodificaNome();
-  fluxo.EscreveOuLevanta(campo.data(), campo.size(), "nome do objeto " + nome_);
+void TWObject::Store(Stream& fluxo) const {
+  const auto campo = encodeName();
+  fluxo.writeOrThrow(campo.data(), campo.size(), "nome do objeto " + nome_);
 }
 
-void TWObject::PoeIMsg(std::uint16_t codigo) const { IMsgQueue().Poe(MensagemI(codigo, id_)); }
+void TWObject::PoeIMsg(std::uint16_t codigo) const { IMsgQueue().post(makeMessage(codigo, id_)); }
 
-void TWObject::DefineNome(std::string_view nome) { nome_ = PrimeirosCaracteres(nome, kMaximoNome); }
+void TWObject::setNome(std::string_view nome) { nome_ = firstCharacters(nome, kMaxName); }
 
-std::array<unsigned char, TWObject::kBytesDoNome> TWObject::CodificaNome() const {
-  std::array<unsigned char, kBytesDoNome> campo{};
-  CodificaCampoDeTexto(nome_, kMaximoNome, campo.data(), "Nome");
+std::array<unsigned char, TWObject::kNameBytes> TWObject::encodeName() const {
+  std::array<unsigned char, kNameBytes> campo{};
+  encodeTextField(nome_, kMaxName, campo.data(), "Nome");
   return campo;
 }
 
-void ReiniciaIdsDeObjetos() { g_ultimoId = 0; }
+void resetObjectIds() { g_ultimoId = 0; }
 
 }  // namespace store

@@ -8,17 +8,17 @@
 
 namespace store {
 
-class TFluxo;
+class Stream;
 
 class TWObject {
  public:
-  static constexpr int kMaximoNome = 15;
-  static constexpr int kBytesDoNome = kMaximoNome + 1;  // length byte and 15 characters
+  static constexpr int kMaxName = 15;
+  static constexpr int kNameBytes = kMaxName + 1;  // length byte and 15 characters
 
   // The name is cut to 15 characters.
   explicit TWObject(std::string_view nome);
   // Reads the 16-byte name field; raises EStoreError when the stream fails.
-  explicit TWObject(TFluxo& fluxo);
+  explicit TWObject(Stream& fluxo);
   virtual ~TWObject();
   TWObject(const TWObject&) = delete;
   TWObject& operator=(const TWObject&) = delete;
@@ -27,19 +27,19 @@ class TWObject {
   const std::string& Nome() const { return nome_; }
 
   // Writes the name field; raises EStoreError when the name cannot be stored.
-  virtual void Store(TFluxo& fluxo) const;
+  virtual void Store(Stream& fluxo) const;
   // A notification handed to every member of a collection.
   virtual void TrataIMsg(std::uint32_t /*mensagem*/) {}
   virtual void Setup() {}
   // Whether the object offers the named interface; the root offers none.
-  virtual bool OfereceInterface(std::string_view /*interface*/) const { return false; }
+  virtual bool offersInterface(std::string_view /*interface*/) const { return false; }
 
   // Posts (codigo, Id) on the program's queue.
   void PoeIMsg(std::uint16_t codigo) const;
 
  protected:
-  void DefineNome(std::string_view nome);
-  std::array<unsigned char, kBytesDoNome> CodificaNome() const;
+  void setNome(std::string_view nome);
+  std::array<unsigned char, kNameBytes> encodeName() const;
 
  private:
   std::uint16_t id_ = 0;
@@ -47,6 +47,6 @@ class TWObject {
 };
 
 // The next object created gets Id 1 again (tests start from a known counter).
-void ReiniciaIdsDeObjetos();
+void resetObjectIds();
 
 }  // namespace store

@@ -204,7 +204,7 @@ TEST_F(BulkExportTest, MatchesTheDayByDayReadingAcrossBlocks) {
     for (const auto& code : codes) {
       double abertura, maximo, minimo, fechamento, negocios, volume;
       const bool found = store::ValoresLPDoDia(code, static_cast<std::uint16_t>(day), abertura, maximo, minimo,
-                                               fechamento, negocios, volume) == store::LP_OK;
+                                               fechamento, negocios, volume) == store::kLpOk;
       for (const double v : {maximo, negocios, volume}) expected += "\t" + (found ? store::FormataValor(v) : "");
     }
     expected += "\r\n";

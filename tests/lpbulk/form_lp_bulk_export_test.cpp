@@ -39,7 +39,7 @@ class FormLPBulkExportTest : public testing::Test {
   void SetUp() override {
     platform::deleteRegistryKey("Software\\Quorvel\\lpbulk");
     platform::setClockSource([] { return platform::LocalDateTime{2000, 1, 7, 15, 30}; });
-    store::InicializaPrograma("lpbulk", store::OrigemDoDiretorioLP::Registro);
+    store::InicializaPrograma("lpbulk", store::LpDirectorySource::Registry);
     platform::setDialogs(&dialogs);
     lptest::writeLp(lps / "ABCD4.LP", lptest::LpContent(lptest::lpDays({36528, 36529, 36531, 36532})));
     lptest::writeLp(lps / "WXYZ3.LP", lptest::LpContent(lptest::lpDayRange(36520, 20)));

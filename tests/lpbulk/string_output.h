@@ -12,8 +12,11 @@ class StringOutput : public lpbulk::TableOutput {
     text.append(bytes);
     return true;
   }
-  std::string failure() const override { return {}; }
+  const std::string& errorText() const override { return noError_; }
   std::string text;
+
+ private:
+  std::string noError_;
 };
 
 }  // namespace lptest

@@ -56,7 +56,7 @@ TEST_F(CommandLine, WritesTheBytesTheExportsGiveForTheSameChoices) {
   SheetExportRequest request;
   request.series = {a, b};
   request.bars = 2;
-  request.periodicity = kSemanal;
+  request.periodicity = kWeekly;
   request.today = jan2004(7);
   const Outcome text =
       run({"--format", "metastock", "--output", "-", "--bars", "2", "--weekly", "--today", "07/01/2004", q(a), q(b)});

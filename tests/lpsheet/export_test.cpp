@@ -76,7 +76,7 @@ TEST_F(MetastockExport, WeeklyBarsAreDatedByTheirMondayWithPeriodW) {
       lp("abcd3.lp", {lpDay(jan2004(6), 10, 11, 9, 10.5, 100, 5), lpDay(jan2004(7), 10.5, 12, 10, 11, 200, 6),
                       lpDay(jan2004(13), 11, 11.5, 10.5, 11.25, 50, 2)});
   auto r = request({a});
-  r.periodicity = kSemanal;
+  r.periodicity = kWeekly;
   EXPECT_EQ(ExportMetastock(r, '/'), std::string(kHeading) +
                                          // The Monday was a holiday: the bar takes no trades from it.
                                          "ABCD3,W,01/05/04,10.000,12.000,9.000,11.000,300.000,0.000\r\n"
@@ -163,7 +163,7 @@ TEST_F(XlsExport, WeeklySeriesStillGetOneRowPerWeekdayAndFieldsInListOrder) {
                       lpDay(jan2004(12), 11, 11.5, 10.5, 11.25, 50, 2)});
   auto r = request({a});
   r.today = store::Hoje;
-  r.periodicity = kSemanal;
+  r.periodicity = kWeekly;
   r.fieldCodes = {FieldCode("Negócios"), FieldCode("Máximo"), FieldCode("Minimo"), FieldCode("Abertura"), 0};
   const std::string cells = exported(r);
   if (cells.starts_with("skip")) GTEST_SKIP() << cells;
@@ -228,10 +228,10 @@ TEST_F(XlsExport, Refusals) {
 
 TEST(AutoFileName, IsTodayDayFirst) {
   platform::setClockSource([] { return platform::LocalDateTime{2079, 6, 4, 0, 0, 0, 0}; });
-  store::AtualizaHoje();
+  store::updateToday();
   EXPECT_EQ(AutoFileName("txt"), "04-06-79.txt");
   platform::setClockSource({});
-  store::AtualizaHoje();
+  store::updateToday();
 }
 
 TEST(WriteExportFile, AFailureKeepsTheOldFileAndNamesIt) {

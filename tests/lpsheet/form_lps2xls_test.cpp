@@ -246,7 +246,7 @@ class AutomaticRun : public Wizard {
 TEST_F(AutomaticRun, RepeatsTheLastExportIntoTodaysFileAndExitsZero) {
   prepare({a});
   platform::setClockSource({});  // the program runs on the machine's clock
-  store::AtualizaHoje();
+  store::updateToday();
   const auto folder = dir / "cron";
   std::filesystem::create_directory(folder);
   const auto [status, output] = runProgram(folder, "Auto");

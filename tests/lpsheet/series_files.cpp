@@ -11,7 +11,7 @@ SeriesFiles::SeriesFiles() { setToday(8); }
 
 SeriesFiles::~SeriesFiles() {
   platform::setClockSource({});
-  store::AtualizaHoje();
+  store::updateToday();
 }
 
 void SeriesFiles::setToday(int dayOfJanuary2004) {
@@ -23,7 +23,7 @@ void SeriesFiles::setToday(int dayOfJanuary2004) {
     now.hour = 12;
     return now;
   });
-  store::AtualizaHoje();
+  store::updateToday();
 }
 
 std::string SeriesFiles::lp(const std::string& name, const std::vector<store::TRegistroLP>& records) {

@@ -394,7 +394,7 @@ TEST_F(MultiSerieDialog, SeriesDefinitionsFollowTheControls) {
     expected.Arquivo = list.series[0];
     expected.ArquivoIndexador = list.indexer;
     expected.NumDias = 300;
-    expected.Periodicidade = store::kSemanal;
+    expected.Periodicidade = store::kWeekly;
     expected.UsaIndexador = true;
     expected.TiraFeriados = false;
     expected.DividePeloIndexador = build == ProgramBuild::Lpsheet;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "store/process_values.h"
+#include "store/short_text.h"
 #include "store/store_error.h"
-#include "store/texto_curto.h"
 #include "tests/series/series_test_support.h"
 
 namespace store {
@@ -35,8 +35,8 @@ class ArquivoLPTest : public lptest::SeriesTest {
 
   // ABCD4 from the test's LP folder, room for every item.
   void open(TArquivoLP& arquivo, const std::string& ativo = "abcd4") {
-    arquivo.DefineDiretorio(lpDir.string());
-    arquivo.DefineAtivo(ativo);
+    arquivo.setDiretorio(lpDir.string());
+    arquivo.setAtivo(ativo);
     arquivo.MaxRecs = 100;
     arquivo.AbreSerie();
   }
@@ -69,8 +69,8 @@ TEST_F(ArquivoLPTest, BuildsThePathFromDiretorioAndAtivo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TArquivoLP arquivo;
-    arquivo.DefineDiretorio(c.diretorio);
-    arquivo.DefineAtivo(c.ativo);
+    arquivo.setDiretorio(c.diretorio);
+    arquivo.setAtivo(c.ativo);
     arquivo.MaxRecs = 100;
     EXPECT_EQ(arquivo.Diretorio().back(), '/');
     ASSERT_NO_THROW(arquivo.AbreSerie());
@@ -83,18 +83,18 @@ TEST_F(ArquivoLPTest, StartsInTheProgramsLpDirectoryAndKeepsNamesInLowerCase) {
   DiretorioLP = lpDir.string() + "/";
   TArquivoLP arquivo;
   DiretorioLP.clear();
-  arquivo.DefineAtivo("ABCD4");
-  arquivo.DefineIndexador("IGPM");
+  arquivo.setAtivo("ABCD4");
+  arquivo.setIndexador("IGPM");
   EXPECT_EQ(arquivo.Ativo(), "abcd4");
   EXPECT_EQ(arquivo.Indexador(), "igpm");
   EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), "Indexador " + lpDir.string() + "/igpm.lp inexistente");
-  EXPECT_EQ(CodigoDoAtivo("C:\\LP\\abcd4.lp"), "ABCD4");
-  EXPECT_EQ(CodigoDoAtivo("/dados/petr4"), "PETR4");
+  EXPECT_EQ(assetCodeOfName("C:\\LP\\abcd4.lp"), "ABCD4");
+  EXPECT_EQ(assetCodeOfName("/dados/petr4"), "PETR4");
 }
 
 TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
   // The path is kept in lower case, like Ativo, and never cut.
-  const std::string longDir = MinusculasAscii((dir / std::string(90, 'd')).string());
+  const std::string longDir = toLowerAscii((dir / std::string(90, 'd')).string());
   struct Case {
     const char* what;
     std::string ativo;
@@ -106,7 +106,7 @@ TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TArquivoLP arquivo;
-    arquivo.DefineAtivo(c.ativo);
+    arquivo.setAtivo(c.ativo);
     EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), c.message);
   }
 }
@@ -114,8 +114,8 @@ TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
 TEST_F(ArquivoLPTest, MovesByPositionAndByDate) {
   TArquivoLP arquivo;
   open(arquivo);
-  EXPECT_EQ(messageOf([&] { arquivo.DefinePosicao(0); }), "Posicao deve ser >= 1");
-  EXPECT_EQ(messageOf([&] { arquivo.DefinePosicao(6); }), "Leitura após final do arquivo");
+  EXPECT_EQ(messageOf([&] { arquivo.setPosicao(0); }), "Posicao deve ser >= 1");
+  EXPECT_EQ(messageOf([&] { arquivo.setPosicao(6); }), "Leitura após final do arquivo");
   EXPECT_EQ(arquivo.Posicao(), 1);
 
   struct Case {
@@ -130,7 +130,7 @@ TEST_F(ArquivoLPTest, MovesByPositionAndByDate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    arquivo.DefineData(c.date);
+    arquivo.setData(c.date);
     EXPECT_EQ(arquivo.Posicao(), c.position);
   }
 }
@@ -149,7 +149,7 @@ TEST_F(ArquivoLPTest, ReadsTheCurrentItemsValues) {
   EXPECT_EQ(arquivo.CtAbe(), 500);
   EXPECT_EQ(arquivo.NumNeg(), 42);
   EXPECT_EQ(arquivo.CtNeg(), 42);
-  arquivo.DefinePosicao(2);  // Tuesday, a holiday
+  arquivo.setPosicao(2);  // Tuesday, a holiday
   EXPECT_EQ(arquivo.Data(), 0);
   EXPECT_EQ(arquivo.Fechamento(), 0);
 }
@@ -158,11 +158,11 @@ TEST_F(ArquivoLPTest, ValuesWithoutACurrentItemRaise) {
   TArquivoLP semAtivo;
   EXPECT_EQ(semAtivo.Data(), 0);
   EXPECT_EQ(messageOf([&] { semAtivo.Fechamento(); }), "Nenhum ativo especificado");
-  semAtivo.DefinePosicao(3);
+  semAtivo.setPosicao(3);
   EXPECT_EQ(semAtivo.Posicao(), 0);
 
   TArquivoLP naoAberto;
-  naoAberto.DefineAtivo("ABCD4");
+  naoAberto.setAtivo("ABCD4");
   EXPECT_EQ(messageOf([&] { naoAberto.Volume(); }), "Erro na abertura do arquivo abcd4");
 
   const auto broken = lpDir / "QUEBRADO.LP";
@@ -185,8 +185,8 @@ TEST_F(ArquivoLPTest, MaxRecsAndWeeklyOptionsReachTheSeries) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TArquivoLP arquivo;
-    arquivo.DefineDiretorio(lpDir.string());
-    arquivo.DefineAtivo("longa");
+    arquivo.setDiretorio(lpDir.string());
+    arquivo.setAtivo("longa");
     arquivo.MaxRecs = c.maxRecs;
     arquivo.SerieSemanal = c.semanal;
     arquivo.AbreSerie();

@@ -9,8 +9,8 @@
 #include "platform/file.h"
 #include "store/calendar.h"
 #include "store/process_values.h"
-#include "store/series/fluxo_em_memoria.h"
 #include "store/series/imsg_queue.h"
+#include "store/series/memory_stream.h"
 #include "store/store_error.h"
 #include "tests/series/series_test_support.h"
 
@@ -27,7 +27,7 @@ using Days = std::vector<std::uint16_t>;
 
 std::vector<std::uint32_t> pending() {
   std::vector<std::uint32_t> out;
-  for (std::uint32_t m = 0; IMsgQueue().Retira(m);) out.push_back(m);
+  for (std::uint32_t m = 0; IMsgQueue().take(m);) out.push_back(m);
   return out;
 }
 
@@ -80,7 +80,7 @@ TEST_F(SerieLPTest, LaysRecordsOutAsACalendarOfBusinessDays) {
     auto p = daily(path, c.numDias);
     p.TiraFeriados = c.tiraFeriados;
     TSerieLP serie("", p);
-    EXPECT_TRUE(serie.Carrega()) << serie.ErroUltimaOperacao();
+    EXPECT_TRUE(serie.Carrega()) << serie.errorText();
     EXPECT_EQ(itemDates(serie), c.expectedDays);
     EXPECT_EQ(itemValid(serie), c.expectedValid);
   }
@@ -135,7 +135,7 @@ TEST_F(SerieLPTest, FilesWithoutRecordsLoadAsNoItems) {
     const auto path = writeSeries("EMPTY", {});
     std::filesystem::resize_file(path, c.size);
     TSerieLP serie("", daily(path, 10));
-    EXPECT_TRUE(serie.Carrega()) << serie.ErroUltimaOperacao();
+    EXPECT_TRUE(serie.Carrega()) << serie.errorText();
     EXPECT_EQ(serie.NumItens(), 0);
     EXPECT_TRUE(dialogs.calls.empty());
   }
@@ -146,8 +146,8 @@ TEST_F(SerieLPTest, AFileThatDoesNotOpenBeepsAndFails) {
   std::filesystem::resize_file(path, 968);
   TSerieLP serie("", daily(path, 10));
   EXPECT_FALSE(serie.Carrega());
-  EXPECT_EQ(serie.UltimaFalha(), TFalhaDeCarga::ArquivoNaoAbriu);
-  EXPECT_PRED2(lptest::mentions, serie.ErroUltimaOperacao(), path);
+  EXPECT_EQ(serie.lastFailure(), LoadFailure::FileNotOpened);
+  EXPECT_PRED2(lptest::mentions, serie.errorText(), path);
   EXPECT_EQ(serie.NumItens(), 0);
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].what, "beep");
@@ -202,41 +202,41 @@ TEST_F(SerieLPTest, MissingFilesAreRequestedAndLoadWhenTheDownloadsFinish) {
   TSerieLP serie("", p);
   EXPECT_FALSE(serie.Carrega());
   EXPECT_TRUE(serie.Pendente());
-  EXPECT_EQ(serie.UltimaFalha(), TFalhaDeCarga::ArquivosAusentes);
+  EXPECT_EQ(serie.lastFailure(), LoadFailure::MissingFiles);
   EXPECT_EQ(serie.Referencias(), 1);
   EXPECT_EQ(downloads, (std::vector<std::string>{"ABCD4.LP", "IGPM.LP"}));
   pending();
 
   writeSeries("ABCD4", quotes(businessDays(kMonday, 5)));
-  serie.TrataIMsg(MensagemI(imsg::DownloadsConcluidos, 0));
+  serie.TrataIMsg(makeMessage(imsg::DownloadsDone, 0));
   EXPECT_TRUE(serie.Pendente()) << "the indexer has not arrived yet";
   EXPECT_TRUE(pending().empty());
 
   lptest::writeLp(indexer, lptest::LpContent({quote(kMonday, 2)}));
-  serie.TrataIMsg(MensagemI(imsg::DownloadsConcluidos, 0));
+  serie.TrataIMsg(makeMessage(imsg::DownloadsDone, 0));
   EXPECT_FALSE(serie.Pendente());
   EXPECT_EQ(serie.NumItens(), 5);
-  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{MensagemI(imsg::SerieRecarregada, serie.Id())}));
+  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesReloaded, serie.Id())}));
   EXPECT_EQ(downloads.size(), 2u);
 }
 
 TEST_F(SerieLPTest, NotificationThirtyReloadsAnAcquiredSeries) {
   const auto path = writeSeries("ABCD4", quotes(businessDays(kMonday, 5)));
   TSerieLP serie("", daily(path, 100));
-  serie.TrataIMsg(MensagemI(imsg::RecarregaSerie, 0));
+  serie.TrataIMsg(makeMessage(imsg::ReloadSeries, 0));
   EXPECT_EQ(serie.NumItens(), 0) << "not acquired: nothing to reload";
 
   serie.Carrega();
   serie.Carrega();
   writeSeries("ABCD4", quotes(businessDays(kMonday, 8)));
   pending();
-  serie.TrataIMsg(MensagemI(imsg::RecarregaSerie, 0));
+  serie.TrataIMsg(makeMessage(imsg::ReloadSeries, 0));
   EXPECT_EQ(serie.NumItens(), 8);
   EXPECT_EQ(serie.Referencias(), 2);
-  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{MensagemI(imsg::SerieRecarregada, serie.Id())}));
+  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesReloaded, serie.Id())}));
 
   auto semanal = serie.Parametros();
-  semanal.Periodicidade = kSemanal;
+  semanal.Periodicidade = kWeekly;
   serie.Reconfigura(semanal);
   EXPECT_EQ(serie.NumItens(), 2);
   EXPECT_EQ(serie.Referencias(), 2);
@@ -248,7 +248,7 @@ TEST_F(SerieLPTest, NamesAndPeriodicity) {
   p.Arquivo = (dir / "abcd4.lp").string();
   p.ArquivoIndexador = "C:\\LP\\igpm-di.lp";
   p.UsaIndexador = true;
-  p.Periodicidade = kMensal;
+  p.Periodicidade = kMonthly;
   TSerieLP serie("", p);
   EXPECT_EQ(serie.NomeDoAtivo(), "ABCD4");
   EXPECT_EQ(serie.NomeDeExibicao(), "ABCD4/IGPM-DI");
@@ -297,7 +297,7 @@ TEST_F(SerieLPTest, StatisticsSpanTheQuotedItems) {
   };
   TSerieLP serie("", daily(writeSeries("ABCD4", records), 10));
   ASSERT_TRUE(serie.Carrega());  // Mon (none), Tue, Wed (holiday), Thu, Fri
-  const TEstatisticas e = serie.Estatisticas();
+  const SeriesStatistics e = serie.Estatisticas();
   EXPECT_EQ(e.PrimeiroValido, 2);
   EXPECT_EQ(e.UltimoValido, 5);
   EXPECT_EQ(e.Maximo, 15);
@@ -326,7 +326,7 @@ TEST_F(SerieLPTest, PriceStreamStartsAtTheThirdItemAndTracksBalanceVolume) {
   ASSERT_TRUE(serie.Carrega());  // item 3 is a holiday
   serie.Reinicia();
   EXPECT_EQ(serie.Cursor(), 4);
-  EXPECT_EQ(serie.SaldoDeVolume(), 0);
+  EXPECT_EQ(serie.volumeBalance(), 0);
   std::vector<double> prices;
   for (int k = 0; k < 10; ++k) {
     serie.ProximoPreco();
@@ -334,12 +334,12 @@ TEST_F(SerieLPTest, PriceStreamStartsAtTheThirdItemAndTracksBalanceVolume) {
   }
   EXPECT_EQ(prices, (std::vector<double>{4, 3, 6, 5, 5, 5, 4, 7, 6, 6}));
   EXPECT_EQ(serie.Cursor(), 6);
-  EXPECT_EQ(serie.SaldoDeVolume(), 40 - 25) << "up on item 5, down on item 6";
-  EXPECT_FALSE(serie.FimDasBarras());
+  EXPECT_EQ(serie.volumeBalance(), 40 - 25) << "up on item 5, down on item 6";
+  EXPECT_FALSE(serie.barsEnded());
   serie.Avanca();
-  EXPECT_TRUE(serie.FimDasBarras());
+  EXPECT_TRUE(serie.barsEnded());
   EXPECT_EQ(serie.Cursor(), 6);
-  EXPECT_EQ(serie.SaldoDeVolume(), 40 - 25);
+  EXPECT_EQ(serie.volumeBalance(), 40 - 25);
 }
 
 TEST_F(SerieLPTest, LabelsMonthsOfDailyAndHalfYearsOfWeeklySeries) {
@@ -362,12 +362,12 @@ TEST_F(SerieLPTest, LabelsMonthsOfDailyAndHalfYearsOfWeeklySeries) {
   diaria.Carrega();
   EXPECT_EQ(labels(diaria),
             (std::vector<std::string>{"Dz4", "Ja5", "Fv5", "Mr5", "Ab5", "Ma5", "Jn5", "Jl5", "Ag5", "St5"}));
-  p.Periodicidade = kSemanal;
+  p.Periodicidade = kWeekly;
   p.NumDias = 40;
   TSerieLP semanal("", p);
   semanal.Carrega();
   EXPECT_EQ(labels(semanal), (std::vector<std::string>{"Ja5", "Jl5"}));
-  p.Periodicidade = kMensal;
+  p.Periodicidade = kMonthly;
   p.NumDias = 9;
   TSerieLP mensal("", p);
   mensal.Carrega();
@@ -428,13 +428,13 @@ TEST_F(SerieLPTest, SavesValidItemsAsTextAndReportsAFileItCouldNotWrite) {
                                       lptest::lpDay(kMonday + 2, 1, 2, 0.5f, 1.5f, 7)};
   TSerieLP serie("", daily(writeSeries("ABCD4", records), 5));
   const auto saida = (dir / "saida.txt").string();
-  ASSERT_TRUE(serie.SalvaComoTexto(saida)) << serie.ErroUltimaOperacao();
+  ASSERT_TRUE(serie.SalvaComoTexto(saida)) << serie.errorText();
   EXPECT_EQ(lptest::readBytes(saida),
             "03/01/2000\t00:00\t9.5\t11\t8.25\t10.1\t1500\r\n05/01/2000\t00:00\t1\t2\t0.5\t1.5\t7\r\n");
 
   platform::FileFaults::failWritesAfter("saida", 10);
   EXPECT_FALSE(serie.SalvaComoTexto(saida));
-  EXPECT_PRED2(lptest::mentions, serie.ErroUltimaOperacao(), saida);
+  EXPECT_PRED2(lptest::mentions, serie.errorText(), saida);
   platform::FileFaults::clear();
   EXPECT_EQ(lptest::readBytes(saida).substr(0, 10), "03/01/2000") << "the old file stays whole";
 }
@@ -453,14 +453,14 @@ TEST_F(SerieLPTest, EditedDailyPricesAreWrittenBack) {
   editado.Volume = 1;
   EXPECT_TRUE(serie.AlteraDia(2, editado, false));
   EXPECT_EQ(lptest::readLp(path).records[1], quote(days[1], 11)) << "not written";
-  EXPECT_TRUE(serie.AlteraDia(2, editado, true)) << serie.ErroUltimaOperacao();
+  EXPECT_TRUE(serie.AlteraDia(2, editado, true)) << serie.errorText();
   const auto gravado = lptest::readLp(path).records[1];
   EXPECT_EQ(gravado.Maximo, 40);
   EXPECT_EQ(gravado.Minimo, 30);
   EXPECT_EQ(gravado.Abertura, 31);
   EXPECT_EQ(gravado.Fechamento, 35);
   EXPECT_EQ(gravado.Volume, 100) << "volume is never written back";
-  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{MensagemI(imsg::SerieEditada, serie.Id())}));
+  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesEdited, serie.Id())}));
   EXPECT_FALSE(serie.AlteraDia(4, editado, true));
 
   EXPECT_TRUE(serie.MultiplicaPeriodo(1, 2, 2));
@@ -474,7 +474,7 @@ TEST_F(SerieLPTest, WeeklyBarsAreEditedInMemoryOnly) {
   const auto path = writeSeries("ABCD4", quotes(businessDays(kMonday, 10)));
   const auto antes = lptest::readBytes(path);
   auto p = daily(path, 2);
-  p.Periodicidade = kSemanal;
+  p.Periodicidade = kWeekly;
   TSerieLP serie("", p);
   serie.Carrega();
   pending();
@@ -489,16 +489,16 @@ TEST_F(SerieLPTest, WeeklyBarsAreEditedInMemoryOnly) {
 TEST_F(SerieLPTest, StreamsItsParametersAndComesBackUnloaded) {
   ParametrosDaSerie p = daily(writeSeries("ABCD4", quotes(businessDays(kMonday, 5))), -3);
   p.ArquivoIndexador = "/dados/IGPM.LP";
-  p.Periodicidade = kSemanal;
+  p.Periodicidade = kWeekly;
   p.TiraFeriados = true;
   p.DiaInicial = 36600;
   p.DividePeloIndexador = true;
-  p.Reserva = 7;
+  p.Spare = 7;
   TSerieLP original("", p);
-  TFluxoEmMemoria fluxo;
+  MemoryStream fluxo;
   original.Store(fluxo);
   ASSERT_EQ(fluxo.Bytes().size(), 16u + 173u);
-  fluxo.Posiciona(0);
+  fluxo.seek(0);
   TSerieLP copia(fluxo);
   EXPECT_EQ(copia.Parametros(), p);
   EXPECT_EQ(copia.Nome(), original.Nome());
@@ -511,24 +511,24 @@ TEST_F(SerieLPTest, ParametersKeepTheirStoredLayout) {
   p.Arquivo = "/lp/AÇÃO.LP";
   p.ArquivoIndexador = "/lp/IGPM.LP";
   p.NumDias = -2;
-  p.Periodicidade = kMensal;
+  p.Periodicidade = kMonthly;
   p.UsaIndexador = true;
   p.TiraFeriados = true;
   p.DiaInicial = 0x1234;
   p.DividePeloIndexador = true;
-  p.Reserva = 0xAB;
-  const auto b = CodificaParametros(p);
+  p.Spare = 0xAB;
+  const auto b = encodeParameters(p);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), 12), std::string("\x0B/lp/A\xC7\xC3O.LP"));
   EXPECT_EQ(b[12], 0) << "unused path bytes are zero";
   EXPECT_EQ(b[81], 11);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + 82, 11), "/lp/IGPM.LP");
   EXPECT_EQ((std::vector<int>(b.begin() + 162, b.end())),
             (std::vector<int>{0xFE, 0xFF, 0xFF, 0xFF, 2, 1, 1, 0x34, 0x12, 1, 0xAB}));
-  EXPECT_EQ(DecodificaParametros(b), p);
+  EXPECT_EQ(decodeParameters(b), p);
 
   auto comprimento = b;
   comprimento[81] = 81;
-  EXPECT_THROW(DecodificaParametros(comprimento), EStoreError);
+  EXPECT_THROW(decodeParameters(comprimento), EStoreError);
 }
 
 TEST_F(SerieLPTest, StoreRefusesAPathItWouldHaveToCut) {
@@ -536,7 +536,7 @@ TEST_F(SerieLPTest, StoreRefusesAPathItWouldHaveToCut) {
   ParametrosDaSerie p = daily(longo, 10);
   TSerieLP serie("", p);
   EXPECT_EQ(serie.Parametros().Arquivo, longo) << "kept whole in memory";
-  TFluxoEmMemoria fluxo;
+  MemoryStream fluxo;
   try {
     serie.Store(fluxo);
     ADD_FAILURE() << "no exception";

@@ -42,17 +42,17 @@ std::vector<int> itemValid(const store::TSerieAbstrata& serie) {
 void SeriesTest::SetUp() {
   platform::setDialogs(&dialogs);
   platform::setClipboard(&clipboard);
-  store::DefineDownloadLP([this](const std::string& name) { downloads.push_back(name); });
+  store::setLpDownloader([this](const std::string& name) { downloads.push_back(name); });
   store::IMsgQueue().Esvazia();
-  store::ReiniciaIdsDeObjetos();
+  store::resetObjectIds();
   setToday(2000, 6, 1);
 }
 
 void SeriesTest::TearDown() {
   platform::FileFaults::clear();
   platform::setClockSource({});
-  store::AtualizaHoje();
-  store::DefineDownloadLP({});
+  store::updateToday();
+  store::setLpDownloader({});
   platform::setClipboard(nullptr);
   platform::setDialogs(nullptr);
 }
@@ -70,7 +70,7 @@ void SeriesTest::setToday(int year, int month, int day) {
     now.hour = 12;
     return now;
   });
-  store::AtualizaHoje();
+  store::updateToday();
 }
 
 store::ParametrosDaSerie SeriesTest::daily(const std::string& path, int numDias) const {

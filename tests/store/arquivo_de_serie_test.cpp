@@ -30,7 +30,7 @@ TEST(LpRecord, EncodesEveryFieldAtItsFileOffset) {
   r.Minimo = 1.0f;
   r.Fechamento = 2.0f;
   r.Abertura = 1.5f;
-  r.Reservado = 9.0f;
+  r.Spare = 9.0f;
   r.Medio = 100.0f;
   r.Volume = -2.5f;
   const std::vector<unsigned char> expected = {
@@ -43,32 +43,32 @@ TEST(LpRecord, EncodesEveryFieldAtItsFileOffset) {
       0x82, 0x00, 0x00, 0xA0,  // Volume -2.5
       0x00, 0x00, 0x00, 0x00,  // reserved
   };
-  std::vector<unsigned char> bytes(kTamanhoRegistro, 0xEE);
-  CodificaRegistro(r, bytes.data());
+  std::vector<unsigned char> bytes(kRecordSize, 0xEE);
+  encodeRecord(r, bytes.data());
   EXPECT_EQ(bytes, expected);
 
-  TRegistroLP back = DecodificaRegistro(bytes.data());
-  EXPECT_EQ(back.Reservado, 0.0f);
-  back.Reservado = r.Reservado;
+  TRegistroLP back = decodeRecord(bytes.data());
+  EXPECT_EQ(back.Spare, 0.0f);
+  back.Spare = r.Spare;
   EXPECT_EQ(back, r);
 
-  const TRegistroDia dia = DecodificaRegistroDia(bytes.data());
+  const TRegistroDia dia = decodeDayRecord(bytes.data());
   EXPECT_EQ(dia, (TRegistroDia{1, 36526, 0, 1.5f, 2.5f, 1.0f, 2.0f, -2.5f, 300.0f}));
 }
 
 TEST(LpRecord, ADayWithoutHighIsNotValid) {
-  std::vector<unsigned char> bytes(kTamanhoRegistro);
-  CodificaRegistro(lptest::lpDay(10, 1, 0, 1, 1), bytes.data());
-  EXPECT_EQ(DecodificaRegistroDia(bytes.data()).Valido, 0);
+  std::vector<unsigned char> bytes(kRecordSize);
+  encodeRecord(lptest::lpDay(10, 1, 0, 1, 1), bytes.data());
+  EXPECT_EQ(decodeDayRecord(bytes.data()).Valido, 0);
 }
 
 TEST(LpRecord, EncodesAnEventEntry) {
-  const TEvento e{'F', 36526, FatorParaShortReal(2.0)};
-  unsigned char bytes[kTamanhoEvento];
-  CodificaEvento(e, bytes);
-  EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + kTamanhoEvento),
+  const TEvento e{'F', 36526, factorToShortReal(2.0)};
+  unsigned char bytes[kEventSize];
+  encodeEvent(e, bytes);
+  EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + kEventSize),
             (std::vector<unsigned char>{'F', 0xAE, 0x8E, 0x82, 0x00, 0x00, 0x00}));
-  EXPECT_EQ(DecodificaEvento(bytes), e);
+  EXPECT_EQ(decodeEvent(bytes), e);
 }
 
 class LpFileTest : public testing::Test {
@@ -78,14 +78,14 @@ class LpFileTest : public testing::Test {
   std::string path() const { return (dir / "ABCD4.LP").string(); }
   std::string overflow() const { return path() + "x"; }
 
-  void open(const LpContent& content, TArquivoDeSerie::Acesso acesso = TArquivoDeSerie::Acesso::LeituraEEscrita) {
+  void open(const LpContent& content, TArquivoDeSerie::Access acesso = TArquivoDeSerie::Access::ReadWrite) {
     lptest::writeLp(path(), content);
     lp.AbreArquivo(path(), acesso);
-    ASSERT_TRUE(lp.Aberto) << lp.ErroUltimaOperacao();
+    ASSERT_TRUE(lp.Aberto) << lp.errorText();
   }
   void openWithHeader(const LpContent& content) {
     open(content);
-    ASSERT_TRUE(lp.LoadHeader()) << lp.ErroUltimaOperacao();
+    ASSERT_TRUE(lp.LoadHeader()) << lp.errorText();
   }
   lptest::LpFile disk() const { return lptest::readLp(path()); }
   Dates datesOnDisk() const { return datesOf(disk().records); }
@@ -124,9 +124,9 @@ TEST_F(LpFileTest, OpensOnlyFilesWithTheMarkAndAWholeHeader) {
     if (c.opens) {
       EXPECT_EQ(f.NumRegistros, c.records);
       EXPECT_EQ(f.NomeArquivo, path());
-      EXPECT_EQ(f.ErroUltimaOperacao(), "");
+      EXPECT_EQ(f.errorText(), "");
     } else {
-      EXPECT_PRED2(lptest::mentions, f.ErroUltimaOperacao(), path());
+      EXPECT_PRED2(lptest::mentions, f.errorText(), path());
       EXPECT_EQ(f.NomeArquivo, "");
     }
     f.FechaArquivo();
@@ -136,25 +136,25 @@ TEST_F(LpFileTest, OpensOnlyFilesWithTheMarkAndAWholeHeader) {
 TEST_F(LpFileTest, SaysWhyAFileDidNotOpen) {
   lp.AbreArquivo((dir / "NADA.LP").string());
   EXPECT_FALSE(lp.Aberto);
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "NADA.LP");
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), "NADA.LP");
 
   lptest::writeLp(path(), LpContent(lpDays({10})));
   platform::FileFaults::failOpens("ABCD4.LP");
   lp.AbreArquivo(path());
   EXPECT_FALSE(lp.Aberto);
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
 }
 
 TEST_F(LpFileTest, FindsTheFileWhateverTheLetterCase) {
   lptest::writeLp(dir / "abcd4.lp", LpContent(lpDays({10, 20})));
   lp.AbreArquivo(path());
-  ASSERT_TRUE(lp.Aberto) << lp.ErroUltimaOperacao();
+  ASSERT_TRUE(lp.Aberto) << lp.errorText();
   EXPECT_EQ(lp.NomeArquivo, (dir / "abcd4.lp").string());
   EXPECT_EQ(lp.NumRegistros, 2);
 }
 
 TEST_F(LpFileTest, ReadOnlyAccessReadsButNeverWrites) {
-  open(LpContent(lpDays({10, 20})), TArquivoDeSerie::Acesso::SomenteLeitura);
+  open(LpContent(lpDays({10, 20})), TArquivoDeSerie::Access::ReadOnly);
   const std::string before = lptest::readBytes(path());
   TRegistroLP r;
   ASSERT_TRUE(lp.SeekRegistro(2));
@@ -162,7 +162,7 @@ TEST_F(LpFileTest, ReadOnlyAccessReadsButNeverWrites) {
   EXPECT_EQ(r.Data, 20);
   ASSERT_TRUE(lp.SeekRegistro(1));
   EXPECT_FALSE(lp.EscreveRegistro(r));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
   EXPECT_EQ(lptest::readBytes(path()), before);
 }
 
@@ -171,7 +171,7 @@ TEST_F(LpFileTest, ClosingKeepsTheNameAndTheLoadedHeader) {
   lp.FechaArquivo();
   EXPECT_FALSE(lp.Aberto);
   EXPECT_EQ(lp.NomeArquivo, path());
-  EXPECT_EQ(lp.NumEventos(), 1);
+  EXPECT_EQ(lp.eventCount(), 1);
   TRegistroLP r;
   EXPECT_FALSE(lp.LeRegistroCompleto(r));
 }
@@ -201,7 +201,7 @@ TEST_F(LpFileTest, SeekDiaInAnEmptyFileStaysAtTheEnd) {
     SCOPED_TRACE(day);
     EXPECT_EQ(lp.SeekDia(day), -1);
     EXPECT_TRUE(lp.FimDeArquivo());
-    EXPECT_EQ(lp.ErroUltimaOperacao(), "");
+    EXPECT_EQ(lp.errorText(), "");
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(LpFileTest, ReadsRecordByRecordUntilTheEnd) {
   }
   TRegistroLP r;
   EXPECT_FALSE(lp.LeRegistroCompleto(r));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
   EXPECT_EQ(lp.DiaDoRegistro(4), 0);
   EXPECT_EQ(lp.DiaDoRegistro(2), 20);
   EXPECT_FALSE(lp.SeekRegistro(0));  // would land in the header
@@ -239,7 +239,7 @@ TEST_F(LpFileTest, AFailedReadIsReportedNotTakenForTheEnd) {
   ASSERT_TRUE(lp.SeekRegistro(2));
   TRegistroLP r;
   EXPECT_FALSE(lp.LeRegistroCompleto(r));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "registro 2 de " + path());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), "registro 2 de " + path());
   TRegistroDia d;
   EXPECT_THROW(lp.LeRegistro(d), EInOutError);
 }
@@ -249,7 +249,7 @@ TEST_F(LpFileTest, SpanReadsGiveWhatRecordByRecordReadsGive) {
   open(LpContent(days).withTrailing(std::string(17, '\x01')));
 
   std::vector<TRegistroLP> span;
-  ASSERT_EQ(lp.LeRegistros(1, 100, span), 5);
+  ASSERT_EQ(lp.readRecords(1, 100, span), 5);
   EXPECT_EQ(span, days);
   EXPECT_TRUE(lp.SeekRegistro(1));
   for (const auto& expected : days) {
@@ -259,7 +259,7 @@ TEST_F(LpFileTest, SpanReadsGiveWhatRecordByRecordReadsGive) {
   }
 
   std::vector<TRegistroDia> asDays;
-  ASSERT_EQ(lp.LeRegistrosDia(4, 2, asDays), 2);
+  ASSERT_EQ(lp.readDayRecords(4, 2, asDays), 2);
   ASSERT_TRUE(lp.SeekRegistro(4));
   for (const auto& expected : asDays) {
     TRegistroDia one;
@@ -268,23 +268,23 @@ TEST_F(LpFileTest, SpanReadsGiveWhatRecordByRecordReadsGive) {
   }
 
   std::vector<unsigned char> raw;
-  ASSERT_EQ(lp.LeRegistrosDisco(2, 3, raw), 3);
+  ASSERT_EQ(lp.readRawRecords(2, 3, raw), 3);
   EXPECT_EQ(std::string(raw.begin(), raw.end()), lptest::readBytes(path()).substr(1032, 96));
   // The position follows the last record read.
-  ASSERT_EQ(lp.LeRegistros(2, 2, span), 2);
+  ASSERT_EQ(lp.readRecords(2, 2, span), 2);
   TRegistroLP next;
   ASSERT_TRUE(lp.LeRegistroCompleto(next));
   EXPECT_EQ(next.Data, 40);
 
-  EXPECT_EQ(lp.LeRegistros(6, 10, span), 0);
+  EXPECT_EQ(lp.readRecords(6, 10, span), 0);
   EXPECT_TRUE(span.empty());
-  EXPECT_EQ(lp.LeRegistros(3, 0, span), 0);
-  EXPECT_EQ(lp.LeRegistros(0, 1, span), -1);
-  EXPECT_EQ(lp.LeRegistros(1, std::numeric_limits<int>::max(), span), 5);
+  EXPECT_EQ(lp.readRecords(3, 0, span), 0);
+  EXPECT_EQ(lp.readRecords(0, 1, span), -1);
+  EXPECT_EQ(lp.readRecords(1, std::numeric_limits<int>::max(), span), 5);
 
   platform::FileFaults::failReads("ABCD4.LP");
-  EXPECT_EQ(lp.LeRegistros(1, 5, span), -1);
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+  EXPECT_EQ(lp.readRecords(1, 5, span), -1);
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
 }
 
 TEST_F(LpFileTest, LastRecordIsTheLastWholeOne) {
@@ -340,7 +340,7 @@ TEST_F(LpFileTest, InsereRegistroRefusesPositionsOutsideTheFile) {
   for (const int at : {0, -1, 5}) {
     SCOPED_TRACE(at);
     EXPECT_FALSE(lp.InsereRegistro(at, lpDays({1})[0]));
-    EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+    EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
   }
   EXPECT_EQ(lptest::readBytes(path()), before);
   EXPECT_EQ(lp.NumRegistros, 3);
@@ -350,11 +350,11 @@ TEST_F(LpFileTest, InsertingAndDeletingMoveManyRecordsIntact) {
   auto days = lpDayRange(2, 5000);
   open(LpContent(days));
   const auto first = lpDays({1})[0];
-  ASSERT_TRUE(lp.InsereRegistro(1, first)) << lp.ErroUltimaOperacao();
+  ASSERT_TRUE(lp.InsereRegistro(1, first)) << lp.errorText();
   days.insert(days.begin(), first);
   EXPECT_EQ(disk().records, days);
 
-  ASSERT_TRUE(lp.DeletaRange(2, 4)) << lp.ErroUltimaOperacao();
+  ASSERT_TRUE(lp.DeletaRange(2, 4)) << lp.errorText();
   days.erase(days.begin() + 1, days.begin() + 4);
   EXPECT_EQ(disk().records, days);
   EXPECT_EQ(lp.NumRegistros, 4998);
@@ -364,13 +364,13 @@ TEST_F(LpFileTest, AFailedMoveInsideInsereRegistroIsReported) {
   open(LpContent(lpDayRange(10, 20)));
   platform::FileFaults::failWritesAfter("ABCD4.LP", 0);
   EXPECT_FALSE(lp.InsereRegistro(1, lpDays({1})[0]));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
   EXPECT_EQ(lp.NumRegistros, static_cast<int>(disk().records.size()));
 
   platform::FileFaults::clear();
   platform::FileFaults::failReads("ABCD4.LP");
   EXPECT_FALSE(lp.InsereRegistro(1, lpDays({1})[0]));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "leitura do registro");
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), "leitura do registro");
 }
 
 TEST_F(LpFileTest, DeletaRangeRemovesTheRangeAndShortensTheFile) {
@@ -421,8 +421,8 @@ TEST_F(LpFileTest, AFailedDeletionIsReportedAndKeepsTheCount) {
     open(LpContent(lpDayRange(1, 10)));
     c.fault();
     EXPECT_FALSE(lp.DeletaRegistro(2));
-    EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), c.says);
-    EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+    EXPECT_PRED2(lptest::mentions, lp.errorText(), c.says);
+    EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
     EXPECT_EQ(lp.NumRegistros, 10);
     EXPECT_EQ(std::filesystem::file_size(path()), 1320u);
     platform::FileFaults::clear();
@@ -446,7 +446,7 @@ TEST_F(LpFileTest, AdicionaRegistrosAppendsOrReplacesTheLastDay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open(LpContent({base[0], base[1], base[2]}).withTrailing(c.trailing));
-    const std::string block = lptest::lpBytes(LpContent(c.block)).substr(kTamanhoCabecalho);
+    const std::string block = lptest::lpBytes(LpContent(c.block)).substr(kHeaderSize);
     EXPECT_TRUE(lp.AdicionaRegistros(reinterpret_cast<const unsigned char*>(block.data()),
                                      static_cast<std::uint16_t>(block.size())));
     EXPECT_EQ(disk().records, c.after);
@@ -456,19 +456,19 @@ TEST_F(LpFileTest, AdicionaRegistrosAppendsOrReplacesTheLastDay) {
 
 TEST_F(LpFileTest, AdicionaRegistrosReportsNothingToWriteAndFailedWrites) {
   open(LpContent(lpDays({10})));
-  const std::string block = lptest::lpBytes(LpContent(lpDays({20}))).substr(kTamanhoCabecalho);
+  const std::string block = lptest::lpBytes(LpContent(lpDays({20}))).substr(kHeaderSize);
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
   EXPECT_FALSE(lp.AdicionaRegistros(bytes, 31));
   platform::FileFaults::failWritesAfter("ABCD4.LP", 0);
   EXPECT_FALSE(lp.AdicionaRegistros(bytes, 32));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
 }
 
 // ---- Creating ----
 
 TEST_F(LpFileTest, CriaArquivoWritesAnEmptyHeaderAndLeavesTheObjectClosed) {
   lptest::writeLp(path(), LpContent(lpDays({10, 20})));
-  ASSERT_TRUE(lp.CriaArquivo(path())) << lp.ErroUltimaOperacao();
+  ASSERT_TRUE(lp.CriaArquivo(path())) << lp.errorText();
   EXPECT_FALSE(lp.Aberto);
   std::string expected(1000, '\0');
   expected[0] = '\x39';
@@ -482,19 +482,19 @@ TEST_F(LpFileTest, CriaArquivoEmptiesAStaleOverflowFile) {
   ASSERT_TRUE(lp.CriaArquivo(path()));
   lp.AbreArquivo(path());
   ASSERT_TRUE(lp.LoadHeader());
-  EXPECT_EQ(lp.NumEventos(), 0);
+  EXPECT_EQ(lp.eventCount(), 0);
 }
 
 TEST_F(LpFileTest, CriaArquivoReportsAFileItCouldNotCreate) {
   platform::FileFaults::failOpens("NOVO.LP");
   EXPECT_FALSE(lp.CriaArquivo((dir / "NOVO.LP").string()));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "NOVO.LP");
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), "NOVO.LP");
   EXPECT_FALSE(std::filesystem::exists(dir / "NOVO.LP"));
 
   platform::FileFaults::clear();
   platform::FileFaults::failWritesAfter("NOVO.LP", 10);
   EXPECT_FALSE(lp.CriaArquivo((dir / "NOVO.LP").string()));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "NOVO.LP");
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), "NOVO.LP");
 }
 
 // ---- Header and events ----
@@ -515,9 +515,9 @@ TEST_F(LpFileTest, LoadHeaderTakesTheHeaderEventsOrTheOverflowList) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(overflow());
     openWithHeader(LpContent().withEvents(c.events));
-    EXPECT_EQ(lp.Eventos(), disk().events);
-    EXPECT_EQ(lp.NumEventos(), c.loaded);
-    EXPECT_FALSE(lp.EventosModificados());
+    EXPECT_EQ(lp.events(), disk().events);
+    EXPECT_EQ(lp.eventCount(), c.loaded);
+    EXPECT_FALSE(lp.eventsModified());
     lp.FechaArquivo();
   }
 }
@@ -525,16 +525,16 @@ TEST_F(LpFileTest, LoadHeaderTakesTheHeaderEventsOrTheOverflowList) {
 TEST_F(LpFileTest, LoadHeaderCapsWhatTheFileClaims) {
   // Byte 2 beyond 120 in the header.
   std::string bytes = lptest::lpBytes(LpContent().withEvents(std::vector<lptest::LpEvent>(120, {'B', 5, 3.0})));
-  bytes[kPosNumEventos] = static_cast<char>(200);
+  bytes[kEventCountOffset] = static_cast<char>(200);
   lptest::writeBytes(path(), bytes);
   lp.AbreArquivo(path());
   ASSERT_TRUE(lp.LoadHeader());
-  EXPECT_EQ(lp.NumEventos(), 120);
+  EXPECT_EQ(lp.eventCount(), 120);
 
   // An overflow file of 3001 entries and a few stray bytes.
-  lptest::writeBytes(overflow(), std::string(3001 * kTamanhoEvento + 3, 'F'));
+  lptest::writeBytes(overflow(), std::string(3001 * kEventSize + 3, 'F'));
   ASSERT_TRUE(lp.LoadHeader());
-  EXPECT_EQ(lp.NumEventos(), 3000);
+  EXPECT_EQ(lp.eventCount(), 3000);
 }
 
 TEST_F(LpFileTest, FindsTheOverflowFileWhateverTheLetterCase) {
@@ -542,7 +542,7 @@ TEST_F(LpFileTest, FindsTheOverflowFileWhateverTheLetterCase) {
   std::filesystem::rename(overflow(), path() + "X");
   lp.AbreArquivo(path());
   ASSERT_TRUE(lp.LoadHeader());
-  EXPECT_EQ(lp.NumEventos(), 125);
+  EXPECT_EQ(lp.eventCount(), 125);
 }
 
 TEST_F(LpFileTest, AnUnreadableOverflowFileBlocksSavingOverIt) {
@@ -551,8 +551,8 @@ TEST_F(LpFileTest, AnUnreadableOverflowFileBlocksSavingOverIt) {
   lp.AbreArquivo(path());
   platform::FileFaults::failReads("ABCD4.LPx");
   EXPECT_FALSE(lp.LoadHeader());
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), overflow());
-  EXPECT_FALSE(lp.CabecalhoCarregado());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), overflow());
+  EXPECT_FALSE(lp.headerLoaded());
   platform::FileFaults::clear();
   EXPECT_FALSE(lp.SaveHeader());
   EXPECT_EQ(lptest::readBytes(overflow()), before);
@@ -561,30 +561,29 @@ TEST_F(LpFileTest, AnUnreadableOverflowFileBlocksSavingOverIt) {
 TEST_F(LpFileTest, AddEventoAppendsOnlyUsableFactors) {
   open({});
   lp.AddEvento(10, 'F', 2.0);  // list not loaded yet
-  EXPECT_EQ(lp.NumEventos(), 0);
+  EXPECT_EQ(lp.eventCount(), 0);
 
   ASSERT_TRUE(lp.LoadHeader());
   for (const double ignored : {1E-11, -1E-11, 0.0, std::nan("")}) lp.AddEvento(10, 'F', ignored);
-  EXPECT_EQ(lp.NumEventos(), 0);
-  EXPECT_FALSE(lp.EventosModificados());
+  EXPECT_EQ(lp.eventCount(), 0);
+  EXPECT_FALSE(lp.eventsModified());
 
   lp.AddEvento(20, 'G', 1.1);
   lp.AddEvento(10, 'D', 2.0);
-  EXPECT_EQ(lp.Eventos(),
-            (std::vector<TEvento>{{'G', 20, FatorParaShortReal(1.1)}, {'D', 10, FatorParaShortReal(2.0)}}));
-  EXPECT_TRUE(lp.EventosModificados());
+  EXPECT_EQ(lp.events(), (std::vector<TEvento>{{'G', 20, factorToShortReal(1.1)}, {'D', 10, factorToShortReal(2.0)}}));
+  EXPECT_TRUE(lp.eventsModified());
 
-  while (lp.NumEventos() < kMaximoEventos) lp.AddEvento(30, 'F', 1.5);
+  while (lp.eventCount() < kMaxEvents) lp.AddEvento(30, 'F', 1.5);
   lp.AddEvento(40, 'F', 1.5);
-  EXPECT_EQ(lp.NumEventos(), kMaximoEventos);
-  EXPECT_EQ(lp.Eventos().back().Data, 30);
+  EXPECT_EQ(lp.eventCount(), kMaxEvents);
+  EXPECT_EQ(lp.events().back().Data, 30);
 }
 
 TEST_F(LpFileTest, InsEventoAndDelEventoEditTheListInPlace) {
   openWithHeader(LpContent().withEvents({{'A', 1, 2.0}, {'B', 2, 2.0}, {'C', 3, 2.0}}));
   auto kinds = [this] {
     std::string s;
-    for (const auto& e : lp.Eventos()) s += static_cast<char>(e.Tipo);
+    for (const auto& e : lp.events()) s += static_cast<char>(e.Tipo);
     return s;
   };
   lp.InsEvento(0, 9, 'X', 2.0);
@@ -592,12 +591,12 @@ TEST_F(LpFileTest, InsEventoAndDelEventoEditTheListInPlace) {
   lp.DelEvento(0);
   lp.DelEvento(4);
   EXPECT_EQ(kinds(), "ABC");
-  EXPECT_FALSE(lp.EventosModificados());
+  EXPECT_FALSE(lp.eventsModified());
 
   lp.InsEvento(1, 9, 'X', 2.0);
   lp.InsEvento(5, 9, 'Z', 2.0);
   EXPECT_EQ(kinds(), "XABCZ");
-  EXPECT_TRUE(lp.EventosModificados());
+  EXPECT_TRUE(lp.eventsModified());
   lp.DelEvento(3);
   EXPECT_EQ(kinds(), "XACZ");
 }
@@ -605,23 +604,22 @@ TEST_F(LpFileTest, InsEventoAndDelEventoEditTheListInPlace) {
 TEST_F(LpFileTest, SaveHeaderKeepsTheOverflowFileEqualToTheList) {
   openWithHeader(LpContent(lpDays({10})));
   for (int k = 1; k <= 121; ++k) lp.AddEvento(static_cast<std::uint16_t>(k), 'F', 1.5);
-  ASSERT_TRUE(lp.SaveHeader()) << lp.ErroUltimaOperacao();
-  EXPECT_FALSE(lp.EventosModificados());
+  ASSERT_TRUE(lp.SaveHeader()) << lp.errorText();
+  EXPECT_FALSE(lp.eventsModified());
   auto saved = disk();
   EXPECT_EQ(saved.headerEventCount, 120);
   EXPECT_EQ(std::filesystem::file_size(overflow()), 121u * 7);
-  EXPECT_EQ(saved.events, lp.Eventos());
+  EXPECT_EQ(saved.events, lp.events());
   for (int k = 0; k < 120; ++k)
-    EXPECT_EQ(DecodificaEvento(reinterpret_cast<const unsigned char*>(saved.bytes.data()) + 3 + 7 * k),
-              lp.Eventos()[k]);
+    EXPECT_EQ(decodeEvent(reinterpret_cast<const unsigned char*>(saved.bytes.data()) + 3 + 7 * k), lp.events()[k]);
 
   // Cut back below 121: the overflow file must not bring the deleted entries back.
   lp.DelEvento(121);
   lp.DelEvento(1);
-  ASSERT_TRUE(lp.SaveHeader()) << lp.ErroUltimaOperacao();
+  ASSERT_TRUE(lp.SaveHeader()) << lp.errorText();
   ASSERT_TRUE(lp.LoadHeader());
-  EXPECT_EQ(lp.NumEventos(), 119);
-  EXPECT_EQ(lp.Eventos().front().Data, 2);
+  EXPECT_EQ(lp.eventCount(), 119);
+  EXPECT_EQ(lp.events().front().Data, 2);
   EXPECT_EQ(disk().headerEventCount, 119);
 }
 
@@ -639,7 +637,7 @@ TEST_F(LpFileTest, SaveHeaderWritesBackFlagsAndReservedBytes) {
   lptest::writeBytes(path(), bytes);
   lp.AbreArquivo(path());
   ASSERT_TRUE(lp.LoadHeader());
-  lp.Cabecalho()[kPosAjustaPrecos] = 1;
+  lp.header()[kAdjustPricesOffset] = 1;
   ASSERT_TRUE(lp.SaveHeader());
   const auto saved = disk();
   EXPECT_TRUE(saved.adjustPrices);
@@ -654,19 +652,19 @@ TEST_F(LpFileTest, SaveHeaderReportsWhatItCouldNotWrite) {
     TArquivoDeSerie neverLoaded;
     neverLoaded.AbreArquivo(path());
     EXPECT_FALSE(neverLoaded.SaveHeader());
-    EXPECT_PRED2(lptest::mentions, neverLoaded.ErroUltimaOperacao(), path());
+    EXPECT_PRED2(lptest::mentions, neverLoaded.errorText(), path());
   }
   for (int k = 0; k < 125; ++k) lp.AddEvento(1, 'F', 2.0);
   platform::FileFaults::failWritesAfter("ABCD4.LPx", 0);
   EXPECT_FALSE(lp.SaveHeader());
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), overflow());
-  EXPECT_TRUE(lp.EventosModificados());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), overflow());
+  EXPECT_TRUE(lp.eventsModified());
 
   platform::FileFaults::clear();
   platform::FileFaults::failWritesAfter("ABCD4.LP", 0);
   EXPECT_FALSE(lp.SaveHeader());
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
-  EXPECT_TRUE(lp.EventosModificados());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
+  EXPECT_TRUE(lp.eventsModified());
 }
 
 TEST_F(LpFileTest, AHeaderIsNeverSavedIntoAnotherFile) {
@@ -676,7 +674,7 @@ TEST_F(LpFileTest, AHeaderIsNeverSavedIntoAnotherFile) {
   const std::string before = lptest::readBytes(other);
   lp.AbreArquivo(other.string());
   EXPECT_FALSE(lp.SaveHeader());
-  EXPECT_EQ(lp.NumEventos(), 0);
+  EXPECT_EQ(lp.eventCount(), 0);
   EXPECT_TRUE(lp.AplicaEvento(10, 2.0));  // with the flags of OUTRO.LP: none
   EXPECT_EQ(lptest::readBytes(other), before);
 
@@ -730,7 +728,7 @@ TEST_F(AplicaEventoTest, DividesWhatTheFlagsSayUpToTheEventsDay) {
     write(c.volume, c.prices);
     TArquivoDeSerie f;  // loads the header by itself
     f.AbreArquivo(path());
-    ASSERT_TRUE(f.AplicaEvento(30, 2.0)) << f.ErroUltimaOperacao();
+    ASSERT_TRUE(f.AplicaEvento(30, 2.0)) << f.errorText();
     f.FechaArquivo();
     const auto after = disk().records;
     for (int k = 0; k < 5; ++k) {
@@ -758,7 +756,7 @@ TEST_F(AplicaEventoTest, DesaplicaEventoMultipliesBack) {
   ASSERT_TRUE(lp.DesaplicaEvento(1));
   EXPECT_EQ(disk().records, days);
   EXPECT_FALSE(lp.DesaplicaEvento(2));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), path());
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), path());
 }
 
 TEST_F(LpFileTest, AplicaEventoSaysWhichRecordsWereAdjustedWhenAWriteFails) {
@@ -766,8 +764,8 @@ TEST_F(LpFileTest, AplicaEventoSaysWhichRecordsWereAdjustedWhenAWriteFails) {
   open(LpContent(days).withFlags(false, true));
   platform::FileFaults::failWritesAfter("ABCD4.LP", 57 * 32);
   EXPECT_FALSE(lp.AplicaEvento(100, 2.0));
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "Os registros 1 a 57 de " + path() + " foram ajustados");
-  EXPECT_PRED2(lptest::mentions, lp.ErroUltimaOperacao(), "a gravação do registro 58 falhou");
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), "Os registros 1 a 57 de " + path() + " foram ajustados");
+  EXPECT_PRED2(lptest::mentions, lp.errorText(), "a gravação do registro 58 falhou");
   platform::FileFaults::clear();
   const auto after = disk().records;
   EXPECT_EQ(after[56].Fechamento, days[56].Fechamento / 2);

@@ -147,23 +147,23 @@ TEST(Calendario, HoraMinutoAtualVemDoRelogio) {
 }
 
 TEST(Calendario, InicializacaoDefineHojeERotulos) {
-  const auto rotulosOriginais = RotulosDosMeses;
+  const auto rotulosOriginais = monthLabels;
   platform::setClockSource([] { return platform::LocalDateTime{2000, 1, 3, 10, 0}; });
-  InicializaCalendario(true);
+  initCalendar(true);
   EXPECT_EQ(Hoje, 36528);
   EXPECT_TRUE(HojeDiaUtil);
   const std::array<std::string, 12> letras = {"F", "G", "H", "J", "K", "M", "N", "Q", "U", "V", "X", "Z"};
-  EXPECT_EQ(RotulosDosMeses, letras);
+  EXPECT_EQ(monthLabels, letras);
 
   platform::setClockSource([] { return platform::LocalDateTime{2000, 1, 1, 10, 0}; });
-  InicializaCalendario(false);
+  initCalendar(false);
   EXPECT_EQ(Hoje, 36526);
   EXPECT_FALSE(HojeDiaUtil);
-  EXPECT_EQ(RotulosDosMeses[0], "Ja");
-  EXPECT_EQ(RotulosDosMeses[11], "Dz");
+  EXPECT_EQ(monthLabels[0], "Ja");
+  EXPECT_EQ(monthLabels[11], "Dz");
 
   platform::setClockSource({});
-  RotulosDosMeses = rotulosOriginais;
+  monthLabels = rotulosOriginais;
 }
 
 // Runs in a folder of its own, so that a FERIADOS.DAT written there is the one found.
@@ -172,12 +172,12 @@ class DiasUteis : public ::testing::Test {
   void SetUp() override {
     anterior_ = std::filesystem::current_path();
     std::filesystem::current_path(pasta_.path());
-    DescartaFeriados();
+    forgetHolidays();
   }
   void TearDown() override {
     std::filesystem::current_path(anterior_);
     std::filesystem::remove(platform::configDir() / "feriados.dat");
-    DescartaFeriados();
+    forgetHolidays();
   }
 
   lptest::TempDir pasta_;
@@ -202,8 +202,8 @@ TEST_F(DiasUteis, SemFeriados) {
     SCOPED_TRACE(testing::Message() << c.a << ".." << c.b);
     EXPECT_EQ(DiasUteisEntre(c.a, c.b), c.esperado);
   }
-  EXPECT_TRUE(Feriados().Carregados);
-  EXPECT_FALSE(Feriados().ArquivoEncontrado);
+  EXPECT_TRUE(holidays().loaded);
+  EXPECT_FALSE(holidays().fileFound);
 }
 
 TEST_F(DiasUteis, ConcordaComAContagemDiaADia) {
@@ -225,15 +225,15 @@ TEST_F(DiasUteis, FeriadosDoArquivoDescontam) {
   EXPECT_EQ(DiasUteisEntre(kSegunda, kSegunda + 1), 1);      // a holiday on a is not in the span
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 0);      // on b it is
   EXPECT_EQ(DiasUteisEntre(kSegunda - 2, kSegunda - 1), 0);  // a Saturday holiday takes nothing
-  EXPECT_TRUE(Feriados().ArquivoEncontrado);
-  EXPECT_EQ(Feriados().Dias, (std::vector<std::uint16_t>{36526, 36528, 36530}));
+  EXPECT_TRUE(holidays().fileFound);
+  EXPECT_EQ(holidays().days, (std::vector<std::uint16_t>{36526, 36528, 36530}));
 }
 
 TEST_F(DiasUteis, ListaLidaUmaSoVez) {
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 1);
   pasta_.write("FERIADOS.DAT", "36528\n");
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 1);
-  DescartaFeriados();
+  forgetHolidays();
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 0);
 }
 
@@ -242,7 +242,7 @@ TEST_F(DiasUteis, SoOsCemPrimeirosFeriados) {
   for (int i = 0; i < 100; ++i) linhas += "1\n";
   pasta_.write("FERIADOS.DAT", linhas + "36528\n");
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 1);
-  EXPECT_EQ(Feriados().Dias, (std::vector<std::uint16_t>{1}));
+  EXPECT_EQ(holidays().days, (std::vector<std::uint16_t>{1}));
 }
 
 TEST_F(DiasUteis, ArquivoNaPastaDeConfiguracaoEmQualquerCaixa) {
@@ -250,7 +250,7 @@ TEST_F(DiasUteis, ArquivoNaPastaDeConfiguracaoEmQualquerCaixa) {
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 0);
 
   // The current folder's file comes first.
-  DescartaFeriados();
+  forgetHolidays();
   pasta_.write("Feriados.Dat", "36529\n");
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 1);
   EXPECT_EQ(DiasUteisEntre(kSegunda, kSegunda + 1), 0);

@@ -27,8 +27,8 @@ void confere(Formatador formata, std::initializer_list<Caso> casos) {
 // Pins "." and "," so that the locale of the machine does not matter.
 class Formatadores : public ::testing::Test {
  protected:
-  void SetUp() override { DefineSeparadores('.', ','); }
-  void TearDown() override { UsaSeparadoresDoUsuario(); }
+  void SetUp() override { setSeparators('.', ','); }
+  void TearDown() override { useUserSeparators(); }
 };
 
 TEST_F(Formatadores, FormataValor) {
@@ -136,7 +136,7 @@ TEST_F(Formatadores, FormataMilhar) {
 }
 
 TEST_F(Formatadores, SeparadoresDoProgramaSoNosQueOsUsam) {
-  DefineSeparadores(',', '.');
+  setSeparators(',', '.');
   EXPECT_EQ(FormataVariacao(12.345), "+12,3");
   EXPECT_EQ(FormataEnxuto(2.5), "2,5");
   EXPECT_EQ(FormataEnxuto(100), "100");
@@ -149,11 +149,11 @@ TEST_F(Formatadores, SeparadoresDoProgramaSoNosQueOsUsam) {
 TEST_F(Formatadores, PorPadraoOsDoUsuario) {
   ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, "intl", "sDecimal", ","));
   ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, "intl", "sThousand", "."));
-  UsaSeparadoresDoUsuario();
+  useUserSeparators();
   EXPECT_EQ(FormataMilhar(1234.5), "1.234,50");
 
   // A program's own choice wins over the user's.
-  DefineSeparadores('.', ',');
+  setSeparators('.', ',');
   EXPECT_EQ(FormataMilhar(1234.5), "1,234.50");
   std::filesystem::remove(platform::profilePath(platform::Profile::Windows));
 }

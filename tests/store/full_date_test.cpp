@@ -19,14 +19,14 @@ TEST(FullDate, ReadsRealDatesInsideTheDayNumberRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto date = LeDataCompleta(c.text);
+    const auto date = parseFullDate(c.text);
     ASSERT_TRUE(date);
-    EXPECT_EQ(date->Dia, c.day);
-    EXPECT_EQ(date->Mes, c.month);
-    EXPECT_EQ(date->Ano, c.year);
-    EXPECT_EQ(date->Numero, c.number);
+    EXPECT_EQ(date->day, c.day);
+    EXPECT_EQ(date->month, c.month);
+    EXPECT_EQ(date->year, c.year);
+    EXPECT_EQ(date->dayNumber, c.number);
     if (c.number >= 61) {
-      EXPECT_EQ(date->Numero, CodificaData(c.day, c.month, c.year));
+      EXPECT_EQ(date->dayNumber, CodificaData(c.day, c.month, c.year));
     }
   }
 }
@@ -37,17 +37,17 @@ TEST(FullDate, RefusesOtherFormsMissingDaysAndDaysOutsideTheRange) {
         "1/1/20000",  "001/1/2000", "1/1/2000/",  "1/1/ 2000",  " 1/1/2000",  "1/1/2000\n", "1-1-2000",
         "2000-01-01", "1//2000",    "a/1/2000",   "",           "/",          "//"}) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(LeDataCompleta(text));
+    EXPECT_FALSE(parseFullDate(text));
   }
 }
 
 TEST(FullDate, DayNumbersOfPartsThatWouldWrapAreRefused) {
   // The calendar types keep only the low bits: day 257 would pass for day 1.
-  EXPECT_FALSE(NumeroDaDataReal(257, 1, 2000));
-  EXPECT_FALSE(NumeroDaDataReal(1, 257, 2000));
-  EXPECT_FALSE(NumeroDaDataReal(1, 1, 2000 + 65536));
-  EXPECT_FALSE(NumeroDaDataReal(0, 0, 0));
-  EXPECT_EQ(NumeroDaDataReal(1, 1, 2000), 36526);
+  EXPECT_FALSE(dayNumberOfDate(257, 1, 2000));
+  EXPECT_FALSE(dayNumberOfDate(1, 257, 2000));
+  EXPECT_FALSE(dayNumberOfDate(1, 1, 2000 + 65536));
+  EXPECT_FALSE(dayNumberOfDate(0, 0, 0));
+  EXPECT_EQ(dayNumberOfDate(1, 1, 2000), 36526);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ TEST(LittleEndian, ReadsAndWritesTheLowByteFirst) {
   };
   for (const auto& c : cases32) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(Le32(c.bytes.data()), c.value);
+    EXPECT_EQ(readLe32(c.bytes.data()), c.value);
     std::array<unsigned char, 5> written{0, 0, 0, 0, 0xEE};
-    Poe32(c.value, written.data());
+    writeLe32(c.value, written.data());
     EXPECT_EQ(written, c.bytes);
   }
   const Case cases16[] = {
@@ -34,9 +34,9 @@ TEST(LittleEndian, ReadsAndWritesTheLowByteFirst) {
   };
   for (const auto& c : cases16) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(Le16(c.bytes.data()), c.value);
+    EXPECT_EQ(readLe16(c.bytes.data()), c.value);
     std::array<unsigned char, 5> written{0, 0, 0xEE};
-    Poe16(static_cast<std::uint16_t>(c.value), written.data());
+    writeLe16(static_cast<std::uint16_t>(c.value), written.data());
     EXPECT_EQ(written, c.bytes);
   }
 }

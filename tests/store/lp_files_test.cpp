@@ -119,7 +119,7 @@ TEST_F(ValorLPDoDiaTest, GivesTheFieldOfTheCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     double value = untouched;
-    EXPECT_EQ(ValorLPDoDia("ABCD4", 36526, c.code, value), LP_OK);
+    EXPECT_EQ(ValorLPDoDia("ABCD4", 36526, c.code, value), kLpOk);
     EXPECT_EQ(value, c.value);
   }
 }
@@ -131,8 +131,8 @@ TEST_F(ValorLPDoDiaTest, LeavesTheValueAloneWhenTheFileOrTheDayIsMissing) {
     std::uint16_t day;
     int result;
   } cases[] = {
-      {"NADA", 36526, LP_SEM_ARQUIVO}, {"ABCD4", 36527, LP_SEM_DIA}, {"ABCD4", 36500, LP_SEM_DIA},
-      {"ABCD4", 36531, LP_SEM_DIA},    {"VAZIO", 36526, LP_SEM_DIA},
+      {"NADA", 36526, kLpNoFile}, {"ABCD4", 36527, kLpNoDay}, {"ABCD4", 36500, kLpNoDay},
+      {"ABCD4", 36531, kLpNoDay}, {"VAZIO", 36526, kLpNoDay},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.asset << " " << c.day);
@@ -147,7 +147,7 @@ TEST_F(ValorLPDoDiaTest, LeavesTheValueAloneWhenTheFileOrTheDayIsMissing) {
 
 TEST_F(ValorLPDoDiaTest, ValoresLPDoDiaGivesTheSixValues) {
   double a = 0, h = 0, l = 0, f = 0, n = 0, v = 0;
-  ASSERT_EQ(ValoresLPDoDia("ABCD4", 36526, a, h, l, f, n, v), LP_OK);
+  ASSERT_EQ(ValoresLPDoDia("ABCD4", 36526, a, h, l, f, n, v), kLpOk);
   EXPECT_EQ(a, 1.5);
   EXPECT_EQ(h, 2.5);
   EXPECT_EQ(l, 1.0);
@@ -165,7 +165,7 @@ TEST_F(ValorLPDoDiaTest, FindsTheAssetByAnyNameThatLeadsToItsFile) {
   for (const auto& asset : assets) {
     SCOPED_TRACE(asset);
     double value = 0;
-    EXPECT_EQ(ValorLPDoDia(asset, 36526, 1, value), LP_OK);
+    EXPECT_EQ(ValorLPDoDia(asset, 36526, 1, value), kLpOk);
     EXPECT_EQ(value, 2.0);
   }
 }
@@ -174,7 +174,7 @@ TEST_F(ValorLPDoDiaTest, ReadsAReadOnlyFile) {
   const auto file = dir / "ABCD4.LP";
   platform::FileFaults::failWriteOpens("ABCD4.LP");
   double value = 0;
-  EXPECT_EQ(ValorLPDoDia("ABCD4", 36526, 3, value), LP_OK);
+  EXPECT_EQ(ValorLPDoDia("ABCD4", 36526, 3, value), kLpOk);
   EXPECT_EQ(value, 2.5);
   EXPECT_EQ(ContaRegistrosLP(file.string()), 3);
   TArquivoDeSerie editor;

@@ -57,26 +57,26 @@ std::vector<std::uint16_t> datesOf(const std::vector<TRegistroLP>& records) {
 namespace {
 
 std::string eventBytes(const LpEvent& e) {
-  std::string b(store::kTamanhoEvento, '\0');
-  store::CodificaEvento({static_cast<std::uint8_t>(e.tipo), e.data, store::FatorParaShortReal(e.fator)},
-                        reinterpret_cast<unsigned char*>(b.data()));
+  std::string b(store::kEventSize, '\0');
+  store::encodeEvent({static_cast<std::uint8_t>(e.tipo), e.data, store::factorToShortReal(e.fator)},
+                     reinterpret_cast<unsigned char*>(b.data()));
   return b;
 }
 
 }  // namespace
 
 std::string lpBytes(const LpContent& content) {
-  std::string bytes(store::kTamanhoCabecalho, '\0');
-  store::Poe16(store::kNumeroMagico, reinterpret_cast<unsigned char*>(bytes.data()));
-  const std::size_t inHeader = std::min<std::size_t>(content.events.size(), store::kEventosNoCabecalho);
-  bytes[store::kPosNumEventos] = static_cast<char>(inHeader);
+  std::string bytes(store::kHeaderSize, '\0');
+  store::writeLe16(store::kMagicNumber, reinterpret_cast<unsigned char*>(bytes.data()));
+  const std::size_t inHeader = std::min<std::size_t>(content.events.size(), store::kHeaderEventSlots);
+  bytes[store::kEventCountOffset] = static_cast<char>(inHeader);
   for (std::size_t k = 0; k < inHeader; ++k)
-    bytes.replace(store::kPosEventos + k * store::kTamanhoEvento, store::kTamanhoEvento, eventBytes(content.events[k]));
-  bytes[store::kPosAjustaVolume] = content.adjustVolume ? 1 : 0;
-  bytes[store::kPosAjustaPrecos] = content.adjustPrices ? 1 : 0;
+    bytes.replace(store::kEventsOffset + k * store::kEventSize, store::kEventSize, eventBytes(content.events[k]));
+  bytes[store::kAdjustVolumeOffset] = content.adjustVolume ? 1 : 0;
+  bytes[store::kAdjustPricesOffset] = content.adjustPrices ? 1 : 0;
   for (const auto& r : content.records) {
-    std::string record(store::kTamanhoRegistro, '\0');
-    store::CodificaRegistro(r, reinterpret_cast<unsigned char*>(record.data()));
+    std::string record(store::kRecordSize, '\0');
+    store::encodeRecord(r, reinterpret_cast<unsigned char*>(record.data()));
     bytes += record;
   }
   return bytes + content.trailing;
@@ -86,7 +86,7 @@ std::filesystem::path overflowPath(const std::filesystem::path& file) { return f
 
 std::filesystem::path writeLp(const std::filesystem::path& file, const LpContent& content) {
   writeBytes(file, lpBytes(content));
-  if (content.events.size() > static_cast<std::size_t>(store::kEventosNoCabecalho)) {
+  if (content.events.size() > static_cast<std::size_t>(store::kHeaderEventSlots)) {
     std::string overflow;
     for (const auto& e : content.events) overflow += eventBytes(e);
     writeBytes(overflowPath(file), overflow);
@@ -97,24 +97,23 @@ std::filesystem::path writeLp(const std::filesystem::path& file, const LpContent
 LpFile readLp(const std::filesystem::path& file) {
   LpFile lp;
   lp.bytes = readBytes(file);
-  if (lp.bytes.size() < static_cast<std::size_t>(store::kTamanhoCabecalho))
+  if (lp.bytes.size() < static_cast<std::size_t>(store::kHeaderSize))
     throw std::runtime_error(file.string() + " is shorter than an LP header");
   const auto* b = reinterpret_cast<const unsigned char*>(lp.bytes.data());
-  for (std::size_t at = store::kTamanhoCabecalho; at + store::kTamanhoRegistro <= lp.bytes.size();
-       at += store::kTamanhoRegistro)
-    lp.records.push_back(store::DecodificaRegistro(b + at));
-  lp.headerEventCount = b[store::kPosNumEventos];
-  lp.adjustVolume = b[store::kPosAjustaVolume] != 0;
-  lp.adjustPrices = b[store::kPosAjustaPrecos] != 0;
+  for (std::size_t at = store::kHeaderSize; at + store::kRecordSize <= lp.bytes.size(); at += store::kRecordSize)
+    lp.records.push_back(store::decodeRecord(b + at));
+  lp.headerEventCount = b[store::kEventCountOffset];
+  lp.adjustVolume = b[store::kAdjustVolumeOffset] != 0;
+  lp.adjustPrices = b[store::kAdjustPricesOffset] != 0;
   lp.hasOverflow = std::filesystem::exists(overflowPath(file));
   if (lp.hasOverflow) {
     const std::string overflow = readBytes(overflowPath(file));
     const auto* o = reinterpret_cast<const unsigned char*>(overflow.data());
-    for (std::size_t at = 0; at + store::kTamanhoEvento <= overflow.size(); at += store::kTamanhoEvento)
-      lp.events.push_back(store::DecodificaEvento(o + at));
+    for (std::size_t at = 0; at + store::kEventSize <= overflow.size(); at += store::kEventSize)
+      lp.events.push_back(store::decodeEvent(o + at));
   } else {
-    for (int k = 0; k < std::min(lp.headerEventCount, store::kEventosNoCabecalho); ++k)
-      lp.events.push_back(store::DecodificaEvento(b + store::kPosEventos + k * store::kTamanhoEvento));
+    for (int k = 0; k < std::min(lp.headerEventCount, store::kHeaderEventSlots); ++k)
+      lp.events.push_back(store::decodeEvent(b + store::kEventsOffset + k * store::kEventSize));
   }
   return lp;
 }
@@ -145,7 +144,7 @@ void PrintTo(const TRegistroLP& r, std::ostream* os) {
 }
 
 void PrintTo(const TEvento& e, std::ostream* os) {
-  *os << "{'" << static_cast<char>(e.Tipo) << "', dia " << e.Data << ", fator " << ShortRealParaFator(e.Fator) << "}";
+  *os << "{'" << static_cast<char>(e.Tipo) << "', dia " << e.Data << ", fator " << shortRealToFactor(e.Fator) << "}";
 }
 
 }  // namespace store

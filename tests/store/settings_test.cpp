@@ -33,7 +33,7 @@ class Configuracoes : public ::testing::Test {
     ChaveDoPrograma = salvos_.chave;
     DiretorioLP = salvos_.diretorio;
     VirgulaDecimal = salvos_.virgula;
-    RotulosDosMeses = salvos_.rotulos;
+    monthLabels = salvos_.rotulos;
     Hoje = salvos_.hoje;
     HojeDiaUtil = salvos_.hojeUtil;
     platform::setClockSource({});
@@ -56,7 +56,7 @@ class Configuracoes : public ::testing::Test {
   struct {
     std::string chave = ChaveDoPrograma, diretorio = DiretorioLP;
     bool virgula = VirgulaDecimal;
-    std::array<std::string, 12> rotulos = RotulosDosMeses;
+    std::array<std::string, 12> rotulos = monthLabels;
     std::uint16_t hoje = Hoje;
     bool hojeUtil = HojeDiaUtil;
   } salvos_;
@@ -75,7 +75,7 @@ TEST(ChaveDoPrograma, NomeDoExecutavelAteOPrimeiroPonto) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.executavel);
-    EXPECT_EQ(ChaveDoProgramaPara(c.executavel), c.chave);
+    EXPECT_EQ(programKeyFor(c.executavel), c.chave);
   }
 }
 
@@ -83,7 +83,7 @@ TEST(ChaveDoPrograma, NomeVazioImpedeOInicio) {
   for (const char* executavel : {"", "/usr/bin/", ".lpbulk"}) {
     SCOPED_TRACE(executavel);
     try {
-      ChaveDoProgramaPara(executavel);
+      programKeyFor(executavel);
       ADD_FAILURE() << "no error";
     } catch (const EStoreError& e) {
       EXPECT_STREQ(e.what(), "DWexRegistry.GetVORKeyPath - AppName vazio!!");
@@ -181,12 +181,12 @@ TEST_F(Configuracoes, DiretorioLPDoRegistro) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.valor);
     diretorioNoRegistroDoLpbulk(c.valor);
-    InicializaPrograma("/usr/bin/lpbulk", OrigemDoDiretorioLP::Registro);
+    InicializaPrograma("/usr/bin/lpbulk", LpDirectorySource::Registry);
     EXPECT_EQ(ChaveDoPrograma, kChaveLpbulk);
     EXPECT_EQ(DiretorioLP, c.esperado);
   }
   platform::deleteRegistryKey(kChaveLpbulk);
-  InicializaPrograma("/usr/bin/lpbulk", OrigemDoDiretorioLP::Registro);
+  InicializaPrograma("/usr/bin/lpbulk", LpDirectorySource::Registry);
   EXPECT_EQ(DiretorioLP, "");
 }
 
@@ -194,7 +194,7 @@ TEST_F(Configuracoes, DiretorioLPDoPerfilSemCorte) {
   const std::string longo = "/" + std::string(70, 'd');
   perfil("ZODE", "DiretorioSeriesLP", longo.c_str());
   diretorioNoRegistroDoLpbulk("/outro");
-  InicializaPrograma("lpcharts", OrigemDoDiretorioLP::Perfil);
+  InicializaPrograma("lpcharts", LpDirectorySource::Profile);
   EXPECT_EQ(DiretorioLP, longo + "/");
 }
 
@@ -208,7 +208,7 @@ TEST_F(Configuracoes, VirgulaDecimalDoPerfil) {
     limpa();
     if (c.sDecimal) perfil("intl", "sDecimal", c.sDecimal);
     VirgulaDecimal = !c.esperado;
-    InicializaPrograma("lpforge", OrigemDoDiretorioLP::Registro);
+    InicializaPrograma("lpforge", LpDirectorySource::Registry);
     EXPECT_EQ(VirgulaDecimal, c.esperado);
   }
 }
@@ -216,37 +216,37 @@ TEST_F(Configuracoes, VirgulaDecimalDoPerfil) {
 TEST_F(Configuracoes, InicioDefineLetrasEHoje) {
   platform::setClockSource([] { return platform::LocalDateTime{2000, 1, 3, 9, 30}; });
   perfil("ZODE", "LetrasDoMercado", "True");
-  InicializaPrograma("lpsheet", OrigemDoDiretorioLP::Registro);
-  EXPECT_EQ(RotulosDosMeses[0], "F");
-  EXPECT_EQ(RotulosDosMeses[11], "Z");
+  InicializaPrograma("lpsheet", LpDirectorySource::Registry);
+  EXPECT_EQ(monthLabels[0], "F");
+  EXPECT_EQ(monthLabels[11], "Z");
   EXPECT_EQ(Hoje, 36528);
   EXPECT_TRUE(HojeDiaUtil);
 
   perfil("ZODE", "LetrasDoMercado", "1");
-  InicializaPrograma("lpsheet", OrigemDoDiretorioLP::Registro);
-  EXPECT_EQ(RotulosDosMeses[0], "Ja");
+  InicializaPrograma("lpsheet", LpDirectorySource::Registry);
+  EXPECT_EQ(monthLabels[0], "Ja");
 }
 
 TEST_F(Configuracoes, DefineDiretorioLPGuardaNoRegistro) {
   ChaveDoPrograma = kChaveLpbulk;
-  EXPECT_TRUE(DefineDiretorioLP("/novo/lps"));
+  EXPECT_TRUE(setLpDirectory("/novo/lps"));
   EXPECT_EQ(DiretorioLP, "/novo/lps/");
   EXPECT_EQ(LeTextoRegistro("DiretorioSeriesLP"), "/novo/lps/");
-  InicializaPrograma("lpbulk", OrigemDoDiretorioLP::Registro);
+  InicializaPrograma("lpbulk", LpDirectorySource::Registry);
   EXPECT_EQ(DiretorioLP, "/novo/lps/");
 
-  EXPECT_TRUE(DefineDiretorioLP(""));
+  EXPECT_TRUE(setLpDirectory(""));
   EXPECT_EQ(DiretorioLP, "");
   EXPECT_EQ(LeTextoRegistro("DiretorioSeriesLP"), "");
 }
 
 TEST_F(Configuracoes, EscritasQueFalhamRespondemFalso) {
   ChaveDoPrograma = kChaveLpbulk;
-  ASSERT_TRUE(DefineDiretorioLP("/antigo"));
+  ASSERT_TRUE(setLpDirectory("/antigo"));
   platform::FileFaults::failRenames(platform::registryFilePath().filename().string());
   EXPECT_FALSE(GravaTextoRegistro("Ultimo", "x"));
   EXPECT_FALSE(GravaRealRegistro("Fator", 1.0));
-  EXPECT_FALSE(DefineDiretorioLP("/novo"));
+  EXPECT_FALSE(setLpDirectory("/novo"));
   platform::FileFaults::clear();
   EXPECT_EQ(DiretorioLP, "/novo/");  // this run uses it even so
   EXPECT_EQ(LeTextoRegistro("DiretorioSeriesLP"), "/antigo/");

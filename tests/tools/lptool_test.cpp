@@ -27,7 +27,7 @@ class LptoolTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::setClockSource([] { return platform::LocalDateTime{2026, 12, 12, 10, 0, 0, 0}; });
-    store::InicializaCalendario(false);
+    store::initCalendar(false);
   }
   void TearDown() override { platform::setClockSource({}); }
   TempDir dir;

@@ -69,7 +69,7 @@ bool copyHolidays(const std::filesystem::path& directory, std::ostream& out, std
 
 bool useDirectoryWhereUnset(const std::filesystem::path& directory, std::ostream& out, std::string& error) {
   std::error_code ec;
-  const auto value = store::ComBarraFinal(std::filesystem::absolute(directory, ec).lexically_normal().string());
+  const auto value = store::withTrailingSlash(std::filesystem::absolute(directory, ec).lexically_normal().string());
   for (const auto program : kRegistryPrograms)
     if (!setRegistryValue(program, value, out, error)) return false;
   return setProfileValue(platform::Profile::Windows, "ZODE", "DiretorioSeriesLP", value, out, error) &&

@@ -10,7 +10,7 @@
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "store/arquivo_de_serie.h"
-#include "store/data_em_texto.h"
+#include "store/day_number_text.h"
 #include "store/little_endian.h"
 #include "store/lp_files.h"
 #include "store/short_real.h"
@@ -27,15 +27,15 @@ std::string valueText(float v) {
   return std::string(buffer, result.ptr);
 }
 
-std::string dateText(std::uint16_t day) { return day == 0 ? "-" : store::DataEmTexto(day); }
+std::string dateText(std::uint16_t day) { return day == 0 ? "-" : store::dayNumberText(day); }
 
 // Opens the file for reading and takes its records, and its header and events when
 // asked; the file is closed again, the object keeping what was read.
 bool readFile(const std::filesystem::path& file, bool withHeader, store::TArquivoDeSerie& lp,
               std::vector<store::TRegistroLP>& records, std::string& error) {
-  lp.AbreArquivo(file.string(), store::TArquivoDeSerie::Acesso::SomenteLeitura);
-  const bool ok = lp.Aberto && (!withHeader || lp.LoadHeader()) && lp.LeRegistros(1, lp.NumRegistros, records) >= 0;
-  if (!ok) error = lp.ErroUltimaOperacao();
+  lp.AbreArquivo(file.string(), store::TArquivoDeSerie::Access::ReadOnly);
+  const bool ok = lp.Aberto && (!withHeader || lp.LoadHeader()) && lp.readRecords(1, lp.NumRegistros, records) >= 0;
+  if (!ok) error = lp.errorText();
   lp.FechaArquivo();
   return ok;
 }
@@ -46,18 +46,18 @@ bool printInfo(const std::filesystem::path& file, std::ostream& out, std::string
   store::TArquivoDeSerie lp;
   std::vector<store::TRegistroLP> records;
   if (!readFile(file, true, lp, records, error)) return false;
-  const unsigned char* header = lp.Cabecalho();
+  const unsigned char* header = lp.header();
   out << "Arquivo:        " << lp.NomeArquivo << "\n"
       << "Registros:      " << lp.NumRegistros << "\n"
       << "Primeiro dia:   " << (records.empty() ? "-" : dateText(records.front().Data)) << "\n"
       << "Último dia:     " << (records.empty() ? "-" : dateText(records.back().Data)) << "\n"
-      << "Ajusta volume:  " << (header[store::kPosAjustaVolume] ? "sim" : "não") << "\n"
-      << "Ajusta preços:  " << (header[store::kPosAjustaPrecos] ? "sim" : "não") << "\n"
-      << "Eventos:        " << lp.NumEventos() << " (no cabeçalho: " << int(header[store::kPosNumEventos]) << ")\n";
+      << "Ajusta volume:  " << (header[store::kAdjustVolumeOffset] ? "sim" : "não") << "\n"
+      << "Ajusta preços:  " << (header[store::kAdjustPricesOffset] ? "sim" : "não") << "\n"
+      << "Eventos:        " << lp.eventCount() << " (no cabeçalho: " << int(header[store::kEventCountOffset]) << ")\n";
   int index = 0;
-  for (const auto& e : lp.Eventos())
+  for (const auto& e : lp.events())
     out << "  " << ++index << "\t" << static_cast<char>(e.Tipo) << "\t" << dateText(e.Data) << "\t"
-        << platform::formatShortest(store::ShortRealParaFator(e.Fator)) << "\n";
+        << platform::formatShortest(store::shortRealToFactor(e.Fator)) << "\n";
   return true;
 }
 
@@ -79,13 +79,13 @@ bool printDump(const std::filesystem::path& file, std::ostream& out, std::string
 bool checkFile(const std::filesystem::path& file, std::vector<std::string>& problems, std::string& error) {
   std::string bytes;
   if (!platform::readWholeFile(file, bytes, &error)) return false;
-  if (bytes.size() < static_cast<std::size_t>(store::kTamanhoCabecalho)) {
+  if (bytes.size() < static_cast<std::size_t>(store::kHeaderSize)) {
     problems.push_back("tamanho " + std::to_string(bytes.size()) + " menor que o cabeçalho de 1000 bytes");
     return true;
   }
-  if (store::Le16(reinterpret_cast<const unsigned char*>(bytes.data())) != store::kNumeroMagico)
+  if (store::readLe16(reinterpret_cast<const unsigned char*>(bytes.data())) != store::kMagicNumber)
     problems.push_back("número mágico ausente");
-  if ((bytes.size() - store::kTamanhoCabecalho) % store::kTamanhoRegistro != 0)
+  if ((bytes.size() - store::kHeaderSize) % store::kRecordSize != 0)
     problems.push_back("tamanho " + std::to_string(bytes.size()) + " não é 1000 + 32 x n");
   if (!problems.empty()) return true;
 
@@ -104,13 +104,13 @@ bool checkFile(const std::filesystem::path& file, std::vector<std::string>& prob
         break;
       }
   }
-  const int declared = lp.Cabecalho()[store::kPosNumEventos];
-  if (declared > store::kEventosNoCabecalho)
+  const int declared = lp.header()[store::kEventCountOffset];
+  if (declared > store::kHeaderEventSlots)
     problems.push_back("cabeçalho declara " + std::to_string(declared) + " eventos (máximo 120)");
   int index = 0;
-  for (const auto& e : lp.Eventos()) {
+  for (const auto& e : lp.events()) {
     ++index;
-    const double factor = store::ShortRealParaFator(e.Fator);
+    const double factor = store::shortRealToFactor(e.Fator);
     if (kEventKinds.find(static_cast<char>(e.Tipo)) == std::string_view::npos)
       problems.push_back("evento " + std::to_string(index) + " de tipo desconhecido (" + std::to_string(e.Tipo) + ")");
     if (e.Data == 0) problems.push_back("evento " + std::to_string(index) + " sem data");
@@ -133,14 +133,13 @@ bool printSummary(const std::filesystem::path& directory, std::ostream& out, std
   out << "Série\tRegistros\tPrimeiro dia\tÚltimo dia\tEventos\n";
   for (const auto& file : files) {
     store::TArquivoDeSerie lp;
-    lp.AbreArquivo(file.string(), store::TArquivoDeSerie::Acesso::SomenteLeitura);
+    lp.AbreArquivo(file.string(), store::TArquivoDeSerie::Access::ReadOnly);
     if (!lp.Aberto) {
-      out << file.filename().string() << "\t(não abre: " << lp.ErroUltimaOperacao() << ")\n";
+      out << file.filename().string() << "\t(não abre: " << lp.errorText() << ")\n";
       continue;
     }
     // A count of 0 would hide an overflow file that could not be read.
-    const std::string events =
-        lp.LoadHeader() ? std::to_string(lp.NumEventos()) : "? (" + lp.ErroUltimaOperacao() + ")";
+    const std::string events = lp.LoadHeader() ? std::to_string(lp.eventCount()) : "? (" + lp.errorText() + ")";
     const std::uint16_t first = lp.NumRegistros > 0 ? lp.DiaDoRegistro(1) : 0;
     out << store::NomeDaSerie(file.string()) << '\t' << lp.NumRegistros << '\t' << dateText(first) << '\t'
         << dateText(lp.DataUltimaAtualizacao()) << '\t' << events << '\n';

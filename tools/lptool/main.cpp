@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   try {
-    store::InicializaPrograma(argv[0], store::OrigemDoDiretorioLP::Registro);
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
     return run(args[0].toStdString(), args[1].toStdString());
   } catch (const std::exception& e) {
     return fail(e.what());

@@ -119,12 +119,12 @@ bool writeAsset(const std::filesystem::path& file, const std::vector<store::TReg
                 const std::vector<Event>& events, std::string& error) {
   store::TArquivoDeSerie lp;
   if (!lp.CriaArquivo(file.string())) {
-    error = lp.ErroUltimaOperacao();
+    error = lp.errorText();
     return false;
   }
   lp.AbreArquivo(file.string());
   if (!lp.Aberto) {
-    error = lp.ErroUltimaOperacao();
+    error = lp.errorText();
     return false;
   }
   bool ok = lp.SeekRegistro(1);
@@ -132,8 +132,8 @@ bool writeAsset(const std::filesystem::path& file, const std::vector<store::TReg
   ok = ok && lp.LoadHeader();
   if (ok) {
     // Prices are adjusted by every event; volumes are left as traded.
-    lp.Cabecalho()[store::kPosAjustaVolume] = 0;
-    lp.Cabecalho()[store::kPosAjustaPrecos] = 1;
+    lp.header()[store::kAdjustVolumeOffset] = 0;
+    lp.header()[store::kAdjustPricesOffset] = 1;
     // Each event divides the history up to its day, as the editor does when the
     // event is entered.
     for (const auto& e : events) {
@@ -142,7 +142,7 @@ bool writeAsset(const std::filesystem::path& file, const std::vector<store::TReg
     }
     ok = ok && lp.SaveHeader();
   }
-  if (!ok) error = lp.ErroUltimaOperacao();
+  if (!ok) error = lp.errorText();
   lp.FechaArquivo();
   return ok;
 }

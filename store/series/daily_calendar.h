@@ -14,8 +14,8 @@ class TArquivoDeSerie;
 // The `capacidade` business days that end at the file's last quoted business
 // day, or fewer, from the Monday of the first record's week, when the file
 // starts later. No items for a capacity of 0 or less, a file without records,
-// or one without any quoted business day. False, with the reason in `erro`,
+// or one without any quoted business day. False, with the reason in `error`,
 // when a read failed.
-bool LeCalendarioDiario(TArquivoDeSerie& arquivo, int capacidade, std::vector<TRegistroDia>& itens, std::string& erro);
+bool readDailyCalendar(TArquivoDeSerie& file, int capacity, std::vector<TRegistroDia>& items, std::string& error);
 
 }  // namespace store

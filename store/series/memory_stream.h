@@ -3,20 +3,20 @@
 // position (growing the bytes past their end).
 #include <string>
 
-#include "store/series/fluxo.h"
+#include "store/series/stream.h"
 
 namespace store {
 
-class TFluxoEmMemoria : public TFluxo {
+class MemoryStream : public Stream {
  public:
-  explicit TFluxoEmMemoria(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+  explicit MemoryStream(std::string bytes = {}) : bytes_(std::move(bytes)) {}
 
   bool Le(void* destino, std::size_t bytes) override;
   bool Escreve(const void* origem, std::size_t bytes) override;
 
   const std::string& Bytes() const { return bytes_; }
   std::size_t Posicao() const { return posicao_; }
-  void Posiciona(std::size_t posicao) { posicao_ = posicao; }
+  void seek(std::size_t posicao) { posicao_ = posicao; }
 
  private:
   std::string bytes_;

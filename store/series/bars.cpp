@@ -1,8 +1,8 @@
-#include "store/series/barras.h"
+#include "store/series/bars.h"
 
 #include "store/calendar.h"
-#include "store/series/itens_da_serie.h"
 #include "store/series/parametros_da_serie.h"
+#include "store/series/series_items.h"
 
 namespace store {
 namespace {
@@ -26,25 +26,25 @@ TRegistroDia barraSemCotacao(const TRegistroDia& item) {
 
 }  // namespace
 
-void AgrupaEmBarras(TItensDaSerie& serie, std::uint8_t periodicidade) {
-  const bool semanal = periodicidade == kSemanal;
+void foldIntoBars(SeriesItems& serie, std::uint8_t periodicidade) {
+  const bool semanal = periodicidade == kWeekly;
   const auto periodo = [semanal](const TRegistroDia& item) {
     return semanal ? int{SegundaDaSemana(item.Data)} : MesDoDia(item.Data);
   };
   // Bars are written over the items already read: k never passes i.
   std::size_t k = 0;
   int periodoAnterior = 0;
-  for (std::size_t i = 0; i < serie.Itens.size(); ++i) {
-    const TRegistroDia item = serie.Itens[i];
+  for (std::size_t i = 0; i < serie.items.size(); ++i) {
+    const TRegistroDia item = serie.items[i];
     const int periodoDoItem = periodo(item);
     if (i == 0 || periodoDoItem != periodoAnterior) {
       periodoAnterior = periodoDoItem;
-      serie.Itens[k++] = item.Valido ? item : barraSemCotacao(item);
+      serie.items[k++] = item.Valido ? item : barraSemCotacao(item);
       if (item.Valido) continue;
     }
-    acumula(serie.Itens[k - 1], item);
+    acumula(serie.items[k - 1], item);
   }
-  serie.Itens.resize(k);
+  serie.items.resize(k);
   serie.Fatores.assign(k, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "store/series/janela_de_registros.h"
+#include "store/series/record_window.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,13 +16,13 @@ constexpr int kMaiorBloco = 4096;
 
 }  // namespace
 
-int UltimoRegistroQue(TArquivoDeSerie& arquivo, int ate, const std::function<bool(const TRegistroDia&)>& aceita,
-                      TRegistroDia& achado) {
+int lastRecordWhere(TArquivoDeSerie& arquivo, int ate, const std::function<bool(const TRegistroDia&)>& aceita,
+                    TRegistroDia& achado) {
   std::vector<TRegistroDia> bloco;
   int tamanho = kPrimeiroBloco;
   for (int fim = ate; fim >= 1;) {
     const int inicio = std::max(1, fim - tamanho + 1);
-    const int lidos = arquivo.LeRegistrosDia(inicio, fim - inicio + 1, bloco);
+    const int lidos = arquivo.readDayRecords(inicio, fim - inicio + 1, bloco);
     if (lidos < 0) return -1;
     for (int k = lidos - 1; k >= 0; --k) {
       if (!aceita(bloco[static_cast<std::size_t>(k)])) continue;
@@ -35,15 +35,15 @@ int UltimoRegistroQue(TArquivoDeSerie& arquivo, int ate, const std::function<boo
   return 0;
 }
 
-std::span<const TRegistroDia> LeRegistrosDesde(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo,
-                                               std::uint16_t diaDoUltimo, int& primeiro) {
+std::span<const TRegistroDia> readRecordsFrom(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo,
+                                              std::uint16_t diaDoUltimo, int& primeiro) {
   // Kept between loads: a fresh buffer of a long series' size would be mapped,
   // and page-faulted, anew on every load.
   static thread_local std::vector<TRegistroDia> registros;
   // At most one record per day after `dia`, so the one on or before it is no
   // further back than this.
   primeiro = diaDoUltimo <= dia ? ultimo : std::max(1, ultimo - (diaDoUltimo - dia));
-  if (arquivo.LeRegistrosDia(primeiro, ultimo - primeiro + 1, registros) < 0) {
+  if (arquivo.readDayRecords(primeiro, ultimo - primeiro + 1, registros) < 0) {
     primeiro = -1;
     return {};
   }

@@ -8,14 +8,14 @@
 
 namespace store {
 
-struct TItensDaSerie {
-  std::vector<TRegistroDia> Itens;
+struct SeriesItems {
+  std::vector<TRegistroDia> items;
   std::vector<float> Fatores;
 
-  int Quantos() const { return static_cast<int>(Itens.size()); }
-  void Limpa();
+  int count() const { return static_cast<int>(items.size()); }
+  void clear();
   // Removes the items dated before `dia`; the later ones move to the front with their factors.
-  void RemoveAntesDe(std::uint16_t dia);
+  void removeBefore(std::uint16_t dia);
   // Removes every item without a quote (Valido 0), keeping the others' order and factors.
   void TiraFeriados();
 };

@@ -7,16 +7,16 @@
 namespace store {
 
 class TSerieIndexador;
-struct TItensDaSerie;
+struct SeriesItems;
 
-struct TResultadoDaIndexacao {
-  bool Indexada = false;              // false: no indexer value for DiaDeReferencia, items untouched
-  std::uint16_t DiaDeReferencia = 0;  // the last quoted day
-  double ValorDeReferencia = 0;       // the indexer's value on it (0 when dividing)
+struct IndexingResult {
+  bool indexed = false;            // false: no indexer value for referenceDay, items untouched
+  std::uint16_t referenceDay = 0;  // the last quoted day
+  double referenceValue = 0;       // the indexer's value on it (0 when dividing)
 };
 
 // Stores each item's factor in Fatores. An item without a quote or without an
 // indexer value loses its quote: Valido, its four prices and its factor become 0.
-TResultadoDaIndexacao IndexaItens(TItensDaSerie& serie, TSerieIndexador& indexador, bool divide);
+IndexingResult indexItems(SeriesItems& serie, TSerieIndexador& indexador, bool divide);
 
 }  // namespace store

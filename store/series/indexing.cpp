@@ -1,7 +1,7 @@
-#include "store/series/indexacao.h"
+#include "store/series/indexing.h"
 
-#include "store/series/itens_da_serie.h"
 #include "store/series/serie_indexador.h"
+#include "store/series/series_items.h"
 
 namespace store {
 namespace {
@@ -17,35 +17,35 @@ void perdeCotacao(TRegistroDia& item, float& fator) {
 
 }  // namespace
 
-TResultadoDaIndexacao IndexaItens(TItensDaSerie& serie, TSerieIndexador& indexador, bool divide) {
-  TResultadoDaIndexacao resultado;
-  if (serie.Itens.empty()) {
-    resultado.Indexada = true;
+IndexingResult indexItems(SeriesItems& serie, TSerieIndexador& indexador, bool divide) {
+  IndexingResult resultado;
+  if (serie.items.empty()) {
+    resultado.indexed = true;
     return resultado;
   }
-  std::size_t ultimoCotado = serie.Itens.size();
-  while (ultimoCotado > 1 && serie.Itens[ultimoCotado - 1].Maximo == 0) --ultimoCotado;
-  resultado.DiaDeReferencia = serie.Itens[ultimoCotado - 1].Data;
+  std::size_t ultimoCotado = serie.items.size();
+  while (ultimoCotado > 1 && serie.items[ultimoCotado - 1].Maximo == 0) --ultimoCotado;
+  resultado.referenceDay = serie.items[ultimoCotado - 1].Data;
 
   indexador.RessetaIndexador();
-  if (!divide && !indexador.IndexadorValido(resultado.DiaDeReferencia, resultado.ValorDeReferencia)) return resultado;
+  if (!divide && !indexador.IndexadorValido(resultado.referenceDay, resultado.referenceValue)) return resultado;
 
   indexador.RessetaIndexador();
-  for (std::size_t i = 0; i < serie.Itens.size(); ++i) {
-    TRegistroDia& item = serie.Itens[i];
+  for (std::size_t i = 0; i < serie.items.size(); ++i) {
+    TRegistroDia& item = serie.items[i];
     double v = 0;
     if (item.Maximo == 0 || !indexador.IndexadorValido(item.Data, v)) {
       perdeCotacao(item, serie.Fatores[i]);
       continue;
     }
-    const double fator = divide ? 1 / v : resultado.ValorDeReferencia / v;
+    const double fator = divide ? 1 / v : resultado.referenceValue / v;
     item.Minimo = vezes(item.Minimo, fator);
     item.Maximo = vezes(item.Maximo, fator);
     item.Abertura = vezes(item.Abertura, fator);
     item.Fechamento = vezes(item.Fechamento, fator);
     serie.Fatores[i] = static_cast<float>(fator);
   }
-  resultado.Indexada = true;
+  resultado.indexed = true;
   return resultado;
 }
 

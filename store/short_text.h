@@ -7,8 +7,8 @@
 
 namespace store {
 
-std::string PrimeirosCaracteres(std::string_view texto, std::size_t maximo);
-std::string MaiusculasAscii(std::string_view texto);
-std::string MinusculasAscii(std::string_view texto);
+std::string firstCharacters(std::string_view texto, std::size_t maximo);
+std::string toUpperAscii(std::string_view texto);
+std::string toLowerAscii(std::string_view texto);
 
 }  // namespace store

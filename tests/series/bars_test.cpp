@@ -1,4 +1,4 @@
-#include "store/series/barras.h"
+#include "store/series/bars.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "store/calendar.h"
-#include "store/series/itens_da_serie.h"
 #include "store/series/parametros_da_serie.h"
 #include "store/series/serie_lp.h"
+#include "store/series/series_items.h"
 #include "tests/series/series_test_support.h"
 
 namespace store {
@@ -32,7 +32,7 @@ class BarsTest : public lptest::SeriesTest {
     p.Periodicidade = periodicidade;
     p.TiraFeriados = tiraFeriados;
     serie_ = std::make_unique<TSerieLP>("", p);
-    EXPECT_TRUE(serie_->Carrega()) << serie_->ErroUltimaOperacao();
+    EXPECT_TRUE(serie_->Carrega()) << serie_->errorText();
     return *serie_;
   }
   std::unique_ptr<TSerieLP> serie_;
@@ -43,7 +43,7 @@ TEST_F(BarsTest, AFullWeekFoldsIntoOneBarDatedMonday) {
   TSerieLP& serie = load(
       {lpDay(d[0], 10, 12, 9, 11, 100, 5), lpDay(d[1], 11, 14, 10, 13, 200, 6), lpDay(d[2], 13, 13.5f, 8, 9, 300, 7),
        lpDay(d[3], 9, 10, 8.5f, 9.5f, 400, 8), lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9)},
-      kSemanal, 1);
+      kWeekly, 1);
   ASSERT_EQ(serie.NumItens(), 1);
   const TRegistroDia& barra = *serie.Item(1);
   EXPECT_EQ(barra.Valido, 1);
@@ -62,7 +62,7 @@ TEST_F(BarsTest, AMondayHolidayStillDatesTheBar) {
   const Days d = businessDays(kMonday, 10);
   TSerieLP& serie = load({lpDay(d[1], 11, 14, 10, 13, 200, 6), lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9),
                           lpDay(d[9], 1, 2, 0.5f, 1.5f, 7, 3)},
-                         kSemanal, 2);
+                         kWeekly, 2);
   ASSERT_EQ(itemDates(serie), (Days{d[0], d[5]}));
   const TRegistroDia& barra = *serie.Item(1);
   EXPECT_EQ(barra.Valido, 1);
@@ -74,8 +74,8 @@ TEST_F(BarsTest, AMondayHolidayStillDatesTheBar) {
 TEST_F(BarsTest, AWeekWithoutQuotesIsAnInvalidBarThatTiraFeriadosRemoves) {
   const Days d = businessDays(kMonday, 15);
   const std::vector<TRegistroLP> records = {lpDay(d[0], 1, 2, 1, 2, 1), lpDay(d[14], 1, 2, 1, 2, 1)};
-  EXPECT_EQ(itemValid(load(records, kSemanal, 3)), (std::vector<int>{1, 0, 1}));
-  EXPECT_EQ(itemDates(load(records, kSemanal, 3, true)), (Days{d[0], d[10]}));
+  EXPECT_EQ(itemValid(load(records, kWeekly, 3)), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(itemDates(load(records, kWeekly, 3, true)), (Days{d[0], d[10]}));
 }
 
 TEST_F(BarsTest, MonthlyBarsStartOnTheSeriesFirstDay) {
@@ -83,7 +83,7 @@ TEST_F(BarsTest, MonthlyBarsStartOnTheSeriesFirstDay) {
   const Days d = businessDays(start, 40);
   std::vector<TRegistroLP> records;
   for (const auto day : d) records.push_back(lpDay(day, 1, 2, 1, 2, 10));
-  TSerieLP& serie = load(records, kMensal, 2);
+  TSerieLP& serie = load(records, kMonthly, 2);
   ASSERT_EQ(serie.NumItens(), 3);
   EXPECT_EQ(serie.Item(1)->Data, SegundaDaSemana(start)) << "the calendar's first day";
   EXPECT_EQ(serie.Item(2)->Data, CodificaData(1, 2, 2000));
@@ -97,7 +97,7 @@ TEST(BarsProperty, FoldingConservesVolumeAndExtremes) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
-    TItensDaSerie serie;
+    SeriesItems serie;
     std::uint16_t day = static_cast<std::uint16_t>(kMonday + std::uniform_int_distribution<int>(0, 4)(random));
     const int n = std::uniform_int_distribution<int>(1, 120)(random);
     double volume = 0;
@@ -112,27 +112,27 @@ TEST(BarsProperty, FoldingConservesVolumeAndExtremes) {
         item.Abertura = item.Fechamento = item.Minimo;
       }
       volume += item.Volume;
-      serie.Itens.push_back(item);
+      serie.items.push_back(item);
       serie.Fatores.push_back(1);
       day = static_cast<std::uint16_t>(day + (DiaDaSemana(day) == 4 ? 3 : 1));
     }
-    for (const std::uint8_t periodicidade : {kSemanal, kMensal}) {
-      TItensDaSerie barras = serie;
-      AgrupaEmBarras(barras, periodicidade);
+    for (const std::uint8_t periodicidade : {kWeekly, kMonthly}) {
+      SeriesItems barras = serie;
+      foldIntoBars(barras, periodicidade);
       const auto chave = [&](std::uint16_t d) {
-        return periodicidade == kSemanal ? int{SegundaDaSemana(d)} : MesDoDia(d);
+        return periodicidade == kWeekly ? int{SegundaDaSemana(d)} : MesDoDia(d);
       };
       std::map<int, float> maximos;
-      for (const auto& item : serie.Itens) maximos[chave(item.Data)] = std::max(maximos[chave(item.Data)], item.Maximo);
+      for (const auto& item : serie.items) maximos[chave(item.Data)] = std::max(maximos[chave(item.Data)], item.Maximo);
       double somado = 0;
-      for (const auto& barra : barras.Itens) {
+      for (const auto& barra : barras.items) {
         somado += barra.Volume;
         EXPECT_EQ(barra.Maximo, maximos[chave(barra.Data)]);
         EXPECT_EQ(barra.Valido, barra.Maximo > 0 ? 1 : 0);
       }
       EXPECT_EQ(somado, volume);
-      EXPECT_EQ(barras.Itens.size(), maximos.size());
-      EXPECT_EQ(barras.Fatores, std::vector<float>(barras.Itens.size(), 0));
+      EXPECT_EQ(barras.items.size(), maximos.size());
+      EXPECT_EQ(barras.Fatores, std::vector<float>(barras.items.size(), 0));
     }
   }
 }

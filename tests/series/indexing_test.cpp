@@ -1,4 +1,4 @@
-#include "store/series/indexacao.h"
+#include "store/series/indexing.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST_F(IndexingTest, IndexerKeepsTheValueInForceOnItsFirstDay) {
                                           {static_cast<std::uint16_t>(d + 2), 110}});
   TSerieIndexador indexador;
   ASSERT_TRUE(indexador.CarregaSerie(path, d));
-  EXPECT_EQ(indexador.NumEntradas(), 2);
+  EXPECT_EQ(indexador.entryCount(), 2);
   indexador.RessetaIndexador();
   double v = 0;
   ASSERT_TRUE(indexador.IndexadorValido(d, v));
@@ -97,13 +97,13 @@ TEST_F(IndexingTest, IndexerKeepsTheValueInForceOnItsFirstDay) {
 
 TEST_F(IndexingTest, AnIndexerWithoutRecordsLoadsEmpty) {
   TSerieIndexador indexador;
-  ASSERT_TRUE(indexador.CarregaSerie(writeSeries("VAZIO", {}), kMonday)) << indexador.Erro();
-  EXPECT_EQ(indexador.NumEntradas(), 0);
+  ASSERT_TRUE(indexador.CarregaSerie(writeSeries("VAZIO", {}), kMonday)) << indexador.errorText();
+  EXPECT_EQ(indexador.entryCount(), 0);
   double v = 0;
   indexador.RessetaIndexador();
   EXPECT_FALSE(indexador.IndexadorValido(kMonday, v));
   EXPECT_FALSE(indexador.CarregaSerie((dir / "NONE.LP").string(), kMonday));
-  EXPECT_FALSE(indexador.Erro().empty());
+  EXPECT_FALSE(indexador.errorText().empty());
 }
 
 TEST_F(IndexingTest, PricesAreBroughtToTheLastDaysIndexOrDividedByTheirOwn) {
@@ -125,8 +125,8 @@ TEST_F(IndexingTest, PricesAreBroughtToTheLastDaysIndexOrDividedByTheirOwn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TSerieLP serie("", indexed(path, indexer, 10, c.divide));
-    ASSERT_TRUE(serie.Carrega()) << serie.ErroUltimaOperacao();
-    EXPECT_TRUE(serie.Indexada());
+    ASSERT_TRUE(serie.Carrega()) << serie.errorText();
+    EXPECT_TRUE(serie.indexed());
     ASSERT_EQ(serie.NumItens(), 3);
     for (int i = 1; i <= 3; ++i) {
       SCOPED_TRACE(i);
@@ -181,7 +181,7 @@ TEST_F(IndexingTest, WeeklyBarsOfAnIndexedSeriesHoldOnlyIndexedPrices) {
   records[0] = lptest::lpDay(days[0], 500, 1000, 1, 500, 10);  // before the indexer starts
   const auto path = writeSeries("ABCD4", records);
   auto p = indexed(path, writeIndexer("USD", {{days[1], 2}}), 1, true);
-  p.Periodicidade = kSemanal;
+  p.Periodicidade = kWeekly;
   TSerieLP serie("", p);
   ASSERT_TRUE(serie.Carrega());
   ASSERT_EQ(serie.NumItens(), 1);
@@ -199,7 +199,7 @@ TEST_F(IndexingTest, AnIndexerRunningLaterThanTheSeriesStillCoversIt) {
   std::vector<std::pair<std::uint16_t, float>> index;
   for (const auto d : businessDays(static_cast<std::uint16_t>(kMonday - 60), 600)) index.emplace_back(d, 2);
   TSerieLP serie("", indexed(path, writeIndexer("IGPM", index), 20, true));
-  ASSERT_TRUE(serie.Carrega()) << serie.ErroUltimaOperacao();
+  ASSERT_TRUE(serie.Carrega()) << serie.errorText();
   EXPECT_EQ(itemValid(serie), std::vector<int>(20, 1));
   EXPECT_EQ(serie.Item(1)->Fechamento, 5);
 }
@@ -225,14 +225,14 @@ TEST_F(IndexingTest, AFailedIndexingIsReported) {
     SCOPED_TRACE(c.what);
     TSerieLP serie("", indexed(path, c.indexer, 10, false));
     EXPECT_FALSE(serie.Carrega());
-    EXPECT_EQ(serie.UltimaFalha(), TFalhaDeCarga::IndexacaoFalhou);
-    EXPECT_PRED2(lptest::mentions, serie.ErroUltimaOperacao(), c.mentions);
-    EXPECT_FALSE(serie.Indexada());
+    EXPECT_EQ(serie.lastFailure(), LoadFailure::IndexingFailed);
+    EXPECT_PRED2(lptest::mentions, serie.errorText(), c.mentions);
+    EXPECT_FALSE(serie.indexed());
     EXPECT_EQ(serie.Item(1)->Fechamento, 10) << "the daily items stay as read";
 
     TArquivoLP arquivo;
-    arquivo.DefineAtivo(path);
-    arquivo.DefineIndexador(c.indexer);
+    arquivo.setAtivo(path);
+    arquivo.setIndexador(c.indexer);
     try {
       arquivo.AbreSerie();
       ADD_FAILURE() << "no exception";
@@ -246,7 +246,7 @@ TEST_F(IndexingTest, AFailedIndexingIsReported) {
 
 TEST_F(IndexingTest, AnEmptySeriesNeedsNoIndexerValue) {
   TSerieLP serie("", indexed(writeSeries("VAZIA", {}), writeSeries("IGPM", {}), 10, false));
-  EXPECT_TRUE(serie.Carrega()) << serie.ErroUltimaOperacao();
+  EXPECT_TRUE(serie.Carrega()) << serie.errorText();
   EXPECT_EQ(serie.NumItens(), 0);
 }
 
@@ -258,7 +258,7 @@ TEST_F(IndexingTest, WritingBackDividesByTheItemsFactor) {
   ASSERT_TRUE(serie.Carrega());
   TRegistroDia editado = *serie.Item(2);
   editado.Fechamento = 20;
-  EXPECT_TRUE(serie.AlteraDia(2, editado, true)) << serie.ErroUltimaOperacao();
+  EXPECT_TRUE(serie.AlteraDia(2, editado, true)) << serie.errorText();
   EXPECT_EQ(lptest::readLp(path).records[1].Fechamento, 40);
 
   const auto antes = lptest::readBytes(path);
@@ -266,7 +266,7 @@ TEST_F(IndexingTest, WritingBackDividesByTheItemsFactor) {
   semFator.Valido = 1;
   semFator.Maximo = semFator.Fechamento = 5;
   EXPECT_FALSE(serie.AlteraDia(1, semFator, true));
-  EXPECT_PRED2(lptest::mentions, serie.ErroUltimaOperacao(), "03/01/2000");
+  EXPECT_PRED2(lptest::mentions, serie.errorText(), "03/01/2000");
   EXPECT_EQ(lptest::readBytes(path), antes);
   EXPECT_FALSE(serie.MultiplicaPeriodo(1, 1, 2));
   EXPECT_EQ(lptest::readBytes(path), antes);

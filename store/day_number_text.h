@@ -5,8 +5,8 @@
 
 namespace store {
 
-std::string DataEmTexto(std::uint16_t dia);
+std::string dayNumberText(std::uint16_t dia);
 // Zero-padded to two digits ("07").
-std::string DoisDigitos(int valor);
+std::string twoDigits(int valor);
 
 }  // namespace store

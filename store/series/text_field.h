@@ -9,8 +9,8 @@ namespace store {
 // Raises EStoreError, naming the field and the text, when the text does not fit
 // the width or has a character without a Windows-1252 byte: a stored text is
 // never cut.
-void CodificaCampoDeTexto(std::string_view texto, int largura, unsigned char* destino, std::string_view campo);
+void encodeTextField(std::string_view texto, int largura, unsigned char* destino, std::string_view campo);
 // Raises EStoreError when the length byte is above the width.
-std::string DecodificaCampoDeTexto(const unsigned char* origem, int largura, std::string_view campo);
+std::string decodeTextField(const unsigned char* origem, int largura, std::string_view campo);
 
 }  // namespace store

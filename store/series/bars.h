@@ -7,10 +7,10 @@
 
 namespace store {
 
-struct TItensDaSerie;
+struct SeriesItems;
 
-// `periodicidade` is kSemanal or kMensal (parametros_da_serie.h); the daily
+// `periodicidade` is kWeekly or kMonthly (parametros_da_serie.h); the daily
 // factors do not carry into the bars, whose factors are 0.
-void AgrupaEmBarras(TItensDaSerie& serie, std::uint8_t periodicidade);
+void foldIntoBars(SeriesItems& serie, std::uint8_t periodicidade);
 
 }  // namespace store

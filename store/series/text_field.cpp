@@ -1,4 +1,4 @@
-#include "store/series/campo_de_texto.h"
+#include "store/series/text_field.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 
 namespace store {
 
-void CodificaCampoDeTexto(std::string_view texto, int largura, unsigned char* destino, std::string_view campo) {
+void encodeTextField(std::string_view texto, int largura, unsigned char* destino, std::string_view campo) {
   std::string caractere;
   const auto bytes = platform::utf8ToCp1252(texto, &caractere);
   if (!bytes)
@@ -21,7 +21,7 @@ void CodificaCampoDeTexto(std::string_view texto, int largura, unsigned char* de
   std::memcpy(destino + 1, bytes->data(), bytes->size());
 }
 
-std::string DecodificaCampoDeTexto(const unsigned char* origem, int largura, std::string_view campo) {
+std::string decodeTextField(const unsigned char* origem, int largura, std::string_view campo) {
   const int tamanho = origem[0];
   if (tamanho > largura)
     throw EStoreError("Campo " + std::string(campo) + " inválido: tamanho " + std::to_string(tamanho) + " acima de " +
