@@ -4,13 +4,14 @@
 #   ./setup.sh run      build, write the sample LP data and start the suite on it
 #   ./setup.sh test     check the formatting, build and run every test, then a short run of each fuzz target
 #   ./setup.sh format   reformat every C++ file of the tree with clang-format
+#   ./setup.sh package  build, then the Debian package in build/ (checked with lintian); prints its path
 set -euo pipefail
 
 usage() {
-  sed -n '2,7s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+  sed -n '2,8s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
 }
 case "${1:-build}" in
-  build|run|test|format) ;;
+  build|run|test|format|package) ;;
   -h|--help|help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
@@ -29,13 +30,16 @@ PACKAGES=(
   python3 python3-xlrd locales
   clang-format-14 git
   xvfb xauth
+  help2man desktop-file-utils
 )
+# Only ./setup.sh package needs these.
+PACKAGE_TOOLS=(dpkg-dev file lintian)
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
 install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -116,10 +120,23 @@ run_suite() {
   wait
 }
 
-install_packages
+build_package() {
+  install_packages "${PACKAGE_TOOLS[@]}"
+  log "Building the Debian package in $BUILD"
+  rm -f "$BUILD"/*.deb
+  (cd "$BUILD" && cpack -G DEB >/dev/null)
+  local deb
+  deb=$(ls "$BUILD"/*.deb)
+  log "Checking it with lintian"
+  lintian --fail-on error "$deb"
+  echo "$deb"
+}
+
+install_packages "${PACKAGES[@]}"
 case "${1:-build}" in
   build) build ;;
   run) build; run_suite ;;
   test) check_format; build; run_tests ;;
   format) format_sources ;;
+  package) build; build_package ;;
 esac

@@ -40,3 +40,47 @@ function(lp_window_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
 endfunction()
+
+include(GNUInstallDirs)
+find_program(LP_HELP2MAN help2man)
+if(NOT LP_HELP2MAN)
+  message(WARNING "help2man not found: the programs are installed without man pages")
+endif()
+
+# lp_install_program(NAME SUMMARY "what it does" [DESKTOP]): installs the program and
+# a man page made by help2man from its --help and --version; with DESKTOP also
+# NAME.desktop and NAME.svg of the calling folder, as its menu entry and icon.
+function(lp_install_program name)
+  cmake_parse_arguments(ARG "DESKTOP" "SUMMARY" "" ${ARGN})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(ARG_DESKTOP)
+    install(FILES ${name}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${name}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  endif()
+  if(NOT LP_HELP2MAN)
+    return()
+  endif()
+  # The program runs at build time: no display, no leak report, and a settings
+  # folder of its own instead of the developer's.
+  # help2man reads its arguments as Latin-1 but included files as the locale's
+  # text, so the Portuguese summary goes in through a file.
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.1)
+  set(sections ${CMAKE_CURRENT_BINARY_DIR}/${name}.h2m)
+  file(
+    WRITE ${sections}
+    "[NAME]\n${name} \\- ${ARG_SUMMARY}\n"
+    "[FILES]\n.TP\n.I ~/.config/quorvel/\nAs configurações dos programas da suíte. "
+    "Apague a pasta para voltar ao começo.\n")
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            HOME=${CMAKE_CURRENT_BINARY_DIR}/man-home XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/man-home/config
+            ${LP_HELP2MAN} --locale=C.UTF-8 --no-info --section=1 --include=${sections} --output=${page}
+            $<TARGET_FILE:${name}>
+    COMMAND gzip -9nf ${page}
+    DEPENDS ${name} ${sections}
+    COMMENT "Writing the man page of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_man_page ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()

@@ -8,6 +8,7 @@
 #include "apps/lpbulk/form_lp_bulk_export.h"
 #include "apps/lpbulk/standard_output.h"
 #include "platform/dialogs.h"
+#include "platform/display.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "store/settings.h"
 
@@ -29,6 +30,10 @@ int commandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 1) return commandLine(argc, argv);
+  if (!platform::windowCanOpen()) {
+    std::cerr << platform::noDisplayMessage("lpbulk") << "\n";
+    return lpbulk::kExitUsage;
+  }
   QApplication app(argc, argv);
   platform::installQtPlatform(app);
   try {

@@ -14,6 +14,9 @@ LaunchMode LaunchModeOf(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i)
     if (IsCommandLineOption(arguments[i])) return LaunchMode::CommandLine;
   if (ParamPresent(arguments, u"AUTO")) return LaunchMode::Automatic;
+  // An option we do not know is refused by the command line, not ignored by a window.
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (arguments[i].size() > 1 && arguments[i].startsWith(u'-')) return LaunchMode::CommandLine;
   return LaunchMode::Window;
 }
 

@@ -2,7 +2,8 @@
 // How the program runs, from its arguments (the program's path first, never counted):
 // any option of the command line runs it without a window; otherwise an argument
 // that holds "AUTO" in any letter case repeats the last export unattended; else
-// the wizard opens.
+// any other argument that looks like an option goes to the command line, which
+// refuses it; else the wizard opens.
 #include <QStringList>
 #include <QStringView>
 

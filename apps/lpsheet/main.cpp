@@ -11,6 +11,7 @@
 #include "apps/lpsheet/form_lps2xls.h"
 #include "apps/lpsheet/launch_mode.h"
 #include "platform/dialogs.h"
+#include "platform/display.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "store/formatters.h"
 #include "store/settings.h"
@@ -29,10 +30,6 @@ void startProgram(const char* argv0) {
   store::setSeparators('.', ',');
 }
 
-bool platformChosen() {
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
-}
-
 int commandLine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   try {
@@ -46,7 +43,7 @@ int commandLine(int argc, char** argv) {
 
 // Run from a scheduler there may be no display and nobody to close a message box.
 int automatic(int argc, char** argv) {
-  if (!platformChosen()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!platform::windowCanOpen()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   static lpsheet::AutomaticDialogs messages(std::cerr);
@@ -63,6 +60,10 @@ int automatic(int argc, char** argv) {
 }
 
 int window(int argc, char** argv) {
+  if (!platform::windowCanOpen()) {
+    std::cerr << platform::noDisplayMessage("lpsheet") << "\n";
+    return lpsheet::kExitUsage;
+  }
   QApplication app(argc, argv);
   platform::installQtPlatform(app);
   try {

@@ -154,6 +154,10 @@ TEST(LaunchMode, OptionsWinOverAutoAndOnlyRealArgumentsCount) {
            Case{{"lpsheet", "-v"}, LaunchMode::CommandLine},
            Case{{"lpsheet", "--format=xls", "--output", "/auto/a.xls", "/auto/a.lp"}, LaunchMode::CommandLine},
            Case{{"lpsheet", "AUTO", "--version"}, LaunchMode::CommandLine},
+           Case{{"lpsheet", "--bogus", "x"}, LaunchMode::CommandLine},
+           Case{{"lpsheet", "serie.lp", "-x"}, LaunchMode::CommandLine},
+           Case{{"lpsheet", "--automatico"}, LaunchMode::Automatic},
+           Case{{"lpsheet", "-"}, LaunchMode::Window},
        }) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     EXPECT_EQ(LaunchModeOf(c.arguments), c.mode);

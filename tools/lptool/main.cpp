@@ -60,11 +60,23 @@ int main(int argc, char** argv) {
       "  sample PASTA          grava os dados de exemplo\n"
       "  summary PASTA         uma linha por arquivo LP da pasta\n"
       "  use-directory PASTA   aponta os programas para a pasta onde ainda não há diretório de LPs");
-  parser.addHelpOption();
-  parser.addVersionOption();
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
   parser.addPositionalArgument("comando", "info, dump, check, sample, summary ou use-directory");
   parser.addPositionalArgument("caminho", "o arquivo LP ou a pasta");
-  parser.process(app);
+  // parse() rather than process(): an unknown option is a usage error like an unknown command.
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::cerr << "lptool: " << parser.errorText().toStdString() << " (veja --help)\n";
+    return kUsage;
+  }
+  if (parser.isSet(help) || parser.isSet("help-all")) {
+    std::cout << parser.helpText().toStdString();
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::cout << "lptool " LP_VERSION "\n";
+    return 0;
+  }
 
   const QStringList args = parser.positionalArguments();
   if (args.size() != 2) {
