@@ -315,21 +315,21 @@ void AtomicFileWriter::abort() {
 
 // ---- whole files -------------------------------------------------------------
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error) {
   AtomicFileWriter writer(target);
   if (writer.open() && writer.write(bytes) && writer.commit()) return true;
-  if (error) *error = writer.errorText();
+  error = writer.errorText();
   return false;
 }
 
 namespace {
 
-bool readAll(const std::filesystem::path& file, std::string& bytes, std::string* error, bool absentIsEmpty) {
+bool readAll(const std::filesystem::path& file, std::string& bytes, std::string& error, bool absentIsEmpty) {
   File in;
   bytes.clear();
   if (!in.open(file, OpenMode::Read)) {
     if (absentIsEmpty && (in.errorNumber() == ENOENT || in.errorNumber() == ENOTDIR)) return true;
-    if (error) *error = in.errorText();
+    error = in.errorText();
     return false;
   }
   if (const std::int64_t size = in.size(); size > 0) bytes.reserve(static_cast<std::size_t>(size));
@@ -337,7 +337,7 @@ bool readAll(const std::filesystem::path& file, std::string& bytes, std::string*
   for (;;) {
     const std::int64_t got = in.read(chunk, sizeof chunk);
     if (got < 0) {
-      if (error) *error = in.errorText();
+      error = in.errorText();
       bytes.clear();
       return false;
     }
@@ -348,11 +348,11 @@ bool readAll(const std::filesystem::path& file, std::string& bytes, std::string*
 
 }  // namespace
 
-bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* error) {
+bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error) {
   return readAll(file, bytes, error, false);
 }
 
-bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string* error) {
+bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string& error) {
   return readAll(file, bytes, error, true);
 }
 

@@ -80,13 +80,13 @@ class AtomicFileWriter {
 };
 
 // Replaces `target` with `bytes` atomically; false with the reason in `error`.
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error);
 // Reads a whole file; false with the reason in `error`.
-bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* error = nullptr);
+bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error);
 // readWholeFile, except that a file that does not exist reads as empty. For a
 // read-modify-write: false means the file is there but unreadable, and must not
 // be replaced by one built without it.
-bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string* error = nullptr);
+bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string& error);
 
 // Fault injection for tests. A fault applies to every file whose path contains
 // `pathPart`. Faults are process-wide and cleared by clear().

@@ -246,8 +246,8 @@ std::string serializeTree(const Tree& tree) {
 // The tree as it is on disk; an empty tree when there is none. False when the
 // file exists but cannot be read, so that no write replaces what it could not see.
 bool loadTree(Tree& tree) {
-  std::string bytes;
-  if (!readFileIfPresent(registryFilePath(), bytes)) {
+  std::string bytes, error;
+  if (!readFileIfPresent(registryFilePath(), bytes, error)) {
     tree.clear();
     return false;
   }

@@ -123,7 +123,7 @@ bool TArquivoDeSerie::CriaArquivo(const std::string& path) {
   // An overflow file outliving an earlier series under this name would lend it its events.
   const auto extras = platform::findCaseInsensitive(path + "x");
   std::string motivoExtras;
-  if (extras && !platform::writeFileAtomically(*extras, {}, &motivoExtras)) return falha(motivoExtras);
+  if (extras && !platform::writeFileAtomically(*extras, {}, motivoExtras)) return falha(motivoExtras);
   return true;
 }
 
@@ -419,7 +419,7 @@ bool TArquivoDeSerie::GravaEventosExtras() {
   // Replaced whole, so a failure leaves the previous list rather than part of the new one.
   const auto destino = platform::resolveCaseInsensitive(caminhoExtras());
   std::string motivoFalha;
-  if (!platform::writeFileAtomically(destino, bytes, &motivoFalha)) return falha(motivoFalha);
+  if (!platform::writeFileAtomically(destino, bytes, motivoFalha)) return falha(motivoFalha);
   return true;
 }
 

@@ -68,7 +68,7 @@ TFeriados carregaFeriados() {
   const auto arquivo = localizaArquivoDeFeriados();
   if (!arquivo) return feriados;
   std::string conteudo;
-  if (!platform::readWholeFile(*arquivo, conteudo)) return feriados;
+  if (!platform::readWholeFile(*arquivo, conteudo, feriados.Erro)) return feriados;
   feriados.ArquivoEncontrado = true;
 
   std::string_view resto = conteudo;

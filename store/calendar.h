@@ -4,6 +4,7 @@
 // a leap year, so it agrees with the real one from day 61 (1 March 1900) on.
 // Weekdays: 0 = Monday ... 6 = Sunday; a business day is a weekday below 5.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,7 @@ int HoraMinutoAtual();
 struct TFeriados {
   bool Carregados = false;  // set by the first load, even when the file is missing
   bool ArquivoEncontrado = false;
+  std::string Erro;                 // why a file that is there could not be read
   std::vector<std::uint16_t> Dias;  // at most 100, ascending, without repeats
 };
 const TFeriados& Feriados();

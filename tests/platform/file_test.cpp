@@ -131,7 +131,7 @@ TEST_F(FileTest, ReadIfPresentTellsAMissingFileFromAnUnreadableOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes = "stale", error;
-    EXPECT_EQ(readFileIfPresent(c.file, bytes, &error), c.ok);
+    EXPECT_EQ(readFileIfPresent(c.file, bytes, error), c.ok);
     EXPECT_EQ(bytes, c.bytes);
     if (!c.ok) {
       EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
@@ -166,7 +166,7 @@ TEST_F(FileTest, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
     FileFaults::clear();
     c.inject();
     std::string error;
-    EXPECT_FALSE(writeFileAtomically(target, "new contents, longer", &error));
+    EXPECT_FALSE(writeFileAtomically(target, "new contents, longer", error));
     EXPECT_NE(error.find(target.string()), std::string::npos) << error;
     EXPECT_EQ(lptest::TempDir::read(target), "old contents");
     EXPECT_EQ(entries(), std::vector<std::string>{"S.LP"});
@@ -176,14 +176,15 @@ TEST_F(FileTest, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
 TEST_F(FileTest, AtomicWriterKeepsTheModeAndCleansUpWhenAbandoned) {
   const fs::path kept = dir.write("kept.txt", "a");
   ::chmod(kept.c_str(), 0640);
-  ASSERT_TRUE(writeFileAtomically(kept, "b"));
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(kept, "b", error)) << error;
   EXPECT_EQ(lptest::TempDir::read(kept), "b");
   EXPECT_EQ(mode(kept), 0640u);
 
-  ASSERT_TRUE(writeFileAtomically(dir / "new.txt", std::string("\0\xff", 2)));
+  ASSERT_TRUE(writeFileAtomically(dir / "new.txt", std::string("\0\xff", 2), error)) << error;
   EXPECT_EQ(mode(dir / "new.txt"), 0644u);
   std::string back;
-  ASSERT_TRUE(readWholeFile(dir / "new.txt", back));
+  ASSERT_TRUE(readWholeFile(dir / "new.txt", back, error)) << error;
   EXPECT_EQ(back, std::string("\0\xff", 2));
 
   AtomicFileWriter secret(dir / "secret");
@@ -199,8 +200,7 @@ TEST_F(FileTest, AtomicWriterKeepsTheModeAndCleansUpWhenAbandoned) {
   EXPECT_EQ(lptest::TempDir::read(kept), "b");
   EXPECT_EQ(entries(), (std::vector<std::string>{"kept.txt", "new.txt", "secret"}));
 
-  std::string error;
-  EXPECT_FALSE(readWholeFile(dir / "none", back, &error));
+  EXPECT_FALSE(readWholeFile(dir / "none", back, error));
   EXPECT_NE(error.find("none: No such file or directory"), std::string::npos);
 }
 

@@ -78,7 +78,7 @@ bool printDump(const std::filesystem::path& file, std::ostream& out, std::string
 
 bool checkFile(const std::filesystem::path& file, std::vector<std::string>& problems, std::string& error) {
   std::string bytes;
-  if (!platform::readWholeFile(file, bytes, &error)) return false;
+  if (!platform::readWholeFile(file, bytes, error)) return false;
   if (bytes.size() < static_cast<std::size_t>(store::kTamanhoCabecalho)) {
     problems.push_back("tamanho " + std::to_string(bytes.size()) + " menor que o cabeçalho de 1000 bytes");
     return true;
