@@ -282,6 +282,7 @@ bool update(const std::function<Change(Tree&)>& change) {
   if (result != Change::Changed) return result == Change::None;
   AtomicFileWriter writer(registryFilePath());
   writer.setPermissions(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  writer.replaceOwnFile();
   return writer.open() && writer.write(serializeTree(tree)) && writer.commit();
 }
 

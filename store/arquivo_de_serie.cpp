@@ -26,7 +26,17 @@ std::string existenteOuDado(const std::string& path) {
 // The system's reason for the file's last failure, without the path that the
 // platform's own text repeats.
 std::string causa(const platform::File& arquivo) {
-  return arquivo.errorNumber() != 0 ? std::strerror(arquivo.errorNumber()) : "fim do arquivo";
+  if (arquivo.errorNumber() != 0) return std::strerror(arquivo.errorNumber());
+  // The platform's own reasons ("não é um arquivo comum") follow the path in its text.
+  const std::string& texto = arquivo.errorText();
+  const std::string aposCaminho = arquivo.path().string() + ": ";
+  const auto em = texto.find(aposCaminho);
+  return em != std::string::npos ? texto.substr(em + aposCaminho.size()) : "fim do arquivo";
+}
+
+std::string maiorQueUmArquivoLP(std::int64_t tamanho) {
+  return "tamanho " + std::to_string(tamanho) + " maior que o máximo de um arquivo LP (" +
+         std::to_string(kTamanhoMaximoArquivo) + " bytes)";
 }
 
 // "Os registros 1 a 57 de X foram ajustados" and its short forms.
@@ -82,10 +92,11 @@ void TArquivoDeSerie::AbreArquivo(const std::string& path, Acesso acesso) {
   }
   const auto tamanho = arquivo_.size();
   const int n = RegistrosNoTamanho(tamanho);
-  if (tamanho < 0 || n < 0) {
+  if (tamanho < 0 || n < 0 || tamanho > kTamanhoMaximoArquivo) {
     falha(real + " não é um arquivo LP: " +
-          (tamanho < 0 ? "tamanho desconhecido (" + causa(arquivo_) + ")"
-                       : "tem só " + std::to_string(tamanho) + " bytes"));
+          (tamanho < 0                       ? "tamanho desconhecido (" + causa(arquivo_) + ")"
+           : tamanho > kTamanhoMaximoArquivo ? maiorQueUmArquivoLP(tamanho)
+                                             : "tem só " + std::to_string(tamanho) + " bytes"));
     arquivo_.close();
     return;
   }

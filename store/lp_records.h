@@ -53,6 +53,10 @@ inline constexpr std::uint16_t kNumeroMagico = 12345;
 inline constexpr int kEventosNoCabecalho = 120;
 inline constexpr int kMaximoEventos = 3000;
 inline constexpr int kTamanhoEvento = 7;
+// Days run from 1 to 65535, a record each at most: a larger file holds nothing more.
+inline constexpr int kMaximoRegistros = 65535;
+inline constexpr std::int64_t kTamanhoMaximoArquivo =
+    kTamanhoCabecalho + std::int64_t{kTamanhoRegistro} * kMaximoRegistros;
 
 // Header offsets.
 inline constexpr int kPosNumEventos = 2;

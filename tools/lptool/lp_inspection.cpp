@@ -77,16 +77,32 @@ bool printDump(const std::filesystem::path& file, std::ostream& out, std::string
 }
 
 bool checkFile(const std::filesystem::path& file, std::vector<std::string>& problems, std::string& error) {
-  std::string bytes;
-  if (!platform::readWholeFile(file, bytes, error)) return false;
-  if (bytes.size() < static_cast<std::size_t>(store::kTamanhoCabecalho)) {
-    problems.push_back("tamanho " + std::to_string(bytes.size()) + " menor que o cabeçalho de 1000 bytes");
+  // The size and the mark first, from the file itself: the reader below refuses what they rule out.
+  platform::File in;
+  unsigned char magic[2];
+  const std::int64_t size = in.open(file, platform::OpenMode::Read) ? in.size() : -1;
+  if (size < 0) {
+    error = in.errorText();
+    return false;
+  }
+  const std::string sizeText = "tamanho " + std::to_string(size);
+  if (size < store::kTamanhoCabecalho) {
+    problems.push_back(sizeText + " menor que o cabeçalho de 1000 bytes");
     return true;
   }
-  if (store::Le16(reinterpret_cast<const unsigned char*>(bytes.data())) != store::kNumeroMagico)
-    problems.push_back("número mágico ausente");
-  if ((bytes.size() - store::kTamanhoCabecalho) % store::kTamanhoRegistro != 0)
-    problems.push_back("tamanho " + std::to_string(bytes.size()) + " não é 1000 + 32 x n");
+  if (size > store::kTamanhoMaximoArquivo) {
+    problems.push_back(sizeText + " maior que o máximo de um arquivo LP (" +
+                       std::to_string(store::kTamanhoMaximoArquivo) + " bytes)");
+    return true;
+  }
+  if (!in.readExact(magic, sizeof magic)) {
+    error = in.errorText();
+    return false;
+  }
+  in.close();
+  if (store::Le16(magic) != store::kNumeroMagico) problems.push_back("número mágico ausente");
+  if ((size - store::kTamanhoCabecalho) % store::kTamanhoRegistro != 0)
+    problems.push_back(sizeText + " não é 1000 + 32 x n");
   if (!problems.empty()) return true;
 
   store::TArquivoDeSerie lp;
