@@ -1,12 +1,17 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -73,6 +78,9 @@ constexpr const char* kTruncating = "Erro ao truncar o arquivo";
 constexpr const char* kClosing = "Erro ao fechar o arquivo";
 constexpr const char* kReplacing = "Erro ao substituir o arquivo";
 constexpr const char* kNotOpen = "Arquivo n\u00e3o aberto";
+constexpr const char* kNotRegular = "n\u00e3o \u00e9 um arquivo comum";
+constexpr const char* kIsFolder = "\u00e9 uma pasta";
+constexpr const char* kReadOnly = "o arquivo \u00e9 somente leitura";
 
 int openFlags(OpenMode mode) {
   switch (mode) {
@@ -87,6 +95,128 @@ bool failWith(std::string& text, int& code, const char* action, const std::files
   code = error;
   text = describe(action, path, error);
   return false;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// Where a chain of symbolic links ends, whether or not a file is there; false
+// for a chain that does not end.
+bool finalTarget(const std::filesystem::path& path, std::filesystem::path& result) {
+  std::filesystem::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      result = current;
+      return true;
+    }
+    char buffer[4096];
+    const ssize_t n = ::readlink(current.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return false;
+    const std::filesystem::path link(std::string(buffer, static_cast<std::size_t>(n)));
+    current = link.is_absolute() ? link : folderOf(current) / link;
+  }
+  return false;
+}
+
+// ---- temporary files -------------------------------------------------------
+
+constexpr std::string_view kTempMark = ".tmp.";
+constexpr std::time_t kStaleAfterSeconds = 24 * 60 * 60;
+
+std::string randomSuffix() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, 0) != sizeof value) {
+    static std::atomic<std::uint64_t> counter{0};
+    value = (static_cast<std::uint64_t>(::getpid()) << 40) ^ static_cast<std::uint64_t>(std::time(nullptr)) ^
+            (++counter * 0x9E3779B97F4A7C15ull);
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::filesystem::path temporaryName(const std::filesystem::path& target) {
+  std::filesystem::path name = target;
+  name += std::string(kTempMark) + randomSuffix();
+  return name;
+}
+
+// Our temporary names: "<file>.tmp." and 16 hex digits, or "<pid>.<n>" as
+// earlier versions named them.
+bool isOurTemporary(std::string_view name) {
+  const auto mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view tail = name.substr(mark + kTempMark.size());
+  const auto all = [](std::string_view s, const char* set) {
+    return !s.empty() && s.find_first_not_of(set) == std::string_view::npos;
+  };
+  if (tail.size() == 16 && all(tail, "0123456789abcdef")) return true;
+  const auto dot = tail.find('.');
+  return dot != std::string_view::npos && all(tail.substr(0, dot), "0123456789") &&
+         all(tail.substr(dot + 1), "0123456789");
+}
+
+// Runs killed before their rename left these behind. Once per folder and
+// process: a bulk export writes thousands of files into one folder.
+void removeStaleTemporaries(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static std::set<std::string> swept;
+  {
+    const std::lock_guard lock(mutex);
+    if (!swept.insert(folder.native()).second) return;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& entry = it->path();
+    if (!isOurTemporary(entry.filename().native())) continue;
+    struct stat st {};
+    if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (now - st.st_mtime > kStaleAfterSeconds) ::unlink(entry.c_str());
+  }
+}
+
+// A named temporary file that nothing planted can stand in for; -1 with errno set.
+int createNamedTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = temporaryName(target);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST && errno != EINTR) break;
+  }
+  const int error = errno;
+  name.clear();
+  errno = error;
+  return -1;
+}
+
+// Gives an unnamed temporary file a fresh name beside the target; false with errno set.
+bool linkTemporary(int fd, const std::filesystem::path& target, std::filesystem::path& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = temporaryName(target);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    // Without /proc, the descriptor itself (which needs more privilege).
+    if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  name.clear();
+  errno = error;
+  return false;
+}
+
+// The process's umask, read without changing it where the system tells it.
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
 }
 
 void syncFolder(const std::filesystem::path& folder) {
@@ -104,6 +234,7 @@ File::~File() { close(); }
 
 File::File(File&& other) noexcept
     : fd_(other.fd_),
+      sequential_(other.sequential_),
       pos_(other.pos_),
       path_(std::move(other.path_)),
       error_(std::move(other.error_)),
@@ -115,6 +246,7 @@ File& File::operator=(File&& other) noexcept {
   if (this == &other) return *this;
   close();
   fd_ = other.fd_;
+  sequential_ = other.sequential_;
   pos_ = other.pos_;
   path_ = std::move(other.path_);
   error_ = std::move(other.error_);
@@ -130,16 +262,40 @@ bool File::open(const std::filesystem::path& path, OpenMode mode) {
   if (faulted(FaultKind::Open, path) || (mode != OpenMode::Read && faulted(FaultKind::WriteOpen, path)))
     return failWith(error_, errno_, kOpening, path_, EACCES);
   int fd;
-  do fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666);
+  // Non-blocking, so that a FIFO fails below instead of waiting for a writer.
+  do fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return failWith(error_, errno_, kOpening, path_, errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return failWith(error_, errno_, kOpening, path_, error);
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return failWith(error_, errno_, kOpening, path_, EISDIR);
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno_ = 0;
+    error_ = describe(kOpening, path_, kNotRegular);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
+  sequential_ = false;
   return true;
+}
+
+void File::adopt(int fd, std::filesystem::path path, bool sequential) {
+  close();
+  fd_ = fd;
+  path_ = std::move(path);
+  pos_ = 0;
+  sequential_ = sequential;
+  error_.clear();
+  errno_ = 0;
 }
 
 bool File::close() {
@@ -212,7 +368,8 @@ bool File::write(const void* buffer, std::size_t n) {
   const auto* in = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < allowed) {
-    const ssize_t put = ::pwrite(fd_, in + done, allowed - done, static_cast<off_t>(pos_ + done));
+    const ssize_t put = sequential_ ? ::write(fd_, in + done, allowed - done)
+                                    : ::pwrite(fd_, in + done, allowed - done, static_cast<off_t>(pos_ + done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
       pos_ += static_cast<std::int64_t>(done);
@@ -248,20 +405,51 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::
 
 AtomicFileWriter::~AtomicFileWriter() { abort(); }
 
+bool AtomicFileWriter::refuse(const std::string& reason) {
+  error_ = describe(kWriting, target_, reason);
+  return false;
+}
+
+bool AtomicFileWriter::inspectTarget() {
+  final_ = target_;
+  streamed_ = false;
+  if (ownFile_) return true;
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) != 0) {
+    if (errno != ENOENT) return refuse(std::strerror(errno));
+    // Nothing there, or a link to nothing: the file is created where the link points.
+    return finalTarget(target_, final_) || refuse(std::strerror(ELOOP));
+  }
+  if (S_ISDIR(st.st_mode)) return refuse(kIsFolder);
+  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+    streamed_ = true;
+    return true;
+  }
+  if (!S_ISREG(st.st_mode)) return refuse(kNotRegular);
+  // Root may write anything; a file its owner made read-only is still not ours to replace.
+  if ((st.st_mode & S_IWUSR) == 0) return refuse(kReadOnly);
+  return finalTarget(target_, final_) || refuse(std::strerror(ELOOP));
+}
+
 bool AtomicFileWriter::open() {
   abort();
-  static std::atomic<unsigned> counter{0};
-  // Named after the target, so that what concerns the target (faults, listings) sees it too.
-  temp_ = target_;
-  temp_ += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
   failed_ = false;
-  if (!file_.open(temp_, OpenMode::CreateTruncate)) {
-    error_ = describe(kWriting, target_, file_.errorNumber());
-    temp_.clear();
-    return false;
+  error_.clear();
+  if (faulted(FaultKind::Open, target_) || faulted(FaultKind::WriteOpen, target_)) return refuse(std::strerror(EACCES));
+  if (!inspectTarget()) return false;
+  int fd = -1;
+  if (streamed_) {
+    do fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+  } else {
+    const std::filesystem::path folder = folderOf(final_);
+    removeStaleTemporaries(folder);
+    // Unnamed until commit, so nothing can stand in its place and a killed run leaves nothing.
+    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) fd = createNamedTemporary(final_, temp_);
   }
-  // Private until commit: the contents may be settings of the user alone.
-  ::chmod(temp_.c_str(), 0600);
+  if (fd < 0) return refuse(std::strerror(errno));
+  file_.adopt(fd, temp_.empty() ? std::filesystem::path(target_.native() + ".tmp") : temp_, streamed_);
   return true;
 }
 
@@ -278,31 +466,40 @@ bool AtomicFileWriter::write(std::string_view bytes) {
   return false;
 }
 
+bool AtomicFileWriter::commitStream() {
+  if (file_.close()) return true;
+  error_ = describe(kWriting, target_, file_.errorNumber());
+  return false;
+}
+
 bool AtomicFileWriter::commit() {
   if (failed_ || !file_.isOpen()) {
     if (!failed_) error_ = describe(kNotOpen, target_, EBADF);
     abort();
     return false;
   }
+  if (streamed_) return commitStream();
   const auto fail = [this](const char* action, int error) {
     error_ = describe(action, target_, error);
     abort();
     return false;
   };
-  if (!file_.sync() || !file_.close()) return fail(kWriting, file_.errorNumber());
+  if (!file_.sync()) return fail(kWriting, file_.errorNumber());
 
-  mode_t mode = 0644;
+  mode_t mode = 0666 & ~currentUmask();
   struct stat old {};
   if (permissions_ != std::filesystem::perms::unknown)
     mode = static_cast<mode_t>(permissions_) & 07777;
-  else if (::stat(target_.c_str(), &old) == 0)
+  else if (::stat(final_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     mode = old.st_mode & 07777;
-  if (::chmod(temp_.c_str(), mode) != 0) return fail(kWriting, errno);
+  if (::fchmod(file_.fd_, mode) != 0) return fail(kWriting, errno);
+  if (temp_.empty() && !linkTemporary(file_.fd_, final_, temp_)) return fail(kWriting, errno);
+  if (!file_.close()) return fail(kWriting, file_.errorNumber());
 
   if (faulted(FaultKind::Rename, target_) || faulted(FaultKind::Rename, temp_)) return fail(kReplacing, EACCES);
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(kReplacing, errno);
+  if (::rename(temp_.c_str(), final_.c_str()) != 0) return fail(kReplacing, errno);
   temp_.clear();
-  syncFolder(target_.parent_path());
+  syncFolder(final_.parent_path());
   return true;
 }
 
@@ -315,44 +512,56 @@ void AtomicFileWriter::abort() {
 
 // ---- whole files -------------------------------------------------------------
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error) {
   AtomicFileWriter writer(target);
   if (writer.open() && writer.write(bytes) && writer.commit()) return true;
-  if (error) *error = writer.errorText();
+  error = writer.errorText();
   return false;
 }
 
 namespace {
 
-bool readAll(const std::filesystem::path& file, std::string& bytes, std::string* error, bool absentIsEmpty) {
+bool readAll(const std::filesystem::path& file, std::string& bytes, std::string& error, bool absentIsEmpty) {
   File in;
   bytes.clear();
   if (!in.open(file, OpenMode::Read)) {
     if (absentIsEmpty && (in.errorNumber() == ENOENT || in.errorNumber() == ENOTDIR)) return true;
-    if (error) *error = in.errorText();
+    error = in.errorText();
     return false;
   }
-  if (const std::int64_t size = in.size(); size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  const auto tooLarge = [&](std::int64_t size) {
+    error = describe(kReading, file,
+                     "tamanho " + std::to_string(size) + " maior que o limite de " +
+                         std::to_string(kMaxWholeFileBytes) + " bytes para este arquivo");
+    bytes.clear();
+    return false;
+  };
+  const std::int64_t size = in.size();
+  if (size > kMaxWholeFileBytes) return tooLarge(size);
+  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
   char chunk[65536];
   for (;;) {
     const std::int64_t got = in.read(chunk, sizeof chunk);
     if (got < 0) {
-      if (error) *error = in.errorText();
+      error = in.errorText();
       bytes.clear();
       return false;
     }
     if (got == 0) return true;
     bytes.append(chunk, static_cast<std::size_t>(got));
+    // A file that grows while it is read is bounded too.
+    if (static_cast<std::int64_t>(bytes.size()) > kMaxWholeFileBytes)
+      return tooLarge(static_cast<std::int64_t>(bytes.size()));
   }
 }
 
 }  // namespace
 
-bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* error) {
+bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error) {
   return readAll(file, bytes, error, false);
 }
 
-bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string* error) {
+bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string& error) {
   return readAll(file, bytes, error, true);
 }
 

@@ -23,6 +23,8 @@ class File {
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
 
+  // Only regular files open: a FIFO, device or socket is refused at once, naming
+  // it, instead of blocking the open or reading without end.
   bool open(const std::filesystem::path& path, OpenMode mode);
   bool close();  // false when the final flush failed
   bool isOpen() const { return fd_ >= 0; }
@@ -44,7 +46,13 @@ class File {
   int errorNumber() const { return errno_; }  // the system's code of the last failure
 
  private:
+  friend class AtomicFileWriter;
+  // Takes over a descriptor opened elsewhere; a sequential one (a pipe or a
+  // device) is written in order instead of at positions.
+  void adopt(int fd, std::filesystem::path path, bool sequential);
+
   int fd_ = -1;
+  bool sequential_ = false;
   std::int64_t pos_ = 0;
   std::filesystem::path path_;
   mutable std::string error_;
@@ -54,6 +62,15 @@ class File {
 // Streams a new version of a file into a temporary file beside it; commit()
 // flushes and renames it over the target, so a failure at any point leaves the
 // old file as it was. Destroying an uncommitted writer removes the temporary.
+// The temporary file has no name until commit where the file system allows it;
+// elsewhere it gets an unpredictable one, and stale ones of ours (older than a
+// day) are removed from the folder by the next write there.
+// What stands at the target decides the rest:
+// - a symbolic link is followed and its final target replaced in its own folder;
+// - a FIFO or a character device (standard output among them) is written
+//   straight through, with nothing to roll back;
+// - a regular file without write permission for its owner, a folder or any
+//   other kind of file is refused, naming it.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(std::filesystem::path target);
@@ -61,8 +78,11 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Mode of the new file; by default it keeps the old file's mode, else 0644.
+  // Mode of the new file; by default an existing file keeps its mode and a new
+  // one gets 0666 less the umask.
   void setPermissions(std::filesystem::perms permissions) { permissions_ = permissions; }
+  // For the settings files: the path is replaced as it is, whatever stands there.
+  void replaceOwnFile() { ownFile_ = true; }
   bool open();  // creates the temporary file
   bool write(std::string_view bytes);
   bool commit();
@@ -71,22 +91,33 @@ class AtomicFileWriter {
   const std::filesystem::path& target() const { return target_; }
 
  private:
+  bool refuse(const std::string& reason);
+  bool inspectTarget();
+  bool commitStream();
+
   std::filesystem::path target_;
-  std::filesystem::path temp_;
+  std::filesystem::path final_;  // the file replaced: the target, or where its links lead
+  std::filesystem::path temp_;   // empty while the temporary file has no name
   File file_;
   std::filesystem::perms permissions_ = std::filesystem::perms::unknown;
+  bool ownFile_ = false;
+  bool streamed_ = false;
   bool failed_ = false;
   std::string error_;
 };
 
 // Replaces `target` with `bytes` atomically; false with the reason in `error`.
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error);
+// Whole-file reads are for small formats (holidays, lists, profiles, settings):
+// a larger file is refused from its size.
+inline constexpr std::int64_t kMaxWholeFileBytes = 16 * 1024 * 1024;
+
 // Reads a whole file; false with the reason in `error`.
-bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string* error = nullptr);
+bool readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error);
 // readWholeFile, except that a file that does not exist reads as empty. For a
 // read-modify-write: false means the file is there but unreadable, and must not
 // be replaced by one built without it.
-bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string* error = nullptr);
+bool readFileIfPresent(const std::filesystem::path& file, std::string& bytes, std::string& error);
 
 // Fault injection for tests. A fault applies to every file whose path contains
 // `pathPart`. Faults are process-wide and cleared by clear().

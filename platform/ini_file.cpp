@@ -77,8 +77,8 @@ IniFile IniFile::parse(std::string_view text) {
 }
 
 std::optional<IniFile> IniFile::load(const std::filesystem::path& file) {
-  std::string bytes;
-  if (!readWholeFile(file, bytes)) return std::nullopt;
+  std::string bytes, error;
+  if (!readWholeFile(file, bytes, error)) return std::nullopt;
   return parse(bytes);
 }
 
@@ -153,7 +153,7 @@ std::string IniFile::serialize() const {
   return out;
 }
 
-bool IniFile::save(const std::filesystem::path& file, std::string* error) const {
+bool IniFile::save(const std::filesystem::path& file, std::string& error) const {
   return writeFileAtomically(file, serialize(), error);
 }
 
@@ -172,10 +172,10 @@ bool writeProfileString(Profile profile, std::string_view section, std::string_v
   const SettingsLock lock;
   if (!lock.held()) return false;
   const auto file = profilePath(profile);
-  std::string bytes;
-  if (!readFileIfPresent(file, bytes)) return false;
+  std::string bytes, error;
+  if (!readFileIfPresent(file, bytes, error)) return false;
   IniFile ini = IniFile::parse(bytes);
-  return ini.setValue(section, key, value) && ini.save(file);
+  return ini.setValue(section, key, value) && ini.save(file, error);
 }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ class IniFile {
 
   std::string serialize() const;
   // Replaces the file atomically; false (with the reason in `error`) when it could not.
-  bool save(const std::filesystem::path& file, std::string* error = nullptr) const;
+  bool save(const std::filesystem::path& file, std::string& error) const;
 
  private:
   // An entry with an empty key is a line kept as it was (comment, blank or

@@ -246,8 +246,8 @@ std::string serializeTree(const Tree& tree) {
 // The tree as it is on disk; an empty tree when there is none. False when the
 // file exists but cannot be read, so that no write replaces what it could not see.
 bool loadTree(Tree& tree) {
-  std::string bytes;
-  if (!readFileIfPresent(registryFilePath(), bytes)) {
+  std::string bytes, error;
+  if (!readFileIfPresent(registryFilePath(), bytes, error)) {
     tree.clear();
     return false;
   }
@@ -282,6 +282,7 @@ bool update(const std::function<Change(Tree&)>& change) {
   if (result != Change::Changed) return result == Change::None;
   AtomicFileWriter writer(registryFilePath());
   writer.setPermissions(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  writer.replaceOwnFile();
   return writer.open() && writer.write(serializeTree(tree)) && writer.commit();
 }
 

@@ -26,7 +26,17 @@ std::string existenteOuDado(const std::string& path) {
 // The system's reason for the file's last failure, without the path that the
 // platform's own text repeats.
 std::string causa(const platform::File& arquivo) {
-  return arquivo.errorNumber() != 0 ? std::strerror(arquivo.errorNumber()) : "fim do arquivo";
+  if (arquivo.errorNumber() != 0) return std::strerror(arquivo.errorNumber());
+  // The platform's own reasons ("não é um arquivo comum") follow the path in its text.
+  const std::string& texto = arquivo.errorText();
+  const std::string aposCaminho = arquivo.path().string() + ": ";
+  const auto em = texto.find(aposCaminho);
+  return em != std::string::npos ? texto.substr(em + aposCaminho.size()) : "fim do arquivo";
+}
+
+std::string largerThanAnLpFile(std::int64_t tamanho) {
+  return "tamanho " + std::to_string(tamanho) + " maior que o máximo de um arquivo LP (" +
+         std::to_string(kMaxFileSize) + " bytes)";
 }
 
 // "Os registros 1 a 57 de X foram ajustados" and its short forms.
@@ -81,10 +91,11 @@ void TArquivoDeSerie::AbreArquivo(const std::string& path, Access acesso) {
   }
   const auto tamanho = file_.size();
   const int n = recordCountForSize(tamanho);
-  if (tamanho < 0 || n < 0) {
-    fail(
-        real + " não é um arquivo LP: " +
-        (tamanho < 0 ? "tamanho desconhecido (" + causa(file_) + ")" : "tem só " + std::to_string(tamanho) + " bytes"));
+  if (tamanho < 0 || n < 0 || tamanho > kMaxFileSize) {
+    fail(real + " não é um arquivo LP: " +
+         (tamanho < 0              ? "tamanho desconhecido (" + causa(file_) + ")"
+          : tamanho > kMaxFileSize ? largerThanAnLpFile(tamanho)
+                                   : "tem só " + std::to_string(tamanho) + " bytes"));
     file_.close();
     return;
   }
@@ -122,7 +133,7 @@ bool TArquivoDeSerie::CriaArquivo(const std::string& path) {
   // An overflow file outliving an earlier series under this name would lend it its events.
   const auto extras = platform::findCaseInsensitive(path + "x");
   std::string motivoExtras;
-  if (extras && !platform::writeFileAtomically(*extras, {}, &motivoExtras)) return fail(motivoExtras);
+  if (extras && !platform::writeFileAtomically(*extras, {}, motivoExtras)) return fail(motivoExtras);
   return true;
 }
 
@@ -416,7 +427,7 @@ bool TArquivoDeSerie::GravaEventosExtras() {
   // Replaced whole, so a failure leaves the previous list rather than part of the new one.
   const auto destino = platform::resolveCaseInsensitive(overflowFilePath());
   std::string motivoFalha;
-  if (!platform::writeFileAtomically(destino, bytes, &motivoFalha)) return fail(motivoFalha);
+  if (!platform::writeFileAtomically(destino, bytes, motivoFalha)) return fail(motivoFalha);
   return true;
 }
 

@@ -68,7 +68,7 @@ Holidays carregaFeriados() {
   const auto arquivo = localizaArquivoDeFeriados();
   if (!arquivo) return feriados;
   std::string conteudo;
-  if (!platform::readWholeFile(*arquivo, conteudo)) return feriados;
+  if (!platform::readWholeFile(*arquivo, conteudo, feriados.error)) return feriados;
   feriados.fileFound = true;
 
   std::string_view resto = conteudo;

@@ -4,6 +4,7 @@
 // a leap year, so it agrees with the real one from day 61 (1 March 1900) on.
 // Weekdays: 0 = Monday ... 6 = Sunday; a business day is a weekday below 5.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,7 @@ int HoraMinutoAtual();
 struct Holidays {
   bool loaded = false;  // set by the first load, even when the file is missing
   bool fileFound = false;
+  std::string error;                // why a file that is there could not be read
   std::vector<std::uint16_t> days;  // at most 100, ascending, without repeats
 };
 const Holidays& holidays();

@@ -30,7 +30,7 @@ int ContaRegistrosLP(const std::string& path) {
   const auto achado = platform::findCaseInsensitive(path);
   if (!arquivo.open(achado ? *achado : std::filesystem::path(path), platform::OpenMode::Read)) return 0;
   const auto tamanho = arquivo.size();
-  return tamanho < 0 ? 0 : recordCountForSize(tamanho);
+  return tamanho < 0 || tamanho > kMaxFileSize ? 0 : recordCountForSize(tamanho);
 }
 
 std::string NomeDaSerie(const std::string& path) {

@@ -53,6 +53,9 @@ inline constexpr std::uint16_t kMagicNumber = 12345;
 inline constexpr int kHeaderEventSlots = 120;
 inline constexpr int kMaxEvents = 3000;
 inline constexpr int kEventSize = 7;
+// Days run from 1 to 65535, a record each at most: a larger file holds nothing more.
+inline constexpr int kMaxRecords = 65535;
+inline constexpr std::int64_t kMaxFileSize = kHeaderSize + std::int64_t{kRecordSize} * kMaxRecords;
 
 // Header offsets.
 inline constexpr int kEventCountOffset = 2;

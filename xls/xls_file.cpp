@@ -143,7 +143,7 @@ void TXlsFile::SaveToFile(const std::filesystem::path& file) const {
   std::string bytes;
   SaveToStream(bytes);
   std::string reason;  // names the file
-  if (!platform::writeFileAtomically(file, bytes, &reason)) throw EXlsError(reason);
+  if (!platform::writeFileAtomically(file, bytes, reason)) throw EXlsError(reason);
 }
 
 bool TXlsFile::IsWritableText(std::string_view text) { return platform::fitsCp1252(text); }

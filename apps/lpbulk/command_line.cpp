@@ -44,7 +44,7 @@ std::vector<ValueItem> fieldsOption(const QCommandLineParser& parser) {
 std::vector<std::string> assetListFile(const std::string& file) {
   std::string bytes;
   std::string error;
-  if (!platform::readWholeFile(file, bytes, &error)) throw UsageError("--assets-file: " + error);
+  if (!platform::readWholeFile(file, bytes, error)) throw UsageError("--assets-file: " + error);
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (utf8.hasError()) throw UsageError("--assets-file: " + file + " não está em UTF-8");

@@ -9,7 +9,7 @@ namespace lpsheet {
 
 void WriteExportFile(const std::filesystem::path& file, std::string_view bytes) {
   std::string reason;  // names the file
-  if (!platform::writeFileAtomically(file, bytes, &reason)) throw ESheetExportError(reason);
+  if (!platform::writeFileAtomically(file, bytes, reason)) throw ESheetExportError(reason);
 }
 
 }  // namespace lpsheet

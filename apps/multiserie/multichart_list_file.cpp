@@ -115,7 +115,7 @@ MultichartList loadMultichartList(const std::filesystem::path& file, ProgramBuil
 void saveMultichartList(const std::filesystem::path& file, const MultichartList& list, ProgramBuild build) {
   const std::string record = encodeMultichartList(list, build);
   std::string error;
-  if (!platform::writeFileAtomically(file, record, &error))
+  if (!platform::writeFileAtomically(file, record, error))
     throw store::EStoreError("Erro na criação de arquivo\n" + error);
 }
 

@@ -113,7 +113,7 @@ bool TSerieAbstrata::SalvaComoTexto(const std::string& caminho) {
     texto += "\r\n";
   }
   std::string motivo;
-  if (!platform::writeFileAtomically(caminho, texto, &motivo))
+  if (!platform::writeFileAtomically(caminho, texto, motivo))
     return fail("Não foi possível gravar a série " + Descricao() + " em " + caminho + ": " + motivo);
   error_.clear();
   return true;

@@ -1,8 +1,17 @@
 #include "platform/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <future>
 
 #include "tests/support/temp_dir.h"
 
@@ -15,9 +24,10 @@ class FileTest : public testing::Test {
  protected:
   void TearDown() override { FileFaults::clear(); }
 
-  std::vector<std::string> entries() const {
+  std::vector<std::string> entries() const { return entries(dir.path()); }
+  static std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -131,7 +141,7 @@ TEST_F(FileTest, ReadIfPresentTellsAMissingFileFromAnUnreadableOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes = "stale", error;
-    EXPECT_EQ(readFileIfPresent(c.file, bytes, &error), c.ok);
+    EXPECT_EQ(readFileIfPresent(c.file, bytes, error), c.ok);
     EXPECT_EQ(bytes, c.bytes);
     if (!c.ok) {
       EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
@@ -166,7 +176,7 @@ TEST_F(FileTest, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
     FileFaults::clear();
     c.inject();
     std::string error;
-    EXPECT_FALSE(writeFileAtomically(target, "new contents, longer", &error));
+    EXPECT_FALSE(writeFileAtomically(target, "new contents, longer", error));
     EXPECT_NE(error.find(target.string()), std::string::npos) << error;
     EXPECT_EQ(lptest::TempDir::read(target), "old contents");
     EXPECT_EQ(entries(), std::vector<std::string>{"S.LP"});
@@ -176,14 +186,14 @@ TEST_F(FileTest, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
 TEST_F(FileTest, AtomicWriterKeepsTheModeAndCleansUpWhenAbandoned) {
   const fs::path kept = dir.write("kept.txt", "a");
   ::chmod(kept.c_str(), 0640);
-  ASSERT_TRUE(writeFileAtomically(kept, "b"));
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(kept, "b", error)) << error;
   EXPECT_EQ(lptest::TempDir::read(kept), "b");
   EXPECT_EQ(mode(kept), 0640u);
 
-  ASSERT_TRUE(writeFileAtomically(dir / "new.txt", std::string("\0\xff", 2)));
-  EXPECT_EQ(mode(dir / "new.txt"), 0644u);
+  ASSERT_TRUE(writeFileAtomically(dir / "new.txt", std::string("\0\xff", 2), error)) << error;
   std::string back;
-  ASSERT_TRUE(readWholeFile(dir / "new.txt", back));
+  ASSERT_TRUE(readWholeFile(dir / "new.txt", back, error)) << error;
   EXPECT_EQ(back, std::string("\0\xff", 2));
 
   AtomicFileWriter secret(dir / "secret");
@@ -199,9 +209,223 @@ TEST_F(FileTest, AtomicWriterKeepsTheModeAndCleansUpWhenAbandoned) {
   EXPECT_EQ(lptest::TempDir::read(kept), "b");
   EXPECT_EQ(entries(), (std::vector<std::string>{"kept.txt", "new.txt", "secret"}));
 
-  std::string error;
-  EXPECT_FALSE(readWholeFile(dir / "none", back, &error));
+  EXPECT_FALSE(readWholeFile(dir / "none", back, error));
   EXPECT_NE(error.find("none: No such file or directory"), std::string::npos);
+}
+
+// Sets the umask for one test and puts the old one back.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+TEST_F(FileTest, NewFilesFollowTheUmaskAndExistingOnesKeepTheirMode) {
+  const struct {
+    mode_t mask;
+    unsigned created;
+  } cases[] = {{077, 0600}, {002, 0664}, {022, 0644}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const ScopedUmask umask(c.mask);
+    const fs::path file = dir / ("export" + std::to_string(c.mask) + ".txt");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(file, "new", error)) << error;
+    EXPECT_EQ(mode(file), c.created);
+    ::chmod(file.c_str(), 0604);
+    ASSERT_TRUE(writeFileAtomically(file, "again", error)) << error;
+    EXPECT_EQ(mode(file), 0604u);
+  }
+}
+
+TEST_F(FileTest, EachKindOfOutputPathIsReplacedStreamedOrRefused) {
+  std::future<std::string> reader;  // the FIFO case's other end
+  const auto isKind = [](const fs::path& p, mode_t kind) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+  };
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path&)> stage;  // makes the output path in a fresh folder
+    const char* refusal;                             // nullptr when the write must succeed
+    std::function<void(const fs::path&, const fs::path&)> check;
+  };
+  const Case cases[] = {
+      {"regular", [](const fs::path& folder) { return folder / "out.txt"; }, nullptr,
+       [&](const fs::path& folder, const fs::path& out) {
+         EXPECT_EQ(lptest::TempDir::read(out), "new");
+         EXPECT_EQ(mode(out), 0640u);
+         EXPECT_EQ(entries(folder), std::vector<std::string>{"out.txt"});
+       }},
+      {"read-only", [](const fs::path& folder) { return folder / "out.txt"; }, "o arquivo \u00e9 somente leitura",
+       [](const fs::path&, const fs::path& out) { EXPECT_EQ(lptest::TempDir::read(out), "old"); }},
+      {"symbolic link",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "real");
+         std::rename((folder / "out.txt").c_str(), (folder / "real" / "target.txt").c_str());
+         fs::create_symlink("real/target.txt", folder / "out.txt");
+         return folder / "out.txt";
+       },
+       nullptr,
+       [&](const fs::path& folder, const fs::path& out) {
+         EXPECT_TRUE(isKind(out, S_IFLNK));
+         EXPECT_EQ(lptest::TempDir::read(folder / "real" / "target.txt"), "new");
+         EXPECT_EQ(mode(folder / "real" / "target.txt"), 0640u);
+         EXPECT_EQ(entries(folder / "real"), std::vector<std::string>{"target.txt"});
+       }},
+      {"dangling link",
+       [](const fs::path& folder) {
+         fs::remove(folder / "out.txt");
+         fs::create_directory(folder / "real");
+         fs::create_symlink("real/none.txt", folder / "out.txt");
+         return folder / "out.txt";
+       },
+       nullptr,
+       [&](const fs::path& folder, const fs::path& out) {
+         EXPECT_TRUE(isKind(out, S_IFLNK));
+         EXPECT_EQ(lptest::TempDir::read(folder / "real" / "none.txt"), "new");
+       }},
+      {"link planted at a would-be temporary name",
+       [](const fs::path& folder) {
+         // The names earlier versions used, each a link to a file of someone else.
+         std::ofstream(folder / "victim") << "secret";
+         for (int n = 1; n <= 32; ++n)
+           fs::create_symlink(folder / "victim",
+                              folder / ("out.txt.tmp." + std::to_string(::getpid()) + "." + std::to_string(n)));
+         return folder / "out.txt";
+       },
+       nullptr,
+       [&](const fs::path& folder, const fs::path& out) {
+         EXPECT_EQ(lptest::TempDir::read(folder / "victim"), "secret");
+         EXPECT_TRUE(isKind(out, S_IFREG));
+         EXPECT_EQ(lptest::TempDir::read(out), "new");
+       }},
+      {"FIFO with a reader",
+       [&](const fs::path& folder) {
+         const fs::path fifo = folder / "out.fifo";
+         ::mkfifo(fifo.c_str(), 0600);
+         reader = std::async(std::launch::async, [fifo] { return lptest::TempDir::read(fifo); });
+         return fifo;
+       },
+       nullptr,
+       [&](const fs::path&, const fs::path& out) {
+         if (reader.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+           ::close(::open(out.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+           ADD_FAILURE() << "the reader got no end of file";
+         }
+         EXPECT_EQ(reader.get(), "new");
+         EXPECT_TRUE(isKind(out, S_IFIFO));
+       }},
+      {"/dev/null", [](const fs::path&) { return fs::path("/dev/null"); }, nullptr,
+       [&](const fs::path&, const fs::path& out) { EXPECT_TRUE(isKind(out, S_IFCHR)); }},
+      {"/dev/full", [](const fs::path&) { return fs::path("/dev/full"); }, "No space left on device",
+       [&](const fs::path&, const fs::path& out) { EXPECT_TRUE(isKind(out, S_IFCHR)); }},
+      {"folder",
+       [](const fs::path& folder) {
+         fs::remove(folder / "out.txt");
+         fs::create_directory(folder / "out.txt");
+         return folder / "out.txt";
+       },
+       "\u00e9 uma pasta", [&](const fs::path&, const fs::path& out) { EXPECT_TRUE(isKind(out, S_IFDIR)); }},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir / std::to_string(++index);
+    const fs::path old = dir.write(std::to_string(index) + "/out.txt", "old");
+    ::chmod(old.c_str(), std::string_view(c.name) == "read-only" ? 0444 : 0640);
+    const fs::path out = c.stage(folder);
+    std::string error;
+    const bool written = writeFileAtomically(out, "new", error);
+    if (c.refusal) {
+      EXPECT_FALSE(written);
+      EXPECT_NE(error.find(out.string() + ": " + c.refusal), std::string::npos) << error;
+    } else {
+      EXPECT_TRUE(written) << error;
+    }
+    c.check(folder, out);
+  }
+}
+
+TEST_F(FileTest, AKilledWriterLeavesNothingThatOutlivesADay) {
+  const fs::path target = dir.write("big.txt", "old");
+  const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_RDWR, 0600);
+  const bool unnamed = probe >= 0;
+  if (unnamed) ::close(probe);
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFileWriter writer(target);
+    const char opened = writer.open() && writer.write(std::string(1 << 20, 'x'));
+    (void)!::write(ready[1], &opened, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char opened = 0;
+  EXPECT_EQ(::read(ready[0], &opened, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(opened);
+
+  auto left = entries();
+  left.erase(std::find(left.begin(), left.end(), "big.txt"));
+  EXPECT_EQ(left.size(), unnamed ? 0u : 1u);
+
+  // What the killed run left, once a day old, goes with the next write in the
+  // folder; a fresh one (a run still going) and names of others stay.
+  const auto age = [this](const std::string& name, int hours) {
+    const fs::path p = dir / name;
+    if (!fs::exists(p)) dir.write(name, "x");
+    const timespec times[2] = {{std::time(nullptr) - hours * 3600, 0}, {std::time(nullptr) - hours * 3600, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+  };
+  for (const auto& name : left) age(name, 25);
+  age("registry.txt.tmp.4242.7", 48);
+  age("big.txt.tmp.0123456789abcdef", 1);
+  age("notes.tmp.txt", 48);
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(target, "new", error)) << error;
+  EXPECT_EQ(entries(), (std::vector<std::string>{"big.txt", "big.txt.tmp.0123456789abcdef", "notes.tmp.txt"}));
+}
+
+TEST_F(FileTest, OnlyRegularFilesOfASaneSizeAreReadWhole) {
+  const fs::path fifo = dir / "FERIADOS.DAT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path zero = dir / "zero.ini";
+  fs::create_symlink("/dev/zero", zero);
+  const fs::path huge = dir.write("huge.ini", "");
+  fs::resize_file(huge, kMaxWholeFileBytes + 1);
+  const struct {
+    fs::path file;
+    std::string reason;
+  } cases[] = {
+      {fifo, "n\u00e3o \u00e9 um arquivo comum"},
+      {zero, "n\u00e3o \u00e9 um arquivo comum"},
+      {huge, "tamanho " + std::to_string(kMaxWholeFileBytes + 1) + " maior que o limite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    auto read = std::async(std::launch::async, [&c] {
+      std::string bytes, error;
+      return readWholeFile(c.file, bytes, error) ? std::string("read") : error;
+    });
+    if (read.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));  // lets a blocked open go
+      ADD_FAILURE() << "the read did not return";
+    }
+    const std::string error = read.get();
+    EXPECT_NE(error.find(c.file.string() + ": " + c.reason), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST_F(ProfileTest, WritesReadModifyWriteInTheConfigFolder) {
 }
 
 TEST_F(ProfileTest, FindsAProfileNamedInCapitals) {
-  ASSERT_TRUE(writeFileAtomically(configDir() / "WIN.INI", "[ZODE]\r\nLetrasDoMercado=true\r\n"));
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(configDir() / "WIN.INI", "[ZODE]\r\nLetrasDoMercado=true\r\n", error)) << error;
   EXPECT_EQ(readProfileString(Profile::Windows, "ZODE", "LetrasDoMercado"), "true");
   ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sDecimal", ","));
   EXPECT_EQ(lptest::TempDir::read(configDir() / "WIN.INI"), "[ZODE]\nLetrasDoMercado=true\n[intl]\nsDecimal=,\n");

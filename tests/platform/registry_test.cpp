@@ -82,7 +82,8 @@ TEST_F(RegistryTest, WriteValuesStoresTheWholeBatchInOneUpdate) {
 
   // Again from the same start, with room for writing the file exactly once:
   // a batch that rewrote the file per value would run out.
-  ASSERT_TRUE(writeFileAtomically(registryFilePath(), before));
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(registryFilePath(), before, error)) << error;
   FileFaults::failWritesAfter("registry", static_cast<std::int64_t>(after.size()));
   EXPECT_TRUE(k.writeValues(batch));
   FileFaults::clear();
@@ -137,10 +138,13 @@ TEST_F(RegistryTest, TheFileIsPrivateReadableAndReadAfresh) {
   EXPECT_NE(text.find("[Software\\Quorvel\\lpbulk]\nsz DiretorioSeriesLP=/d/LPs/\n"), std::string::npos) << text;
 
   // Another program's edit, with lines this reader skips, is seen at the next read.
+  std::string error;
   ASSERT_TRUE(writeFileAtomically(registryFilePath(),
                                   "garbage\nsz Orphan=1\n[Software\\Quorvel\\lpbulk]\r\n"
                                   "sz DiretorioSeriesLP=/e/%41\r\ndword Bad=x\nweird Y=1\n"
-                                  "[A\\B\\C]\nhex Blob=00ff\n"));
+                                  "[A\\B\\C]\nhex Blob=00ff\n",
+                                  error))
+      << error;
   const RegistryKey k = *RegistryKey::open("Software\\Quorvel\\lpbulk");
   EXPECT_EQ(k.readString("DiretorioSeriesLP"), "/e/A");
   EXPECT_EQ(k.valueNames(), std::vector<std::string>{"DiretorioSeriesLP"});

@@ -1,9 +1,15 @@
 #include "store/arquivo_de_serie.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <limits>
 #include <string>
 #include <vector>
@@ -130,6 +136,50 @@ TEST_F(LpFileTest, OpensOnlyFilesWithTheMarkAndAWholeHeader) {
       EXPECT_EQ(f.NomeArquivo, "");
     }
     f.FechaArquivo();
+  }
+}
+
+TEST_F(LpFileTest, RefusesAFifoOrAFileLargerThanAnyLpFileAtOnce) {
+  const std::string oneDay = lptest::lpBytes(LpContent(lpDays({10})));
+  const auto sized = [&](std::int64_t size) {
+    lptest::writeBytes(path(), oneDay);
+    std::filesystem::resize_file(path(), static_cast<std::uintmax_t>(size));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> stage;
+    const char* reason;  // nullptr: opens
+  } cases[] = {
+      {"the largest LP file", [&] { sized(kMaxFileSize); }, nullptr},
+      {"one record more", [&] { sized(kMaxFileSize + kRecordSize); },
+       "tamanho 2098152 maior que o máximo de um arquivo LP (2098120 bytes)"},
+      {"4 GiB", [&] { sized(std::int64_t{4} << 30); }, "tamanho 4294967296 maior que o máximo"},
+      {"FIFO", [&] { ::mkfifo(path().c_str(), 0600); }, "não é um arquivo comum"},
+  };
+  for (const auto& c : cases) {
+    for (const auto acesso : {TArquivoDeSerie::Access::ReadOnly, TArquivoDeSerie::Access::ReadWrite}) {
+      SCOPED_TRACE(c.name);
+      c.stage();
+      auto opening = std::async(std::launch::async, [&] {
+        TArquivoDeSerie f;
+        f.AbreArquivo(path(), acesso);
+        const std::string erro = f.Aberto ? "" : f.errorText();
+        f.FechaArquivo();
+        return erro;
+      });
+      if (opening.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ::close(::open(path().c_str(), O_RDWR | O_NONBLOCK));  // lets a blocked open go
+        ADD_FAILURE() << "the open did not return";
+      }
+      const std::string erro = opening.get();
+      if (c.reason) {
+        EXPECT_PRED2(lptest::mentions, erro, path());
+        EXPECT_PRED2(lptest::mentions, erro, c.reason);
+      } else {
+        EXPECT_EQ(erro, "");
+      }
+      std::filesystem::remove(path());
+    }
   }
 }
 

@@ -246,7 +246,8 @@ TEST_F(DiasUteis, SoOsCemPrimeirosFeriados) {
 }
 
 TEST_F(DiasUteis, ArquivoNaPastaDeConfiguracaoEmQualquerCaixa) {
-  ASSERT_TRUE(platform::writeFileAtomically(platform::configDir() / "feriados.dat", "36528\n"));
+  std::string erro;
+  ASSERT_TRUE(platform::writeFileAtomically(platform::configDir() / "feriados.dat", "36528\n", erro)) << erro;
   EXPECT_EQ(DiasUteisEntre(kSegunda - 1, kSegunda), 0);
 
   // The current folder's file comes first.

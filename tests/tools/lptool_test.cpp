@@ -75,7 +75,8 @@ TEST_F(LptoolTest, CheckNamesEachKindOfDamage) {
   struct Case {
     const char* name;
     std::string bytes;
-    const char* problem;  // nullptr: sound
+    const char* problem;    // nullptr: sound
+    std::int64_t size = 0;  // when set, the file is stretched to it (sparse)
   };
   auto unsorted = sound;
   std::swap(unsorted.records[0], unsorted.records[2]);
@@ -90,10 +91,13 @@ TEST_F(LptoolTest, CheckNamesEachKindOfDamage) {
       {"wrong magic", wrongMagic, "número mágico"},
       {"partial record", lptest::lpBytes(sound) + "tail", "1000 + 32 x n"},
       {"short", std::string(500, '\0'), "menor que o cabeçalho"},
+      {"larger than any LP file", lptest::lpBytes(sound), "tamanho 4294968296 maior que o máximo",
+       (std::int64_t{4} << 30) + 1000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto file = dir.write("X.LP", c.bytes);
+    if (c.size) std::filesystem::resize_file(file, static_cast<std::uintmax_t>(c.size));
     std::vector<std::string> problems;
     std::string error;
     ASSERT_TRUE(lptool::checkFile(file, problems, error)) << error;

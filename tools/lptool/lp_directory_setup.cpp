@@ -59,7 +59,7 @@ bool copyHolidays(const std::filesystem::path& directory, std::ostream& out, std
   }
   std::string bytes;
   const auto target = platform::configDir() / "FERIADOS.DAT";
-  if (!platform::readWholeFile(*source, bytes, &error) || !platform::writeFileAtomically(target, bytes, &error))
+  if (!platform::readWholeFile(*source, bytes, error) || !platform::writeFileAtomically(target, bytes, error))
     return false;
   out << "FERIADOS.DAT: " << target.string() << "\n";
   return true;

@@ -77,16 +77,31 @@ bool printDump(const std::filesystem::path& file, std::ostream& out, std::string
 }
 
 bool checkFile(const std::filesystem::path& file, std::vector<std::string>& problems, std::string& error) {
-  std::string bytes;
-  if (!platform::readWholeFile(file, bytes, &error)) return false;
-  if (bytes.size() < static_cast<std::size_t>(store::kHeaderSize)) {
-    problems.push_back("tamanho " + std::to_string(bytes.size()) + " menor que o cabeçalho de 1000 bytes");
+  // The size and the mark first, from the file itself: the reader below refuses what they rule out.
+  platform::File in;
+  unsigned char magic[2];
+  const std::int64_t size = in.open(file, platform::OpenMode::Read) ? in.size() : -1;
+  if (size < 0) {
+    error = in.errorText();
+    return false;
+  }
+  const std::string sizeText = "tamanho " + std::to_string(size);
+  if (size < store::kHeaderSize) {
+    problems.push_back(sizeText + " menor que o cabeçalho de 1000 bytes");
     return true;
   }
-  if (store::readLe16(reinterpret_cast<const unsigned char*>(bytes.data())) != store::kMagicNumber)
-    problems.push_back("número mágico ausente");
-  if ((bytes.size() - store::kHeaderSize) % store::kRecordSize != 0)
-    problems.push_back("tamanho " + std::to_string(bytes.size()) + " não é 1000 + 32 x n");
+  if (size > store::kMaxFileSize) {
+    problems.push_back(sizeText + " maior que o máximo de um arquivo LP (" + std::to_string(store::kMaxFileSize) +
+                       " bytes)");
+    return true;
+  }
+  if (!in.readExact(magic, sizeof magic)) {
+    error = in.errorText();
+    return false;
+  }
+  in.close();
+  if (store::readLe16(magic) != store::kMagicNumber) problems.push_back("número mágico ausente");
+  if ((size - store::kHeaderSize) % store::kRecordSize != 0) problems.push_back(sizeText + " não é 1000 + 32 x n");
   if (!problems.empty()) return true;
 
   store::TArquivoDeSerie lp;

@@ -174,7 +174,7 @@ bool writeSampleData(const std::filesystem::path& directory, std::string& error)
   if (recent.size() > 100) recent.erase(recent.begin(), recent.end() - 100);
   std::string text;
   for (const auto day : recent) text += std::to_string(day) + "\r\n";
-  return platform::writeFileAtomically(directory / "FERIADOS.DAT", text, &error);
+  return platform::writeFileAtomically(directory / "FERIADOS.DAT", text, error);
 }
 
 }  // namespace lptool
