@@ -79,6 +79,8 @@ class FileDialog : public QFileDialog {
       : QFileDialog(QApplication::activeWindow(), q(request.caption), startPath(request),
                     qtNameFilters(request.filter).join(";;")) {
     setOption(QFileDialog::DontUseNativeDialog);
+    // Names only: the detail columns come out cut at the dialog's first size.
+    setViewMode(QFileDialog::List);
     setFileMode(mode);
     if (mode == AnyFile) {
       setAcceptMode(AcceptSave);
