@@ -1,5 +1,8 @@
 #include "apps/lpbulk/asset_code.h"
 
+#include <algorithm>
+
+#include "platform/case_fold.h"
 #include "store/short_text.h"
 
 namespace lpbulk {
@@ -19,6 +22,20 @@ std::vector<std::string> assetCodes(const std::vector<std::string>& lines) {
   std::vector<std::string> codes;
   for (const auto& line : lines)
     if (auto code = assetCode(line); !code.empty()) codes.push_back(std::move(code));
+  return codes;
+}
+
+std::vector<std::string> assetCodesInDirectory(const std::filesystem::path& folder) {
+  std::vector<std::string> codes;
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::filesystem::path& file = it->path();
+    if (!platform::equalsIgnoreCase(file.extension().string(), ".lp") || it->is_directory(error)) continue;
+    if (auto code = assetCode(file.stem().string()); !code.empty()) codes.push_back(std::move(code));
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   return codes;
 }
 

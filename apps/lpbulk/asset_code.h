@@ -1,5 +1,6 @@
 #pragma once
 // Lines of an asset list as the export reads them: one code a line.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,5 +12,8 @@ namespace lpbulk {
 std::string assetCode(std::string_view line);
 // The codes of the non-empty lines, in list order; repeated codes are kept.
 std::vector<std::string> assetCodes(const std::vector<std::string>& lines);
+// The codes of the LP files in `folder` (names ending in ".lp" in any letter
+// case), sorted and without repeats; none when the folder cannot be read.
+std::vector<std::string> assetCodesInDirectory(const std::filesystem::path& folder);
 
 }  // namespace lpbulk

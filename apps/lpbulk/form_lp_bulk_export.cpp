@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "apps/lpbulk/asset_code.h"
 #include "apps/lpbulk/bulk_export.h"
 #include "apps/lpbulk/date_day_number.h"
 #include "apps/lpbulk/export_report.h"
@@ -54,14 +55,31 @@ TFormLPBulkExport::TFormLPBulkExport(QWidget* parent)
 
   connect(BExporta, &QPushButton::clicked, this,
           platform::reportingErrors(kCaption, this, &TFormLPBulkExport::BExportaClick));
+  connect(BFillCodes, &QPushButton::clicked, this, &TFormLPBulkExport::BFillCodesClick);
+  connect(MemoAtivos, &QPlainTextEdit::textChanged, this, &TFormLPBulkExport::updateFillCodes);
+  connect(EdDirLPs, &platform::DirectoryEdit::textChanged, this, &TFormLPBulkExport::updateFillCodes);
   FormCreate();
   settings_->restore();
+  updateFillCodes();
 }
 
 void TFormLPBulkExport::FormCreate() {
   EdDataFin->setDate(today());
-  EdDataIni->setDate(today());
+  // A month back: a first export of a single day (or of a weekend) writes no rows.
+  EdDataIni->setDate(today().addMonths(-1));
   for (int item = 0; item < 3; ++item) CLBTipos->setChecked(item, true);
+}
+
+void TFormLPBulkExport::updateFillCodes() {
+  BFillCodes->setEnabled(MemoAtivos->toPlainText().trimmed().isEmpty() &&
+                         !assetCodesInDirectory(EdDirLPs->text().toStdString()).empty());
+}
+
+void TFormLPBulkExport::BFillCodesClick() {
+  QStringList lines;
+  for (const std::string& code : assetCodesInDirectory(EdDirLPs->text().toStdString()))
+    lines << QString::fromStdString(code);
+  MemoAtivos->setPlainText(lines.join('\n'));
 }
 
 void TFormLPBulkExport::closeEvent(QCloseEvent* event) {

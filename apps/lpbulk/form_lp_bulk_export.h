@@ -27,6 +27,9 @@ class TFormLPBulkExport : public QWidget, private Ui::TFormLPBulkExport {
  private:
   void FormCreate();
   void BExportaClick();
+  // Offers the directory's codes while the list is empty.
+  void updateFillCodes();
+  void BFillCodesClick();
   void showProgress(std::int64_t done, std::int64_t total);
 
   platform::SaveFileDialog* DlgSaveTXT;

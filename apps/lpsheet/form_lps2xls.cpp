@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "apps/lpsheet/auto_file_name.h"
 #include "apps/lpsheet/command_line.h"
@@ -17,6 +18,7 @@
 #include "apps/multiserie/dlg_multi_serie_lp.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
+#include "platform/paths.h"
 #include "platform/widgets/form_settings.h"
 #include "platform/widgets/reporting_errors.h"
 #include "platform/widgets/save_file_dialog.h"
@@ -63,6 +65,7 @@ TFormLPs2XLS::TFormLPs2XLS(bool automatic, QWidget* parent)
   DlgMultiSerieLP = new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpsheet, this);
   DlgMultiSerieLP->setObjectName("DlgMultiSerieLP");
   LBSeries->installEventFilter(this);
+  EdIndexador->setStartDirectory(QString::fromStdString(store::DiretorioLP));
 
   connect(BNext, &QPushButton::clicked, this, &TFormLPs2XLS::BNextClick);
   connect(BPrevious, &QPushButton::clicked, this, &TFormLPs2XLS::BPreviousClick);
@@ -183,14 +186,43 @@ void TFormLPs2XLS::BAddSeriesClick() {
   platform::FileDialogRequest request;
   request.caption = "Selecione multiplas séries LP";
   request.filter = kSeriesFilter;
-  for (const std::string& file : platform::dialogs().openFileNames(request)) {
-    const QString path = QString::fromStdString(file);
-    bool listed = false;
-    for (int i = 0; i < LBSeries->count() && !listed; ++i)
-      listed = LBSeries->item(i)->text().compare(path, Qt::CaseInsensitive) == 0;
-    if (!listed) LBSeries->addItem(path);
-  }
+  request.directory = store::DiretorioLP;
+  for (const std::string& file : platform::dialogs().openFileNames(request))
+    addSeriesPath(QString::fromStdString(file));
   CountSeries();
+}
+
+void TFormLPs2XLS::addSeriesPath(const QString& path) {
+  for (int i = 0; i < LBSeries->count(); ++i)
+    if (LBSeries->item(i)->text().compare(path, Qt::CaseInsensitive) == 0) return;
+  LBSeries->addItem(path);
+}
+
+void TFormLPs2XLS::openWithSeries(const QStringList& names) {
+  if (names.isEmpty()) return;
+  QStringList found;
+  std::string missing;
+  for (const QString& name : names) {
+    std::error_code error;
+    const auto file = platform::findCaseInsensitive(std::filesystem::absolute(name.toStdString(), error));
+    if (file && !std::filesystem::is_directory(*file, error))
+      found << QString::fromStdString(file->lexically_normal().string());
+    else
+      missing += "Arquivo de série " + name.toStdString() + " inexistente\n";
+  }
+  // A mistyped name keeps the list of the last run rather than emptying it.
+  if (!found.isEmpty()) {
+    LBSeries->clear();
+    for (const QString& path : found) addSeriesPath(path);
+    CountSeries();
+  }
+  Notebook->setCurrentIndex(kSeriesPage);
+  BPrevious->setEnabled(true);
+  BNext->setEnabled(true);
+  if (!missing.empty()) {
+    missing.pop_back();
+    platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption, missing);
+  }
 }
 
 void TFormLPs2XLS::BDeleteSerieClick() {

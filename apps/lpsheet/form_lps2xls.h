@@ -2,6 +2,7 @@
 // The wizard: format, series and how they load, workbook fields, then save.
 // In automatic mode it repeats the restored export as soon as it is shown and
 // ends the program with the export's exit status.
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -27,6 +28,10 @@ class TFormLPs2XLS : public QWidget, private Ui::TFormLPs2XLS {
  public:
   explicit TFormLPs2XLS(bool automatic = false, QWidget* parent = nullptr);
 
+  // Lists the existing files among `names` on the series page; the others are
+  // reported. Nothing changes when `names` is empty.
+  void openWithSeries(const QStringList& names);
+
   bool Saved = true;
   bool AutoRun = false;
 
@@ -44,6 +49,8 @@ class TFormLPs2XLS : public QWidget, private Ui::TFormLPs2XLS {
   void BNextClick();
   void BPreviousClick();
   void BAddSeriesClick();
+  // Appends `path` unless the list holds it in some letter case.
+  void addSeriesPath(const QString& path);
   void BDeleteSerieClick();
   void CBIndexadasClick();
   void BSelecSeriesClick();

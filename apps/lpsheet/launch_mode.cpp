@@ -10,6 +10,13 @@ bool ParamPresent(const QStringList& arguments, QStringView word) {
   return false;
 }
 
+QStringList SeriesArguments(const QStringList& arguments) {
+  QStringList series;
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].startsWith('-')) series << arguments[i];
+  return series;
+}
+
 LaunchMode LaunchModeOf(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i)
     if (IsCommandLineOption(arguments[i])) return LaunchMode::CommandLine;

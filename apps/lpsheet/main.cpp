@@ -74,6 +74,7 @@ int window(int argc, char** argv) {
   }
   lpsheet::TFormLPs2XLS form;
   form.show();
+  form.openWithSeries(lpsheet::SeriesArguments(QCoreApplication::arguments()));
   return app.exec();
 }
 

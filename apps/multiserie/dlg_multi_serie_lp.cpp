@@ -162,22 +162,24 @@ void TDlgMultiSerieLP::CBIndexadaClick(bool checked) {
 }
 
 void TDlgMultiSerieLP::BOpenMultichartClick() {
-  const auto name = platform::dialogs().openFileName({.caption = "",
-                                                      .directory = "",
-                                                      .fileName = lastMultichartFile_,
-                                                      .filter = kMultichartFilter,
-                                                      .defaultExtension = kMultichartExtension});
+  const auto name =
+      platform::dialogs().openFileName({.caption = "",
+                                        .directory = lastMultichartFile_.empty() ? store::DiretorioLP : "",
+                                        .fileName = lastMultichartFile_,
+                                        .filter = kMultichartFilter,
+                                        .defaultExtension = kMultichartExtension});
   if (!name) return;
   lastMultichartFile_ = *name;
   showList(loadMultichartList(*name, build_, store::DiretorioLP));
 }
 
 void TDlgMultiSerieLP::BSaveMultichartClick() {
-  const auto name = platform::dialogs().saveFileName({.caption = "",
-                                                      .directory = "",
-                                                      .fileName = lastMultichartFile_,
-                                                      .filter = kMultichartFilter,
-                                                      .defaultExtension = kMultichartExtension});
+  const auto name =
+      platform::dialogs().saveFileName({.caption = "",
+                                        .directory = lastMultichartFile_.empty() ? store::DiretorioLP : "",
+                                        .fileName = lastMultichartFile_,
+                                        .filter = kMultichartFilter,
+                                        .defaultExtension = kMultichartExtension});
   if (!name) return;
   lastMultichartFile_ = *name;
   saveMultichartList(*name, listFromControls(), build_);

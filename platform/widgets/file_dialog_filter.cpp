@@ -13,7 +13,10 @@ QStringList qtNameFilters(std::string_view filter) {
       p = p.trimmed();
       if (p == "*.*") p = "*";
     }
-    filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(' '));
+    const QString name = parts[i].trimmed();
+    const QString shown = QStringLiteral("(%1)").arg(patterns.join(' '));
+    // Names such as "Série de Longo Prazo (*.LP)" already show their patterns.
+    filters << (name.endsWith(shown) ? name : name + ' ' + shown);
   }
   return filters;
 }
@@ -21,7 +24,7 @@ QStringList qtNameFilters(std::string_view filter) {
 QString withDefaultExtension(const QString& fileName, const QString& extension) {
   if (fileName.isEmpty() || extension.isEmpty() || fileName.endsWith('/')) return fileName;
   if (QFileInfo(fileName).fileName().contains('.')) return fileName;
-  return fileName + '.' + extension;
+  return fileName + '.' + extension.toLower();
 }
 
 }  // namespace platform

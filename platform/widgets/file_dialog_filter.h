@@ -7,12 +7,13 @@
 
 namespace platform {
 
-// One "Name (patterns)" entry per pair; "*.*" (any file on the original platform)
-// becomes "*", and ";" between patterns becomes a blank.
+// One "Name (patterns)" entry per pair, the patterns not repeated when the name
+// ends with them; "*.*" (any file on the original platform) becomes "*", and ";"
+// between patterns becomes a blank.
 QStringList qtNameFilters(std::string_view filter);
 
-// `fileName` with "." and `extension` appended when its last component has no
-// extension of its own.
+// `fileName` with "." and `extension` in lower case appended when its last
+// component has no extension of its own.
 QString withDefaultExtension(const QString& fileName, const QString& extension);
 
 }  // namespace platform

@@ -12,11 +12,11 @@ std::optional<std::string> FileNameEdit::choose() {
   FileDialogRequest request;
   request.filter = filter_;
   request.defaultExtension = defaultExtension_;
-  if (!text().isEmpty()) {
-    const QFileInfo current(text());
-    request.directory = current.absolutePath().toStdString();
-    request.fileName = current.fileName().toStdString();
-  }
+  request.directory = startDirectory_;
+  const QFileInfo current(text());
+  request.fileName = current.fileName().toStdString();
+  // A bare name is no reason to start in the program's current directory.
+  if (text().contains('/')) request.directory = current.absolutePath().toStdString();
   return dialogs().openFileName(request);
 }
 

@@ -17,6 +17,9 @@ class FileNameEdit : public BrowseEdit {
   void setFilter(const QString& filter) { filter_ = filter.toStdString(); }
   QString defaultExtension() const { return QString::fromStdString(defaultExtension_); }
   void setDefaultExtension(const QString& extension) { defaultExtension_ = extension.toStdString(); }
+  // Where the dialog starts while the text names no folder.
+  QString startDirectory() const { return QString::fromStdString(startDirectory_); }
+  void setStartDirectory(const QString& folder) { startDirectory_ = folder.toStdString(); }
 
  protected:
   std::optional<std::string> choose() override;
@@ -24,6 +27,7 @@ class FileNameEdit : public BrowseEdit {
  private:
   std::string filter_;
   std::string defaultExtension_;
+  std::string startDirectory_;
 };
 
 }  // namespace platform

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
+#include <filesystem>
 #include <utility>
 
+#include "platform/paths.h"
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"
 
@@ -59,6 +62,64 @@ std::optional<std::string> chosen(const QString& fileName) {
   return fileName.toStdString();
 }
 
+// The existing file a typed name means when only its letter case differs, as on
+// the platform the LP files come from; nullopt for a folder or no match.
+std::optional<QString> existingFileNamed(const QString& name) {
+  const auto found = findCaseInsensitive(name.toStdString());
+  std::error_code error;
+  if (!found || std::filesystem::is_directory(*found, error)) return std::nullopt;
+  return QString::fromStdString(found->string());
+}
+
+// Qt's own dialog on every desktop, so that "*.LP" lists files of either letter
+// case and a name typed in another case finds the file it means.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(const FileDialogRequest& request, FileMode mode)
+      : QFileDialog(QApplication::activeWindow(), q(request.caption), startPath(request),
+                    qtNameFilters(request.filter).join(";;")) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    // Names only: the detail columns come out cut at the dialog's first size.
+    setViewMode(QFileDialog::List);
+    setFileMode(mode);
+    if (mode == AnyFile) {
+      setAcceptMode(AcceptSave);
+      // Lower case: the filters' upper-case patterns are no reason to name new files so.
+      setDefaultSuffix(q(request.defaultExtension).toLower());
+    }
+  }
+
+  // The chosen names, empty when cancelled.
+  QStringList run() {
+    if (exec() != QDialog::Accepted) return {};
+    return resolved_.isEmpty() ? selectedFiles() : resolved_;
+  }
+
+ protected:
+  void accept() override {
+    const QStringList typed = selectedFiles();
+    if (fileMode() == AnyFile) {
+      // An existing file in another case is the one to replace, after Qt's question.
+      if (typed.size() == 1 && !QFileInfo::exists(typed[0]))
+        if (const auto existing = existingFileNamed(typed[0])) selectFile(*existing);
+      QFileDialog::accept();
+      return;
+    }
+    QStringList files;
+    for (const QString& name : typed) {
+      const auto existing = existingFileNamed(name);
+      if (!existing) return QFileDialog::accept();  // folders and missing names: Qt's own handling
+      files << *existing;
+    }
+    if (files.isEmpty() || files == typed) return QFileDialog::accept();
+    resolved_ = files;
+    QDialog::accept();
+  }
+
+ private:
+  QStringList resolved_;
+};
+
 }  // namespace
 
 void QtDialogs::showMessage(MessageKind kind, const std::string& caption, const std::string& text) {
@@ -81,21 +142,17 @@ Answer QtDialogs::ask(MessageKind kind, const std::string& caption, const std::s
 void QtDialogs::beep() { QApplication::beep(); }
 
 std::optional<std::string> QtDialogs::openFileName(const FileDialogRequest& request) {
-  return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), q(request.caption), startPath(request),
-                                             qtNameFilters(request.filter).join(";;")));
+  return chosen(FileDialog(request, QFileDialog::ExistingFile).run().value(0));
 }
 
 std::vector<std::string> QtDialogs::openFileNames(const FileDialogRequest& request) {
-  const QStringList names = QFileDialog::getOpenFileNames(QApplication::activeWindow(), q(request.caption),
-                                                          startPath(request), qtNameFilters(request.filter).join(";;"));
   std::vector<std::string> files;
-  for (const QString& name : names) files.push_back(name.toStdString());
+  for (const QString& name : FileDialog(request, QFileDialog::ExistingFiles).run()) files.push_back(name.toStdString());
   return files;
 }
 
 std::optional<std::string> QtDialogs::saveFileName(const FileDialogRequest& request) {
-  const QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), q(request.caption),
-                                                    startPath(request), qtNameFilters(request.filter).join(";;"));
+  const QString name = FileDialog(request, QFileDialog::AnyFile).run().value(0);
   return chosen(withDefaultExtension(name, q(request.defaultExtension)));
 }
 

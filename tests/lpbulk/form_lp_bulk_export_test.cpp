@@ -1,6 +1,7 @@
 #include "apps/lpbulk/form_lp_bulk_export.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "platform/widgets/check_list_box.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
+#include "platform/widgets/elided_label.h"
 #include "platform/widgets/save_file_dialog.h"
 #include "store/process_values.h"
 #include "store/settings.h"
@@ -81,6 +83,8 @@ TEST_F(FormLPBulkExportTest, NewWindow) {
   EXPECT_EQ(control<platform::DirectoryEdit>(form, "EdDirLPs")->text().toStdString(),
             (platform::homeDir() / "quorvel/LPs/").string());
   EXPECT_EQ(control<platform::DateEdit>(form, "EdDataFin")->date(), kToday);
+  EXPECT_EQ(control<platform::DateEdit>(form, "EdDataIni")->date(), QDate(1999, 12, 7));
+  EXPECT_FALSE(control<QPushButton>(form, "BFillCodes")->isEnabled());  // no such folder
   auto* items = control<platform::CheckListBox>(form, "CLBTipos");
   EXPECT_EQ(items->items(), QStringList({"MAX", "MIN", "FECH", "NNEG", "VOL/CTABER"}));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(items->isChecked(i), i < 3) << i;
@@ -90,6 +94,50 @@ TEST_F(FormLPBulkExportTest, TheProgramsLpDirectoryComesBeforeTheMakersFolder) {
   store::DiretorioLP = lps.path().string() + "/";
   TFormLPBulkExport form;
   EXPECT_EQ(control<platform::DirectoryEdit>(form, "EdDirLPs")->text().toStdString(), store::DiretorioLP);
+}
+
+TEST_F(FormLPBulkExportTest, AnEmptyListIsOfferedTheDirectorysCodes) {
+  lptest::writeLp(lps / "efgh3.lp", lptest::LpContent(lptest::lpDays({36528})));
+  lps.write("FERIADOS.DAT", "");
+  lps.write("ABCD4.LP.bak", "");
+  std::filesystem::create_directory(lps / "antigos.lp");
+  store::DiretorioLP = lps.path().string() + "/";
+  TFormLPBulkExport form;
+  auto* fill = control<QPushButton>(form, "BFillCodes");
+  auto* memo = control<QPlainTextEdit>(form, "MemoAtivos");
+  ASSERT_TRUE(fill->isEnabled());
+  QTest::mouseClick(fill, Qt::LeftButton);
+  EXPECT_EQ(memo->toPlainText(), "ABCD4\nEFGH3\nWXYZ3");
+  EXPECT_FALSE(fill->isEnabled());  // the list is the user's now
+  memo->setPlainText("  \n");
+  EXPECT_TRUE(fill->isEnabled());
+  control<platform::DirectoryEdit>(form, "EdDirLPs")->setText(QString::fromStdString(work.path().string()));
+  EXPECT_FALSE(fill->isEnabled());
+}
+
+TEST_F(FormLPBulkExportTest, ALongResultLineIsCutAndLeavesTheLayoutAlone) {
+  TFormLPBulkExport form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  control<platform::DirectoryEdit>(form, "EdDirLPs")->setText(QString::fromStdString(work.path().string()));
+  QStringList codes;
+  for (int i = 0; i < 40; ++i) codes << QStringLiteral("NADA%1").arg(i);
+  control<QPlainTextEdit>(form, "MemoAtivos")->setPlainText(codes.join('\n'));
+  auto* items = control<platform::CheckListBox>(form, "CLBTipos");
+  const QRect itemsBefore = items->geometry();
+  const QRect memoBefore = control<QPlainTextEdit>(form, "MemoAtivos")->geometry();
+  dialogs.fileNames.push_back((work / "tabela.txt").string());
+  QTest::mouseClick(control<QPushButton>(form, "BExporta"), Qt::LeftButton);
+  QApplication::processEvents();
+
+  auto* result = control<platform::ElidedLabel>(form, "LResultado");
+  EXPECT_TRUE(result->text().contains("Sem arquivo LP (40)")) << result->text().toStdString();
+  EXPECT_EQ(result->toolTip(), result->text());
+  EXPECT_TRUE(result->shownText().endsWith(QChar(0x2026))) << result->shownText().toStdString();
+  EXPECT_LE(result->fontMetrics().horizontalAdvance(result->shownText()), result->contentsRect().width());
+  EXPECT_EQ(items->geometry(), itemsBefore);
+  EXPECT_EQ(control<QPlainTextEdit>(form, "MemoAtivos")->geometry(), memoBefore);
+  EXPECT_EQ(form.size(), QSize(298, 294));
 }
 
 // The window's file, byte for byte the command line's for the same inputs.

@@ -46,7 +46,10 @@ class Wizard : public lptest::SeriesFiles {
     platform::setDialogs(&dialogs);
     a = lp("abcd3.lp", {lpDay(jan2004(2), 12.5, 12.8, 12.3, 12.75, 900, 35), lpDay(jan2004(5), 1, 2, 0.5, 1.5, 3, 4)});
   }
-  void TearDown() override { platform::setDialogs(nullptr); }
+  void TearDown() override {
+    platform::setDialogs(nullptr);
+    store::DiretorioLP = keptDirectory;
+  }
 
   static void click(const QWidget& form, const char* button) {
     QTest::mouseClick(control<QPushButton>(form, button), Qt::LeftButton);
@@ -62,6 +65,7 @@ class Wizard : public lptest::SeriesFiles {
 
   platform::ScriptedDialogs dialogs;
   std::string a;
+  const std::string keptDirectory = store::DiretorioLP;
 };
 
 TEST_F(Wizard, MetastockSkipsTheFieldsPageBothWays) {
@@ -113,9 +117,11 @@ TEST_F(Wizard, FieldListsMoveTheFocusedEntryOrAllToTheEnd) {
 }
 
 TEST_F(Wizard, SeriesListTakesNewPathsOnlyAndDeleteRemovesTheSelection) {
+  store::DiretorioLP = "/lps/";
   TFormLPs2XLS form;
   auto* list = control<QListWidget>(form, "LBSeries");
   addSeries(form, {"/lps/ABCD3.lp"});
+  EXPECT_EQ(dialogs.calls.back().request.directory, "/lps/");
   // The first is the same file as the one listed, to the original platform.
   addSeries(form, {"/lps/abcd3.LP", "/lps/b.lp", "/lps/c.lp"});
   addSeries(form, {});  // cancelled
@@ -136,8 +142,38 @@ TEST_F(Wizard, SeriesListTakesNewPathsOnlyAndDeleteRemovesTheSelection) {
   EXPECT_FALSE(indexador->isEnabled());
   indexadas->click();
   EXPECT_TRUE(indexador->isEnabled());
+  indexador->browseButton()->click();
+  EXPECT_EQ(dialogs.calls.back().what, "open");
+  EXPECT_EQ(dialogs.calls.back().request.directory, "/lps/");
   indexadas->click();
   EXPECT_FALSE(indexador->isEnabled());
+}
+
+TEST_F(Wizard, SeriesNamedAtStartReplaceTheListOnTheSeriesPage) {
+  const std::string b = lp("WXYZ4.LP", {lpDay(jan2004(2), 1, 1, 1, 1, 1, 1)});
+  {
+    TFormLPs2XLS form;
+    addSeries(form, {"/lps/antiga.lp"});
+    form.openWithSeries({});
+    EXPECT_EQ(page(form), "SelTipoArquivo");
+    // A name in another letter case finds its file; the same file twice is listed once.
+    form.openWithSeries({QString::fromStdString(a), QString::fromStdString((dir / "wxyz4.lp").string()),
+                         QString::fromStdString((dir / "ABCD3.LP").string())});
+    EXPECT_EQ(itemsOf(control<QListWidget>(form, "LBSeries")),
+              QStringList({QString::fromStdString(a), QString::fromStdString(b)}));
+    EXPECT_EQ(control<QLabel>(form, "LNSeries")->text(), "2");
+    EXPECT_EQ(page(form), "SelSeries");
+    EXPECT_TRUE(control<QPushButton>(form, "BPrevious")->isEnabled());
+    EXPECT_TRUE(dialogs.messages().empty());
+  }
+  TFormLPs2XLS form;
+  addSeries(form, {a});
+  const QString missing = QString::fromStdString((dir / "nada.lp").string());
+  form.openWithSeries({missing, QString::fromStdString(dir.path().string())});
+  EXPECT_EQ(itemsOf(control<QListWidget>(form, "LBSeries")), QStringList({QString::fromStdString(a)}));
+  EXPECT_EQ(dialogs.messages(),
+            std::vector<std::string>{"Arquivo de série " + missing.toStdString() + " inexistente\nArquivo de série " +
+                                     dir.path().string() + " inexistente"});
 }
 
 TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
@@ -176,6 +212,7 @@ TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
 
 TEST_F(Wizard, SelecioneTakesTheDialogsSeriesAndOptionsAndCloseThenAsks) {
   TFormLPs2XLS form;
+  EXPECT_FALSE(control<QPushButton>(form, "BSelecSeries")->isHidden());
   auto* dialog = control<multiserie::TDlgMultiSerieLP>(form, "DlgMultiSerieLP");
   QTimer::singleShot(0, dialog, [&] {
     dialog->findChild<QListWidget*>("LBNomesSeries")->addItem(QString::fromStdString(a));

@@ -32,29 +32,34 @@ TEST(DirectoryEdit, BrowsesFromTheTypedFolderAndKeepsItOnCancel) {
   EXPECT_EQ(edit.property("text").toString(), "/home/ana/LPs");
 }
 
-TEST(FileNameEdit, OpensTheDialogOnTheTypedFileAndKeepsItOnCancel) {
+TEST(FileNameEdit, OpensTheDialogOnTheTypedFileOrInItsStartFolderAndKeepsItOnCancel) {
   ScriptedDialogs script;
-  script.fileNames = {std::string("/home/ana/LPs/IGPM.LP"), std::nullopt};
+  script.fileNames = {std::string("/home/ana/LPs/IGPM.LP"), std::nullopt, std::nullopt};
   setDialogs(&script);
   FileNameEdit edit;
+  edit.setStartDirectory("/home/ana/LPs");
   edit.setFilter("Série de Longo Prazo (*.LP)|*.LP");
   edit.setDefaultExtension("LP");
   QSignalSpy changed(&edit, &FileNameEdit::textChanged);
-  edit.browseButton()->click();  // nothing typed: the dialog picks its own folder
+  edit.browseButton()->click();  // nothing typed: the start folder
   EXPECT_EQ(edit.text(), "/home/ana/LPs/IGPM.LP");
+  edit.setText("/dados/outros/IGPM.LP");
   edit.browseButton()->click();  // cancelled
-  EXPECT_EQ(edit.text(), "/home/ana/LPs/IGPM.LP");
+  EXPECT_EQ(edit.text(), "/dados/outros/IGPM.LP");
+  edit.setText("selic.lp");
+  edit.browseButton()->click();  // a bare name: the start folder again
   setDialogs(nullptr);
-  ASSERT_EQ(script.calls.size(), 2u);
+  ASSERT_EQ(script.calls.size(), 3u);
   EXPECT_EQ(script.calls[0].what, "open");
-  EXPECT_EQ(script.calls[0].request.directory, "");
+  EXPECT_EQ(script.calls[0].request.directory, "/home/ana/LPs");
   EXPECT_EQ(script.calls[0].request.fileName, "");
-  EXPECT_EQ(script.calls[1].request.directory, "/home/ana/LPs");
+  EXPECT_EQ(script.calls[1].request.directory, "/dados/outros");
   EXPECT_EQ(script.calls[1].request.fileName, "IGPM.LP");
+  EXPECT_EQ(script.calls[2].request.directory, "/home/ana/LPs");
+  EXPECT_EQ(script.calls[2].request.fileName, "selic.lp");
   EXPECT_EQ(script.calls[1].request.filter, "Série de Longo Prazo (*.LP)|*.LP");
   EXPECT_EQ(script.calls[1].request.defaultExtension, "LP");
-  EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(edit.property("text").toString(), "/home/ana/LPs/IGPM.LP");
+  EXPECT_EQ(changed.count(), 3);
 }
 
 TEST(RadioGroup, ItemIndexFollowsTheCheckedButton) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -115,8 +118,88 @@ TEST_F(QtDialogsTest, OpenManyReturnsEveryChosenFileOrNoneOnCancel) {
   EXPECT_TRUE(dialogs().openFileNames(request).empty());
 }
 
+// The names the dialog lists in the folder it shows, once Qt has read it.
+QStringList listedNames(QFileDialog* dialog) {
+  auto* view = dialog->findChild<QListView*>("listView");
+  if (!view) return {};
+  QStringList names;
+  if (!QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 5000)) return {};
+  for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+    names << view->model()->index(i, 0, view->rootIndex()).data().toString();
+  names.sort();
+  return names;
+}
+
+TEST_F(QtDialogsTest, OpenFindsFilesInEitherLetterCase) {
+  lptest::TempDir dir;
+  const auto lower = dir.write("abcd4.lp", "");
+  const auto upper = dir.write("WXYZ3.LP", "");
+  dir.write("notas.txt", "");
+  FileDialogRequest request;
+  request.directory = dir.path().string();
+  request.filter = "Série de Longo Prazo (*.LP)|*.LP";
+  QStringList listed;
+  whenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    listed = listedNames(dialog);
+    // Typed as a user types it (selectFile leaves a focused name box alone).
+    auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(typed, nullptr);
+    typed->setText("ABCD4.LP");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(dialogs().openFileName(request), lower.string());
+  EXPECT_EQ(listed, (QStringList{"WXYZ3.LP", "abcd4.lp"}));
+
+  whenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    dialog->selectFile(R"("Abcd4.Lp" "wxyz3.lp")");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  std::vector<std::string> files = dialogs().openFileNames(request);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{upper.string(), lower.string()}));
+}
+
+TEST_F(QtDialogsTest, SaveNamesNewFilesInLowerCaseAndReplacesAnExistingOneInAnyCase) {
+  lptest::TempDir dir;
+  const auto existing = dir.write("DIARIO.XLS", "");
+  FileDialogRequest request;
+  request.directory = dir.path().string();
+  request.filter = "Arquivo de Excel (BIFF2)|*.XLS";
+  request.defaultExtension = "XLS";
+  whenModal([](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile("semanal");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(dialogs().saveFileName(request), (dir / "semanal.xls").string());
+
+  // Replacing asks first; the question is answered "Sim".
+  QString question;
+  whenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    whenModal([&](QWidget* box) {
+      auto* message = qobject_cast<QMessageBox*>(box);
+      ASSERT_NE(message, nullptr);
+      question = message->text();
+      message->button(QMessageBox::Yes)->click();
+    });
+    dialog->selectFile("diario");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  EXPECT_EQ(dialogs().saveFileName(request), existing.string());
+  EXPECT_TRUE(question.contains("DIARIO.XLS")) << question.toStdString();
+}
+
 TEST(FileDialogFilter, ConvertsPairsAndExtensions) {
   EXPECT_EQ(qtNameFilters("Imagens|*.bmp;*.gif|Todos|*.*"), (QStringList{"Imagens (*.bmp *.gif)", "Todos (*)"}));
+  // A name that already shows its patterns keeps them once.
+  EXPECT_EQ(qtNameFilters("Série de Longo Prazo (*.LP)|*.LP"), QStringList{"Série de Longo Prazo (*.LP)"});
+  EXPECT_EQ(qtNameFilters("Séries (*.LP)|*.LP;*.SR"), QStringList{"Séries (*.LP) (*.LP *.SR)"});
   EXPECT_EQ(qtNameFilters(""), QStringList());
   EXPECT_EQ(qtNameFilters("Sem par"), QStringList());
   const struct {
@@ -125,6 +208,7 @@ TEST(FileDialogFilter, ConvertsPairsAndExtensions) {
     const char* expected;
   } cases[] = {
       {"/d/rel", "txt", "/d/rel.txt"},
+      {"/d/rel", "XLS", "/d/rel.xls"},  // upper-case extensions of old filters name new files in lower case
       {"/d/rel.csv", "txt", "/d/rel.csv"},
       {"/d.x/rel", "txt", "/d.x/rel.txt"},  // a point in a folder name is no extension
       {"/d/rel", "", "/d/rel"},
