@@ -27,6 +27,7 @@ class TFormLPBulkExport : public QWidget, private Ui::TFormLPBulkExport {
  private:
   void FormCreate();
   void BExportaClick();
+  // Our addition: the export's progress shown while it runs.
   void showProgress(std::int64_t done, std::int64_t total);
 
   platform::SaveFileDialog* DlgSaveTXT;
