@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   } catch (const store::EStoreError&) {
     // Short streams and over-long fields are refused with a message.
   }
-  store::IMsgQueue().Esvazia();
+  store::IMsgQueue().clear();
   return 0;
 }

@@ -13,19 +13,19 @@ namespace store {
 namespace {
 
 // Records moved per read and write when inserting or deleting.
-constexpr int kRegistrosPorBloco = 2048;
+constexpr int kRecordsPerBlock = 2048;
 
 // Factors this small (and not-a-number) would blow the prices up: ignored.
-bool fatorDesprezivel(double fator) { return !(std::fabs(fator) > 1E-10); }
+bool negligibleFactor(double factor) { return !(std::fabs(factor) > 1E-10); }
 
-std::string existenteOuDado(const std::string& path) {
-  const auto achado = platform::findCaseInsensitive(path);
-  return achado ? achado->string() : path;
+std::string existingOrGiven(const std::string& path) {
+  const auto found = platform::findCaseInsensitive(path);
+  return found ? found->string() : path;
 }
 
 // The system's reason for the file's last failure, without the path that the
 // platform's own text repeats.
-std::string causa(const platform::File& arquivo) {
+std::string systemReason(const platform::File& arquivo) {
   if (arquivo.errorNumber() != 0) return std::strerror(arquivo.errorNumber());
   // The platform's own reasons ("não é um arquivo comum") follow the path in its text.
   const std::string& texto = arquivo.errorText();
@@ -40,10 +40,10 @@ std::string largerThanAnLpFile(std::int64_t tamanho) {
 }
 
 // "Os registros 1 a 57 de X foram ajustados" and its short forms.
-std::string ajustados(int quantos, const std::string& arquivo) {
-  if (quantos == 0) return "Nenhum registro de " + arquivo + " foi ajustado";
-  if (quantos == 1) return "O registro 1 de " + arquivo + " foi ajustado";
-  return "Os registros 1 a " + std::to_string(quantos) + " de " + arquivo + " foram ajustados";
+std::string adjustedRecordsText(int count, const std::string& file) {
+  if (count == 0) return "Nenhum registro de " + file + " foi ajustado";
+  if (count == 1) return "O registro 1 de " + file + " foi ajustado";
+  return "Os registros 1 a " + std::to_string(count) + " de " + file + " foram ajustados";
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ std::string ajustados(int quantos, const std::string& arquivo) {
 TArquivoDeSerie::TArquivoDeSerie() = default;
 TArquivoDeSerie::~TArquivoDeSerie() = default;
 
-bool TArquivoDeSerie::fail(std::string texto) {
-  error_ = std::move(texto);
+bool TArquivoDeSerie::fail(std::string text) {
+  error_ = std::move(text);
   return false;
 }
 
@@ -68,39 +68,40 @@ int TArquivoDeSerie::currentRecord() const {
 int TArquivoDeSerie::recordsOnDisk() const { return std::max(0, recordCountForSize(file_.size())); }
 
 bool TArquivoDeSerie::pastEnd(std::int64_t bytes) const {
-  const auto tamanho = file_.size();
-  return tamanho >= 0 && file_.position() + bytes > tamanho;
+  const auto fileSize = file_.size();
+  return fileSize >= 0 && file_.position() + bytes > fileSize;
 }
 
 // Why a read of that many bytes at the position failed.
-std::string TArquivoDeSerie::motivo(std::int64_t bytes) const {
-  return pastEnd(bytes) ? "fim do arquivo" : causa(file_);
+std::string TArquivoDeSerie::readFailureReason(std::int64_t bytes) const {
+  return pastEnd(bytes) ? "fim do arquivo" : systemReason(file_);
 }
 
 std::string TArquivoDeSerie::overflowFilePath() const { return NomeArquivo + "x"; }
 
-void TArquivoDeSerie::AbreArquivo(const std::string& path, Access acesso) {
+void TArquivoDeSerie::AbreArquivo(const std::string& path, Access access) {
   Aberto = false;
   error_.clear();
   if (file_.isOpen()) file_.close();
-  const std::string real = existenteOuDado(path);
-  const bool soLeitura = acesso == Access::ReadOnly;
-  if (!file_.open(real, soLeitura ? platform::OpenMode::Read : platform::OpenMode::ReadWrite)) {
-    fail("Erro na abertura do arquivo " + real + (soLeitura ? "" : " para leitura e gravação") + ": " + causa(file_));
+  const std::string real = existingOrGiven(path);
+  const bool readOnly = access == Access::ReadOnly;
+  if (!file_.open(real, readOnly ? platform::OpenMode::Read : platform::OpenMode::ReadWrite)) {
+    fail("Erro na abertura do arquivo " + real + (readOnly ? "" : " para leitura e gravação") + ": " +
+         systemReason(file_));
     return;
   }
   const auto tamanho = file_.size();
   const int n = recordCountForSize(tamanho);
   if (tamanho < 0 || n < 0 || tamanho > kMaxFileSize) {
     fail(real + " não é um arquivo LP: " +
-         (tamanho < 0              ? "tamanho desconhecido (" + causa(file_) + ")"
+         (tamanho < 0              ? "tamanho desconhecido (" + systemReason(file_) + ")"
           : tamanho > kMaxFileSize ? largerThanAnLpFile(tamanho)
                                    : "tem só " + std::to_string(tamanho) + " bytes"));
     file_.close();
     return;
   }
-  unsigned char magico[2];
-  if (!file_.seek(0) || !file_.readExact(magico, sizeof magico) || readLe16(magico) != kMagicNumber) {
+  unsigned char magic[2];
+  if (!file_.seek(0) || !file_.readExact(magic, sizeof magic) || readLe16(magic) != kMagicNumber) {
     fail(real + " não é um arquivo LP: o cabeçalho não começa com a marca de arquivo LP");
     file_.close();
     return;
@@ -122,14 +123,14 @@ bool TArquivoDeSerie::FimDeArquivo() const { return file_.position() >= file_.si
 
 bool TArquivoDeSerie::CriaArquivo(const std::string& path) {
   error_.clear();
-  platform::File novo;
-  if (!novo.open(path, platform::OpenMode::CreateTruncate))
-    return fail("Erro na criação do arquivo " + path + ": " + causa(novo));
+  platform::File newFile;
+  if (!newFile.open(path, platform::OpenMode::CreateTruncate))
+    return fail("Erro na criação do arquivo " + path + ": " + systemReason(newFile));
   if (path == headerPath_) dropHeader();  // the loaded header described the old contents
-  unsigned char cabecalho[kHeaderSize] = {};
-  writeLe16(kMagicNumber, cabecalho);
-  if (!novo.write(cabecalho, sizeof cabecalho) || !novo.close())
-    return fail("Erro na gravação do cabeçalho de " + path + ": " + causa(novo));
+  unsigned char headerBytes[kHeaderSize] = {};
+  writeLe16(kMagicNumber, headerBytes);
+  if (!newFile.write(headerBytes, sizeof headerBytes) || !newFile.close())
+    return fail("Erro na gravação do cabeçalho de " + path + ": " + systemReason(newFile));
   // An overflow file outliving an earlier series under this name would lend it its events.
   const auto extras = platform::findCaseInsensitive(path + "x");
   std::string motivoExtras;
@@ -145,46 +146,46 @@ bool TArquivoDeSerie::SeekRegistro(int i) {
   return true;
 }
 
-bool TArquivoDeSerie::readDay(int i, std::uint16_t& dia) {
-  TRegistroLP registro;
-  if (!SeekRegistro(i) || !LeRegistroCompleto(registro)) return false;
-  dia = registro.Data;
+bool TArquivoDeSerie::readDay(int i, std::uint16_t& day) {
+  TRegistroLP record;
+  if (!SeekRegistro(i) || !LeRegistroCompleto(record)) return false;
+  day = record.Data;
   return true;
 }
 
 std::uint16_t TArquivoDeSerie::DiaDoRegistro(int i) {
-  std::uint16_t dia = 0;
-  return readDay(i, dia) ? dia : 0;
+  std::uint16_t day = 0;
+  return readDay(i, day) ? day : 0;
 }
 
-int TArquivoDeSerie::SeekDia(std::uint16_t dia) {
+int TArquivoDeSerie::SeekDia(std::uint16_t day) {
   error_.clear();
   int lo = 1;
   int hi = NumRegistros + 1;
   int mid = lo + (hi - lo) / 2;
-  bool achou = false;
-  bool ultimo = false;
-  std::string erroDeLeitura;
+  bool found = false;
+  bool last = false;
+  std::string readError;
   do {
-    if (mid == lo || mid == hi) ultimo = true;
+    if (mid == lo || mid == hi) last = true;
     // Record n + 1 (only reached in an empty file) is never read, and an unreadable
     // record counts as day 0 without matching a search for day 0.
     std::uint16_t d = 0;
-    const bool leu = mid <= NumRegistros && readDay(mid, d);
-    if (!leu && mid <= NumRegistros && erroDeLeitura.empty()) erroDeLeitura = error_;
-    achou = leu && d == dia;
-    if (achou) {
-      ultimo = true;
-    } else if (d > dia) {
+    const bool gotRead = mid <= NumRegistros && readDay(mid, d);
+    if (!gotRead && mid <= NumRegistros && readError.empty()) readError = error_;
+    found = gotRead && d == day;
+    if (found) {
+      last = true;
+    } else if (d > day) {
       hi = mid;
     } else {
       lo = mid;
     }
     mid = lo + (hi - lo) / 2;
-  } while (!ultimo);
+  } while (!last);
   if (!SeekRegistro(mid)) return -1;
-  error_ = erroDeLeitura;  // a record that could not be read makes the answer doubtful
-  return achou ? mid : -1;
+  error_ = readError;  // a record that could not be read makes the answer doubtful
+  return found ? mid : -1;
 }
 
 bool TArquivoDeSerie::LeRegistroDisco(unsigned char* bytes32) {
@@ -192,36 +193,37 @@ bool TArquivoDeSerie::LeRegistroDisco(unsigned char* bytes32) {
   if (!requireOpen()) return false;
   if (file_.readExact(bytes32, kRecordSize)) return true;
   return fail("Erro na leitura do registro " + std::to_string(currentRecord()) + " de " + NomeArquivo + ": " +
-              motivo(kRecordSize));
+              readFailureReason(kRecordSize));
 }
 
 bool TArquivoDeSerie::EscreveRegistroDisco(const unsigned char* bytes32) {
   error_.clear();
   if (!requireOpen()) return false;
-  const int registro = currentRecord();
+  const int record = currentRecord();
   if (file_.write(bytes32, kRecordSize)) return true;
-  return fail("Erro na gravação do registro " + std::to_string(registro) + " de " + NomeArquivo + ": " + causa(file_));
+  return fail("Erro na gravação do registro " + std::to_string(record) + " de " + NomeArquivo + ": " +
+              systemReason(file_));
 }
 
-bool TArquivoDeSerie::LeRegistro(TRegistroDia& registro) {
+bool TArquivoDeSerie::LeRegistro(TRegistroDia& record) {
   RawRecord bytes;
   if (!LeRegistroDisco(bytes)) throw EInOutError(error_);
-  registro = decodeDayRecord(bytes);
-  return registro.Valido != 0;
+  record = decodeDayRecord(bytes);
+  return record.Valido != 0;
 }
 
-bool TArquivoDeSerie::LeRegistroCompleto(TRegistroLP& registro) {
+bool TArquivoDeSerie::LeRegistroCompleto(TRegistroLP& record) {
   RawRecord bytes;
   if (!LeRegistroDisco(bytes)) return false;
-  const float reservado = registro.Spare;
-  registro = decodeRecord(bytes);
-  registro.Spare = reservado;
+  const float spare = record.Spare;
+  record = decodeRecord(bytes);
+  record.Spare = spare;
   return true;
 }
 
-bool TArquivoDeSerie::EscreveRegistro(const TRegistroLP& registro) {
+bool TArquivoDeSerie::EscreveRegistro(const TRegistroLP& record) {
   RawRecord bytes;
-  encodeRecord(registro, bytes);
+  encodeRecord(record, bytes);
   return EscreveRegistroDisco(bytes);
 }
 
@@ -241,7 +243,7 @@ int TArquivoDeSerie::readRawRecords(int first, int count, std::vector<unsigned c
   if (bytesRead < 0) {
     bytes.clear();
     fail("Erro na leitura dos registros de " + NomeArquivo + " a partir do " + std::to_string(first) + ": " +
-         causa(file_));
+         systemReason(file_));
     return -1;
   }
   // The file may have shrunk since its size was taken: keep whole records only.
@@ -279,32 +281,32 @@ int TArquivoDeSerie::readDayRecords(int first, int count, std::vector<TRegistroD
   return n;
 }
 
-// Copies records [de, de + quantos) to [para, para + quantos) in blocks, in the
+// Copies records [from, from + count) to [to, to + count) in blocks, in the
 // direction that reads every record before it is overwritten.
-bool TArquivoDeSerie::moveRecords(int de, int para, int quantos) {
-  std::vector<unsigned char> bloco;
-  for (int feitos = 0; feitos < quantos;) {
-    const int n = std::min(kRegistrosPorBloco, quantos - feitos);
-    const int desvio = para > de ? quantos - feitos - n : feitos;
-    bloco.resize(static_cast<std::size_t>(n) * kRecordSize);
-    if (!file_.seek(recordOffset(de + desvio)) || !file_.readExact(bloco.data(), bloco.size()))
+bool TArquivoDeSerie::moveRecords(int from, int to, int count) {
+  std::vector<unsigned char> block;
+  for (int done = 0; done < count;) {
+    const int n = std::min(kRecordsPerBlock, count - done);
+    const int offset = to > from ? count - done - n : done;
+    block.resize(static_cast<std::size_t>(n) * kRecordSize);
+    if (!file_.seek(recordOffset(from + offset)) || !file_.readExact(block.data(), block.size()))
       return fail("Erro ao mover os registros de " + NomeArquivo + ": a leitura do registro " +
-                  std::to_string(de + desvio) + " falhou: " + motivo(std::ssize(bloco)));
-    if (!file_.seek(recordOffset(para + desvio)) || !file_.write(bloco.data(), bloco.size()))
+                  std::to_string(from + offset) + " falhou: " + readFailureReason(std::ssize(block)));
+    if (!file_.seek(recordOffset(to + offset)) || !file_.write(block.data(), block.size()))
       return fail("Erro ao mover os registros de " + NomeArquivo + ": a gravação do registro " +
-                  std::to_string(para + desvio) + " falhou: " + causa(file_));
-    feitos += n;
+                  std::to_string(to + offset) + " falhou: " + systemReason(file_));
+    done += n;
   }
   return true;
 }
 
-bool TArquivoDeSerie::InsereRegistro(int i, const TRegistroLP& registro) {
+bool TArquivoDeSerie::InsereRegistro(int i, const TRegistroLP& record) {
   error_.clear();
   if (!requireOpen()) return false;
   if (i < 1 || i > NumRegistros + 1)
     return fail("Não é possível inserir o registro " + std::to_string(i) + " em " + NomeArquivo + ", que tem " +
                 std::to_string(NumRegistros) + " registros");
-  if (moveRecords(i, i + 1, NumRegistros - i + 1) && SeekRegistro(i) && EscreveRegistro(registro)) {
+  if (moveRecords(i, i + 1, NumRegistros - i + 1) && SeekRegistro(i) && EscreveRegistro(record)) {
     ++NumRegistros;
     return true;
   }
@@ -323,29 +325,29 @@ bool TArquivoDeSerie::DeletaRange(int i, int j) {
   if (!moveRecords(j + 1, i, n - j)) return false;
   if (!file_.truncate(recordOffset(n - k + 1)))
     return fail("Erro ao encurtar " + NomeArquivo + " depois de apagar os registros " + std::to_string(i) + " a " +
-                std::to_string(j) + ": " + causa(file_));
+                std::to_string(j) + ": " + systemReason(file_));
   NumRegistros = n - k;
   return true;
 }
 
 bool TArquivoDeSerie::DeletaRegistro(int i) { return DeletaRange(i, i); }
 
-bool TArquivoDeSerie::AdicionaRegistros(const unsigned char* bloco, std::uint16_t bytes) {
+bool TArquivoDeSerie::AdicionaRegistros(const unsigned char* block, std::uint16_t bytes) {
   error_.clear();
   if (!requireOpen()) return false;
   if (bytes < kRecordSize)
     return fail("Nada a acrescentar a " + NomeArquivo + ": " + std::to_string(bytes) + " bytes não formam um registro");
   // After the last whole record, so that stray bytes at the end cannot misalign the new ones.
   const int n = recordsOnDisk();
-  int destino = n + 1;
+  int target = n + 1;
   if (n > 0) {
-    TRegistroLP ultimo;
-    if (!LeUltimoRegistroCompleto(ultimo)) return false;
-    if (decodeRecord(bloco).Data == ultimo.Data) destino = n;
+    TRegistroLP last;
+    if (!LeUltimoRegistroCompleto(last)) return false;
+    if (decodeRecord(block).Data == last.Data) target = n;
   }
-  if (!SeekRegistro(destino)) return false;
-  if (!file_.write(bloco, bytes))
-    return fail("Erro na gravação dos registros acrescentados a " + NomeArquivo + ": " + causa(file_));
+  if (!SeekRegistro(target)) return false;
+  if (!file_.write(block, bytes))
+    return fail("Erro na gravação dos registros acrescentados a " + NomeArquivo + ": " + systemReason(file_));
   return true;
 }
 
@@ -357,16 +359,16 @@ bool TArquivoDeSerie::LeUltimoRegistro(unsigned char* bytes32) {
   return SeekRegistro(n) && LeRegistroDisco(bytes32);
 }
 
-bool TArquivoDeSerie::LeUltimoRegistroCompleto(TRegistroLP& registro) {
+bool TArquivoDeSerie::LeUltimoRegistroCompleto(TRegistroLP& record) {
   RawRecord bytes;
   if (!LeUltimoRegistro(bytes)) return false;
-  registro = decodeRecord(bytes);
+  record = decodeRecord(bytes);
   return true;
 }
 
 std::uint16_t TArquivoDeSerie::DataUltimaAtualizacao() {
-  TRegistroLP registro;
-  return LeUltimoRegistroCompleto(registro) ? registro.Data : 0;
+  TRegistroLP record;
+  return LeUltimoRegistroCompleto(record) ? record.Data : 0;
 }
 
 void TArquivoDeSerie::dropHeader() {
@@ -383,7 +385,7 @@ bool TArquivoDeSerie::LoadHeader() {
   dropHeader();
   if (!requireOpen()) return false;
   if (!file_.seek(0) || !file_.readExact(header_.get(), kHeaderSize))
-    return fail("Erro na leitura do cabeçalho de " + NomeArquivo + ": " + motivo(kHeaderSize));
+    return fail("Erro na leitura do cabeçalho de " + NomeArquivo + ": " + readFailureReason(kHeaderSize));
   events_.reserve(kMaxEvents);
   const int m = std::min<int>(header_[kEventCountOffset], kHeaderEventSlots);
   for (int k = 0; k < m; ++k) events_.push_back(decodeEvent(header_.get() + kEventsOffset + kEventSize * k));
@@ -404,15 +406,16 @@ bool TArquivoDeSerie::LeEventosExtras() {
   if (!extras) return true;
   // An overflow file that exists but cannot be read must not pass for an absent
   // one: the next save would write the shorter list over it.
-  platform::File arquivo;
-  if (!arquivo.open(*extras, platform::OpenMode::Read))
-    return fail("Erro na abertura do arquivo de eventos " + extras->string() + ": " + causa(arquivo));
-  const auto tamanho = arquivo.size();
-  if (tamanho < 0) return fail("Erro na leitura do arquivo de eventos " + extras->string() + ": " + causa(arquivo));
-  const auto n = std::min<std::int64_t>(tamanho / kEventSize, kMaxEvents);
+  platform::File file;
+  if (!file.open(*extras, platform::OpenMode::Read))
+    return fail("Erro na abertura do arquivo de eventos " + extras->string() + ": " + systemReason(file));
+  const auto fileSize = file.size();
+  if (fileSize < 0)
+    return fail("Erro na leitura do arquivo de eventos " + extras->string() + ": " + systemReason(file));
+  const auto n = std::min<std::int64_t>(fileSize / kEventSize, kMaxEvents);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * kEventSize);
-  if (!arquivo.readExact(bytes.data(), bytes.size()))
-    return fail("Erro na leitura do arquivo de eventos " + extras->string() + ": " + causa(arquivo));
+  if (!file.readExact(bytes.data(), bytes.size()))
+    return fail("Erro na leitura do arquivo de eventos " + extras->string() + ": " + systemReason(file));
   events_.clear();
   for (std::int64_t k = 0; k < n; ++k) events_.push_back(decodeEvent(bytes.data() + k * kEventSize));
   return true;
@@ -439,27 +442,27 @@ bool TArquivoDeSerie::SaveHeader() {
   for (int k = 0; k < m; ++k) encodeEvent(events_[k], header_.get() + kEventsOffset + kEventSize * k);
   // An existing overflow file is rewritten even for a short list: left alone, its
   // old entries would come back at the next load.
-  const bool comExtras = eventCount() > kHeaderEventSlots || platform::findCaseInsensitive(overflowFilePath());
-  const bool extrasGravados = !comExtras || GravaEventosExtras();
-  const std::string erroExtras = error_;
+  const bool hasOverflow = eventCount() > kHeaderEventSlots || platform::findCaseInsensitive(overflowFilePath());
+  const bool overflowWritten = !hasOverflow || GravaEventosExtras();
+  const std::string overflowWriteError = error_;
   if (!requireOpen()) return false;
   if (!file_.seek(0) || !file_.write(header_.get(), kHeaderSize))
-    return fail("Erro na gravação do cabeçalho de " + NomeArquivo + ": " + causa(file_) +
-                (extrasGravados ? "" : "; " + erroExtras));
-  if (!extrasGravados) return fail(erroExtras);
+    return fail("Erro na gravação do cabeçalho de " + NomeArquivo + ": " + systemReason(file_) +
+                (overflowWritten ? "" : "; " + overflowWriteError));
+  if (!overflowWritten) return fail(overflowWriteError);
   modified_ = false;
   return true;
 }
 
-void TArquivoDeSerie::InsEvento(int i, std::uint16_t dia, char tipo, double fator) {
+void TArquivoDeSerie::InsEvento(int i, std::uint16_t day, char kind, double factor) {
   if (!eventsLoaded_ || eventCount() >= kMaxEvents || i < 1 || i > eventCount() + 1) return;
-  events_.insert(events_.begin() + (i - 1), TEvento{static_cast<std::uint8_t>(tipo), dia, factorToShortReal(fator)});
+  events_.insert(events_.begin() + (i - 1), TEvento{static_cast<std::uint8_t>(kind), day, factorToShortReal(factor)});
   modified_ = true;
 }
 
-void TArquivoDeSerie::AddEvento(std::uint16_t dia, char tipo, double fator) {
-  if (fatorDesprezivel(fator)) return;
-  InsEvento(eventCount() + 1, dia, tipo, fator);
+void TArquivoDeSerie::AddEvento(std::uint16_t day, char kind, double factor) {
+  if (negligibleFactor(factor)) return;
+  InsEvento(eventCount() + 1, day, kind, factor);
 }
 
 void TArquivoDeSerie::DelEvento(int i) {
@@ -468,14 +471,14 @@ void TArquivoDeSerie::DelEvento(int i) {
   modified_ = true;
 }
 
-bool TArquivoDeSerie::AplicaEvento(std::uint16_t dia, double fator) {
+bool TArquivoDeSerie::AplicaEvento(std::uint16_t day, double factor) {
   error_.clear();
   if (!headerValid_ && !LoadHeader()) return false;
-  if (fatorDesprezivel(fator)) return true;
+  if (negligibleFactor(factor)) return true;
   if (!requireOpen()) return false;
   const bool volume = header_[kAdjustVolumeOffset] != 0;
-  const bool precos = header_[kAdjustPricesOffset] != 0;
-  const auto divide = [fator](float& v) { v = static_cast<float>(static_cast<double>(v) / fator); };
+  const bool prices = header_[kAdjustPricesOffset] != 0;
+  const auto divide = [factor](float& v) { v = static_cast<float>(static_cast<double>(v) / factor); };
   for (int k = 1;; ++k) {
     TRegistroLP r;
     if (!SeekRegistro(k) || !LeRegistroCompleto(r)) {
@@ -483,12 +486,12 @@ bool TArquivoDeSerie::AplicaEvento(std::uint16_t dia, double fator) {
         error_.clear();
         return true;
       }
-      return fail(ajustados(k - 1, NomeArquivo) + "; a leitura do registro " + std::to_string(k) +
-                  " falhou: " + causa(file_));
+      return fail(adjustedRecordsText(k - 1, NomeArquivo) + "; a leitura do registro " + std::to_string(k) +
+                  " falhou: " + systemReason(file_));
     }
-    if (r.Data > dia) return true;
+    if (r.Data > day) return true;
     if (volume) divide(r.Volume);
-    if (precos) {
+    if (prices) {
       divide(r.Maximo);
       divide(r.Minimo);
       divide(r.Medio);
@@ -496,8 +499,8 @@ bool TArquivoDeSerie::AplicaEvento(std::uint16_t dia, double fator) {
       divide(r.Abertura);
     }
     if (!SeekRegistro(k) || !EscreveRegistro(r))
-      return fail(ajustados(k - 1, NomeArquivo) + "; a gravação do registro " + std::to_string(k) +
-                  " falhou: " + causa(file_));
+      return fail(adjustedRecordsText(k - 1, NomeArquivo) + "; a gravação do registro " + std::to_string(k) +
+                  " falhou: " + systemReason(file_));
   }
 }
 
@@ -507,18 +510,18 @@ bool TArquivoDeSerie::DesaplicaEvento(int i) {
   if (i < 1 || i > eventCount())
     return fail("O evento " + std::to_string(i) + " não existe em " + NomeArquivo + ", que tem " +
                 std::to_string(eventCount()) + " eventos");
-  const TEvento evento = events_[i - 1];
-  const double fator = shortRealToFactor(evento.Fator);
-  if (fator == 0.0) return true;
-  return AplicaEvento(evento.Data, 1.0 / fator);
+  const TEvento event = events_[i - 1];
+  const double factor = shortRealToFactor(event.Fator);
+  if (factor == 0.0) return true;
+  return AplicaEvento(event.Data, 1.0 / factor);
 }
 
-double TArquivoDeSerie::PegaFatorDeNominalizacao(std::uint16_t dia) {
-  double produto = 1.0;
-  if (!eventsLoaded_) return produto;
-  for (const auto& evento : events_)
-    if (evento.Data >= dia) produto = roundToReal48(produto * shortRealToFactor(evento.Fator));
-  return produto;
+double TArquivoDeSerie::PegaFatorDeNominalizacao(std::uint16_t day) {
+  double product = 1.0;
+  if (!eventsLoaded_) return product;
+  for (const auto& event : events_)
+    if (event.Data >= day) product = roundToReal48(product * shortRealToFactor(event.Fator));
+  return product;
 }
 
 std::uint16_t TArquivoDeSerie::DataUltimoEvento() {

@@ -30,7 +30,7 @@ class TArquivoDeSerie {
 
   // Opens for reading and writing, or for reading only (readers that never write).
   // The name is found without regard to letter case when the exact path is absent.
-  void AbreArquivo(const std::string& path, Access acesso = Access::ReadWrite);
+  void AbreArquivo(const std::string& path, Access access = Access::ReadWrite);
   void FechaArquivo();
   bool FimDeArquivo() const;
   // Creates or truncates the file with an empty header; the object stays closed.
@@ -40,25 +40,25 @@ class TArquivoDeSerie {
   // False for i below 1, which would land in the header.
   bool SeekRegistro(int i);
   std::uint16_t DiaDoRegistro(int i);
-  int SeekDia(std::uint16_t dia);
+  int SeekDia(std::uint16_t day);
 
   // Raises EInOutError when the record is not there.
-  bool LeRegistro(TRegistroDia& registro);
-  bool LeRegistroCompleto(TRegistroLP& registro);
-  bool EscreveRegistro(const TRegistroLP& registro);
+  bool LeRegistro(TRegistroDia& record);
+  bool LeRegistroCompleto(TRegistroLP& record);
+  bool EscreveRegistro(const TRegistroLP& record);
   bool LeRegistroDisco(unsigned char* bytes32);
   bool EscreveRegistroDisco(const unsigned char* bytes32);
 
   // i goes from 1 to NumRegistros + 1; anything else is refused.
-  bool InsereRegistro(int i, const TRegistroLP& registro);
+  bool InsereRegistro(int i, const TRegistroLP& record);
   // An empty or out-of-range request changes nothing and answers true.
   bool DeletaRange(int i, int j);
   bool DeletaRegistro(int i);
   // Appends after the last whole record; a block starting with the last day replaces it.
-  bool AdicionaRegistros(const unsigned char* bloco, std::uint16_t bytes);
+  bool AdicionaRegistros(const unsigned char* block, std::uint16_t bytes);
   // The last whole record; false when the file has none.
   bool LeUltimoRegistro(unsigned char* bytes32);
-  bool LeUltimoRegistroCompleto(TRegistroLP& registro);
+  bool LeUltimoRegistroCompleto(TRegistroLP& record);
   std::uint16_t DataUltimaAtualizacao();
 
   // False when the header or an existing overflow file could not be read; the
@@ -70,14 +70,14 @@ class TArquivoDeSerie {
   // True when the list was replaced by the overflow file or there is none.
   bool LeEventosExtras();
   bool GravaEventosExtras();
-  void AddEvento(std::uint16_t dia, char tipo, double fator);
-  void InsEvento(int i, std::uint16_t dia, char tipo, double fator);
+  void AddEvento(std::uint16_t day, char kind, double factor);
+  void InsEvento(int i, std::uint16_t day, char kind, double factor);
   void DelEvento(int i);
   // Answers false when a read or write failed partway; errorText() says
   // which records were adjusted.
-  bool AplicaEvento(std::uint16_t dia, double fator);
+  bool AplicaEvento(std::uint16_t day, double factor);
   bool DesaplicaEvento(int i);
-  double PegaFatorDeNominalizacao(std::uint16_t dia);
+  double PegaFatorDeNominalizacao(std::uint16_t day);
   std::uint16_t DataUltimoEvento();
 
   // Our additions, free to change: span reads, accessors for callers and the
@@ -101,16 +101,16 @@ class TArquivoDeSerie {
   const std::string& errorText() const { return error_; }
 
  private:
-  bool fail(std::string texto);
+  bool fail(std::string text);
   bool requireOpen();
   int currentRecord() const;
   int recordsOnDisk() const;
   bool pastEnd(std::int64_t bytes) const;
-  std::string motivo(std::int64_t bytes) const;
-  bool readAt(void* destino, std::size_t bytes);
-  bool writeAt(const void* origem, std::size_t bytes);
-  bool readDay(int i, std::uint16_t& dia);
-  bool moveRecords(int de, int para, int quantos);
+  std::string readFailureReason(std::int64_t bytes) const;
+  bool readAt(void* target, std::size_t bytes);
+  bool writeAt(const void* source, std::size_t bytes);
+  bool readDay(int i, std::uint16_t& day);
+  bool moveRecords(int from, int to, int count);
   std::string overflowFilePath() const;
   void dropHeader();
 

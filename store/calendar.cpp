@@ -17,94 +17,94 @@
 namespace store {
 namespace {
 
-constexpr std::size_t kMaximoFeriados = 100;
-constexpr std::size_t kMaximoTextoData = 12;
-constexpr const char* kArquivoDeFeriados = "FERIADOS.DAT";
+constexpr std::size_t kMaxHolidays = 100;
+constexpr std::size_t kMaxDateText = 12;
+constexpr const char* kHolidayFileName = "FERIADOS.DAT";
 
 // The day count before it is cut to 16 bits, so that callers can tell a date
 // outside the day number's range.
-long diasDesde1899(long dia, long mes, long ano) {
-  long y = ano;
-  if (ano < 50) {
-    y = ano + 2000;
-  } else if (ano < 100) {
-    y = ano + 1900;
+long daysSince1899(long day, long month, long year) {
+  long y = year;
+  if (year < 50) {
+    y = year + 2000;
+  } else if (year < 100) {
+    y = year + 1900;
   }
   long e = y;
   long k = 0;
-  if (mes < 3) {
+  if (month < 3) {
     e = y - 1;
   } else {
-    k = static_cast<long>(0.4 * static_cast<double>(mes) + 2.3);
+    k = static_cast<long>(0.4 * static_cast<double>(month) + 2.3);
   }
-  return 365 * y + 31 * (mes - 1) + dia + e / 4 - k - 693974;
+  return 365 * y + 31 * (month - 1) + day + e / 4 - k - 693974;
 }
 
-std::uint16_t primeiroDiaUtil(std::uint16_t mes, std::uint16_t ano) {
-  std::uint16_t dia = CodificaData(1, mes, ano);
-  while (!DiaUtil(dia)) ++dia;
-  return dia;
+std::uint16_t firstBusinessDay(std::uint16_t month, std::uint16_t year) {
+  std::uint16_t day = CodificaData(1, month, year);
+  while (!DiaUtil(day)) ++day;
+  return day;
 }
 
-std::optional<std::filesystem::path> localizaArquivoDeFeriados() {
+std::optional<std::filesystem::path> findHolidayFile() {
   std::error_code ec;
-  const auto atual = std::filesystem::current_path(ec);
+  const auto current = std::filesystem::current_path(ec);
   if (!ec) {
-    if (auto achado = platform::findCaseInsensitive(atual / kArquivoDeFeriados)) return achado;
+    if (auto found = platform::findCaseInsensitive(current / kHolidayFileName)) return found;
   }
-  return platform::findCaseInsensitive(platform::configDir() / kArquivoDeFeriados);
+  return platform::findCaseInsensitive(platform::configDir() / kHolidayFileName);
 }
 
-std::string_view semBrancos(std::string_view s) {
-  const auto inicio = s.find_first_not_of(" \t\r");
-  if (inicio == std::string_view::npos) return {};
-  const auto fim = s.find_last_not_of(" \t\r");
-  return s.substr(inicio, fim - inicio + 1);
+std::string_view trimBlanks(std::string_view s) {
+  const auto start = s.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) return {};
+  const auto end = s.find_last_not_of(" \t\r");
+  return s.substr(start, end - start + 1);
 }
 
-Holidays carregaFeriados() {
+Holidays loadHolidays() {
   Holidays feriados;
   feriados.loaded = true;
-  const auto arquivo = localizaArquivoDeFeriados();
+  const auto arquivo = findHolidayFile();
   if (!arquivo) return feriados;
   std::string conteudo;
   if (!platform::readWholeFile(*arquivo, conteudo, feriados.error)) return feriados;
   feriados.fileFound = true;
 
-  std::string_view resto = conteudo;
-  while (!resto.empty() && feriados.days.size() < kMaximoFeriados) {
-    const auto fimDaLinha = resto.find('\n');
-    const auto linha = resto.substr(0, fimDaLinha);
-    resto = fimDaLinha == std::string_view::npos ? std::string_view{} : resto.substr(fimDaLinha + 1);
-    const auto valor = platform::parseInt(semBrancos(linha));
-    if (valor && *valor >= 0 && *valor <= 0xFFFF) feriados.days.push_back(static_cast<std::uint16_t>(*valor));
+  std::string_view rest = content;
+  while (!rest.empty() && holidayList.days.size() < kMaxHolidays) {
+    const auto lineEnd = rest.find('\n');
+    const auto line = rest.substr(0, lineEnd);
+    rest = lineEnd == std::string_view::npos ? std::string_view{} : rest.substr(lineEnd + 1);
+    const auto value = platform::parseInt(trimBlanks(line));
+    if (value && *value >= 0 && *value <= 0xFFFF) holidayList.days.push_back(static_cast<std::uint16_t>(*value));
   }
-  std::sort(feriados.days.begin(), feriados.days.end());
-  feriados.days.erase(std::unique(feriados.days.begin(), feriados.days.end()), feriados.days.end());
-  return feriados;
+  std::sort(holidayList.days.begin(), holidayList.days.end());
+  holidayList.days.erase(std::unique(holidayList.days.begin(), holidayList.days.end()), holidayList.days.end());
+  return holidayList;
 }
 
-Holidays& feriadosDoProcesso() {
-  static Holidays feriados;
-  return feriados;
+Holidays& processHolidays() {
+  static Holidays holidayList;
+  return holidayList;
 }
 
-constexpr std::string_view kLetrasDoMercado = "FGHJKMNQUVXZ";
+constexpr std::string_view kMarketLetters = "FGHJKMNQUVXZ";
 
 }  // namespace
 
-std::uint16_t CodificaData(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano) {
-  return static_cast<std::uint16_t>(diasDesde1899(dia, mes, ano));
+std::uint16_t CodificaData(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
+  return static_cast<std::uint16_t>(daysSince1899(day, month, year));
 }
 
-void DecodificaData(std::uint16_t data, std::uint16_t& dia, std::uint16_t& mes, std::uint16_t& ano) {
+void DecodificaData(std::uint16_t data, std::uint16_t& day, std::uint16_t& month, std::uint16_t& year) {
   const double n = data;
   const double y = std::trunc((n + 693914.9) / 365.25);
   const double t = n + 694037.0 - std::trunc(y * 365.25);
   const double m = std::trunc(t / 30.6001);
-  dia = static_cast<std::uint16_t>(t - std::trunc(m * 30.6001));
-  mes = static_cast<std::uint16_t>(m < 14 ? m - 1 : m - 13);
-  ano = static_cast<std::uint16_t>(mes <= 2 ? y + 1 : y);
+  day = static_cast<std::uint16_t>(t - std::trunc(m * 30.6001));
+  month = static_cast<std::uint16_t>(m < 14 ? m - 1 : m - 13);
+  year = static_cast<std::uint16_t>(month <= 2 ? y + 1 : y);
 }
 
 double DataParaDateTime(std::uint16_t data) { return static_cast<double>(data); }
@@ -127,83 +127,83 @@ std::uint16_t DiaUtilAnterior(std::uint16_t data) {
 }
 
 std::uint16_t PrimeiroDiaUtilDoMes(std::uint16_t data) {
-  std::uint16_t dia, mes, ano;
-  DecodificaData(data, dia, mes, ano);
-  return primeiroDiaUtil(mes, ano);
+  std::uint16_t day, month, year;
+  DecodificaData(data, day, month, year);
+  return firstBusinessDay(month, year);
 }
 
 std::uint16_t PrimeiroDiaUtilDoMesSeguinte(std::uint16_t data) {
-  std::uint16_t dia, mes, ano;
-  DecodificaData(data, dia, mes, ano);
-  if (mes == 12) return primeiroDiaUtil(1, static_cast<std::uint16_t>(ano + 1));
-  return primeiroDiaUtil(static_cast<std::uint16_t>(mes + 1), ano);
+  std::uint16_t day, month, year;
+  DecodificaData(data, day, month, year);
+  if (month == 12) return firstBusinessDay(1, static_cast<std::uint16_t>(year + 1));
+  return firstBusinessDay(static_cast<std::uint16_t>(month + 1), year);
 }
 
 int MesDoDia(std::uint16_t data) {
-  std::uint16_t dia, mes, ano;
-  DecodificaData(data, dia, mes, ano);
-  return mes;
+  std::uint16_t day, month, year;
+  DecodificaData(data, day, month, year);
+  return month;
 }
 
-std::uint16_t TextoParaData(std::string_view texto) {
-  if (texto.size() > kMaximoTextoData) return 0;
-  std::array<long, 3> partes{};
-  for (std::size_t i = 0; i < partes.size(); ++i) {
-    const auto barra = texto.find('/');
-    const bool ultima = i + 1 == partes.size();
-    if (ultima != (barra == std::string_view::npos)) return 0;
-    const auto valor = platform::parseInt(texto.substr(0, barra));
+std::uint16_t TextoParaData(std::string_view text) {
+  if (text.size() > kMaxDateText) return 0;
+  std::array<long, 3> parts{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto slash = text.find('/');
+    const bool last = i + 1 == parts.size();
+    if (last != (slash == std::string_view::npos)) return 0;
+    const auto value = platform::parseInt(text.substr(0, slash));
     // Parts that do not fit the 16-bit arguments would wrap into another date.
-    if (!valor || *valor < 0 || *valor > 0xFFFF) return 0;
-    partes[i] = static_cast<long>(*valor);
-    if (!ultima) texto.remove_prefix(barra + 1);
+    if (!value || *value < 0 || *value > 0xFFFF) return 0;
+    parts[i] = static_cast<long>(*value);
+    if (!last) text.remove_prefix(slash + 1);
   }
-  const long dias = diasDesde1899(partes[0], partes[1], partes[2]);
-  if (dias < 1 || dias > 0xFFFF) return 0;
-  return static_cast<std::uint16_t>(dias);
+  const long days = daysSince1899(parts[0], parts[1], parts[2]);
+  if (days < 1 || days > 0xFFFF) return 0;
+  return static_cast<std::uint16_t>(days);
 }
 
 int DiasUteisEntre(std::uint16_t a, std::uint16_t b) {
   if (b < a) return 0;
-  const auto& feriados = holidays();
-  int conta = 0;
-  const int fim = DiaDaSemana(b);
-  for (int w = DiaDaSemana(a); w != fim;) {
+  const auto& holidayList = holidays();
+  int counted = 0;
+  const int end = DiaDaSemana(b);
+  for (int w = DiaDaSemana(a); w != end;) {
     w = (w + 1) % 7;
-    if (w < 5) ++conta;
+    if (w < 5) ++counted;
   }
-  conta += 5 * ((b - a) / 7);
+  counted += 5 * ((b - a) / 7);
   // A holiday on a weekend or listed twice must not take off a second day.
-  for (const auto h : feriados.days) {
-    if (h > a && h <= b && DiaUtil(h)) --conta;
+  for (const auto h : holidayList.days) {
+    if (h > a && h <= b && DiaUtil(h)) --counted;
   }
-  return conta;
+  return counted;
 }
 
 int HoraMinutoAtual() {
-  const auto agora = platform::now();
-  return agora.hour * 100 + agora.minute;
+  const auto now = platform::now();
+  return now.hour * 100 + now.minute;
 }
 
 const Holidays& holidays() {
-  auto& feriados = feriadosDoProcesso();
-  if (!feriados.loaded) feriados = carregaFeriados();
-  return feriados;
+  auto& holidayList = processHolidays();
+  if (!holidayList.loaded) holidayList = loadHolidays();
+  return holidayList;
 }
 
-void forgetHolidays() { feriadosDoProcesso() = Holidays{}; }
+void forgetHolidays() { processHolidays() = Holidays{}; }
 
 void updateToday() {
-  const auto agora = platform::now();
-  Hoje = CodificaData(static_cast<std::uint16_t>(agora.day), static_cast<std::uint16_t>(agora.month),
-                      static_cast<std::uint16_t>(agora.year));
+  const auto now = platform::now();
+  Hoje = CodificaData(static_cast<std::uint16_t>(now.day), static_cast<std::uint16_t>(now.month),
+                      static_cast<std::uint16_t>(now.year));
   HojeDiaUtil = DiaUtil(Hoje);
 }
 
-void initCalendar(bool letrasDoMercado) {
+void initCalendar(bool marketLetters) {
   updateToday();
   for (std::size_t i = 0; i < monthLabels.size(); ++i)
-    monthLabels[i] = letrasDoMercado ? std::string(1, kLetrasDoMercado[i]) : std::string(kDefaultMonthLabels[i]);
+    monthLabels[i] = marketLetters ? std::string(1, kMarketLetters[i]) : std::string(kDefaultMonthLabels[i]);
 }
 
 }  // namespace store

@@ -12,8 +12,8 @@ namespace store {
 
 // Years 0-49 mean 2000-2049 and 50-99 mean 1950-1999. Day and month are not
 // validated (31 February gives 3 March); the count wraps to 16 bits.
-std::uint16_t CodificaData(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano);
-void DecodificaData(std::uint16_t data, std::uint16_t& dia, std::uint16_t& mes, std::uint16_t& ano);
+std::uint16_t CodificaData(std::uint16_t day, std::uint16_t month, std::uint16_t year);
+void DecodificaData(std::uint16_t data, std::uint16_t& day, std::uint16_t& month, std::uint16_t& year);
 // The platform's date-time value of the day (its integer part is the day number).
 double DataParaDateTime(std::uint16_t data);
 
@@ -28,7 +28,7 @@ int MesDoDia(std::uint16_t data);
 
 // "d/m/y" with three integer parts (y as for CodificaData); 0 for anything else,
 // including texts longer than 12 characters and dates outside 1..65535.
-std::uint16_t TextoParaData(std::string_view texto);
+std::uint16_t TextoParaData(std::string_view text);
 
 // Business days after `a` up to and including `b`, less the holidays of
 // FERIADOS.DAT that fall on business days in that span; 0 when b is before a.
@@ -51,8 +51,8 @@ const Holidays& holidays();
 void forgetHolidays();
 
 // Start-up: Hoje and HojeDiaUtil from the local date, and the month labels
-// (market letters F, G, H, ... when `letrasDoMercado`, else "Ja", "Fv", ...).
-void initCalendar(bool letrasDoMercado);
+// (market letters F, G, H, ... when `marketLetters`, else "Ja", "Fv", ...).
+void initCalendar(bool marketLetters);
 // Recomputes Hoje and HojeDiaUtil (a clock that crosses midnight).
 void updateToday();
 

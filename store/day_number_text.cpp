@@ -4,14 +4,14 @@
 
 namespace store {
 
-std::string twoDigits(int valor) {
-  const std::string texto = std::to_string(valor);
-  return texto.size() < 2 ? "0" + texto : texto;
+std::string twoDigits(int value) {
+  const std::string text = std::to_string(value);
+  return text.size() < 2 ? "0" + text : text;
 }
 
-std::string dayNumberText(std::uint16_t dia) {
+std::string dayNumberText(std::uint16_t day) {
   std::uint16_t d, m, a;
-  DecodificaData(dia, d, m, a);
+  DecodificaData(day, d, m, a);
   return twoDigits(d) + "/" + twoDigits(m) + "/" + std::to_string(a);
 }
 

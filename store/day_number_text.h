@@ -5,8 +5,8 @@
 
 namespace store {
 
-std::string dayNumberText(std::uint16_t dia);
+std::string dayNumberText(std::uint16_t day);
 // Zero-padded to two digits ("07").
-std::string twoDigits(int valor);
+std::string twoDigits(int value);
 
 }  // namespace store

@@ -13,28 +13,28 @@ struct NumberSeparators {
   char thousands = ',';
 };
 NumberSeparators programSeparators();
-void setSeparators(char decimal, char milhar);
+void setSeparators(char decimal, char thousandsSeparator);
 // Back to the user's separators, read again at the next use.
 void useUserSeparators();
 
 // Decimals by magnitude in at least 6 characters; scientific in 11 characters
 // above 1E8 or below 0.001 (" 1.50E+0009").
-std::string FormataValor(double valor);
-// FormataValor appended to `texto`, for export loops that write many cells.
-void formatValueInto(std::string& texto, double valor);
+std::string FormataValor(double value);
+// FormataValor appended to `text`, for export loops that write many cells.
+void formatValueInto(std::string& text, double value);
 // Decimals by magnitude, trimmed, "+" in front of values above zero.
-std::string FormataVariacao(double valor);
+std::string FormataVariacao(double value);
 // G, M or K suffix for large values, in at least 5 characters before the suffix.
-std::string FormataAbreviado(double valor);
+std::string FormataAbreviado(double value);
 // At least 6 characters with "+" in front of values above zero.
-std::string FormataComSinal(double valor);
+std::string FormataComSinal(double value);
 // 15 characters: " 1.234568E+0002".
-std::string FormataCientifico(double valor);
+std::string FormataCientifico(double value);
 // Five decimals without trailing zeros ("2.5", "3").
-std::string FormataEnxuto(double valor);
+std::string FormataEnxuto(double value);
 // Integer part and a power-of-two fraction up to 128ths ("2 3/8").
-std::string FormataFracao(double valor);
+std::string FormataFracao(double value);
 // Two decimals with thousands separators in at least 8 characters.
-std::string FormataMilhar(double valor);
+std::string FormataMilhar(double value);
 
 }  // namespace store

@@ -20,10 +20,10 @@ inline constexpr const char* kFullDateForm = "use DD/MM/AAAA, de 31/12/1899 a 04
 
 // The day number of a real date; nullopt for a date that does not exist or that
 // falls outside 31/12/1899 (day 1) to 04/06/2079 (day 65535).
-std::optional<std::uint16_t> dayNumberOfDate(int dia, int mes, int ano);
+std::optional<std::uint16_t> dayNumberOfDate(int dayOfMonth, int monthNumber, int yearNumber);
 
 // One or two digits for the day and the month and four for the year, separated
 // by "/" and nothing else around; nullopt for other texts and as dayNumberOfDate.
-std::optional<FullDate> parseFullDate(std::string_view texto);
+std::optional<FullDate> parseFullDate(std::string_view text);
 
 }  // namespace store

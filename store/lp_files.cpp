@@ -10,59 +10,59 @@
 namespace store {
 namespace {
 
-constexpr std::size_t kMaximoNomeDaSerie = 40;
+constexpr std::size_t kMaxSeriesName = 40;
 
 // The record of that day, read from the asset's file.
-int readDay(const std::string& ativo, std::uint16_t dia, TRegistroLP& registro) {
-  TArquivoDeSerie arquivo;
-  arquivo.AbreArquivo(CompletaNomeLP(ativo), TArquivoDeSerie::Access::ReadOnly);
-  if (!arquivo.Aberto) return kLpNoFile;
-  arquivo.SeekDia(dia);
-  const bool achou = arquivo.LeRegistroCompleto(registro) && registro.Data == dia;
-  arquivo.FechaArquivo();
-  return achou ? kLpOk : kLpNoDay;
+int readDay(const std::string& assetName, std::uint16_t day, TRegistroLP& record) {
+  TArquivoDeSerie file;
+  file.AbreArquivo(CompletaNomeLP(assetName), TArquivoDeSerie::Access::ReadOnly);
+  if (!file.Aberto) return kLpNoFile;
+  file.SeekDia(day);
+  const bool found = file.LeRegistroCompleto(record) && record.Data == day;
+  file.FechaArquivo();
+  return found ? kLpOk : kLpNoDay;
 }
 
 }  // namespace
 
 int ContaRegistrosLP(const std::string& path) {
-  platform::File arquivo;
-  const auto achado = platform::findCaseInsensitive(path);
-  if (!arquivo.open(achado ? *achado : std::filesystem::path(path), platform::OpenMode::Read)) return 0;
-  const auto tamanho = arquivo.size();
-  return tamanho < 0 || tamanho > kMaxFileSize ? 0 : recordCountForSize(tamanho);
+  platform::File file;
+  const auto found = platform::findCaseInsensitive(path);
+  if (!file.open(found ? *found : std::filesystem::path(path), platform::OpenMode::Read)) return 0;
+  const auto fileSize = file.size();
+  return fileSize < 0 || fileSize > kMaxFileSize ? 0 : recordCountForSize(fileSize);
 }
 
 std::string NomeDaSerie(const std::string& path) {
-  const std::string nome = platform::windowsFileName(path);
-  return firstCharacters(nome.substr(0, nome.find('.')), kMaximoNomeDaSerie);
+  const std::string name = platform::windowsFileName(path);
+  return firstCharacters(name.substr(0, name.find('.')), kMaxSeriesName);
 }
 
-std::string CompletaNomeLP(const std::string& nome) { return CompletaNomeComDiretorio(nome, ".LP", DiretorioLP); }
+std::string CompletaNomeLP(const std::string& name) { return CompletaNomeComDiretorio(name, ".LP", DiretorioLP); }
 
-int ValorLPDoDia(const std::string& ativo, std::uint16_t dia, int campo, double& valor) {
+int ValorLPDoDia(const std::string& assetName, std::uint16_t day, int fieldCode, double& value) {
   TRegistroLP r;
-  const int resultado = readDay(ativo, dia, r);
-  if (resultado != kLpOk) return resultado;
-  switch (campo) {
-    case 1: valor = r.Fechamento; break;
-    case 2: valor = r.Abertura; break;
-    case 3: valor = r.Maximo; break;
-    case 4: valor = r.Minimo; break;
-    case 5: valor = r.Volume; break;
-    case 6: valor = r.Medio; break;
-    case 7: valor = r.NumNeg; break;
-    case 8: valor = r.Data; break;
+  const int result = readDay(assetName, day, r);
+  if (result != kLpOk) return result;
+  switch (fieldCode) {
+    case 1: value = r.Fechamento; break;
+    case 2: value = r.Abertura; break;
+    case 3: value = r.Maximo; break;
+    case 4: value = r.Minimo; break;
+    case 5: value = r.Volume; break;
+    case 6: value = r.Medio; break;
+    case 7: value = r.NumNeg; break;
+    case 8: value = r.Data; break;
     default: break;
   }
   return kLpOk;
 }
 
-int ValoresLPDoDia(const std::string& ativo, std::uint16_t dia, double& abertura, double& maximo, double& minimo,
+int ValoresLPDoDia(const std::string& assetName, std::uint16_t day, double& abertura, double& maximo, double& minimo,
                    double& fechamento, double& numNeg, double& volume) {
   TRegistroLP r;
-  const int resultado = readDay(ativo, dia, r);
-  if (resultado != kLpOk) return resultado;
+  const int result = readDay(assetName, day, r);
+  if (result != kLpOk) return result;
   abertura = r.Abertura;
   maximo = r.Maximo;
   minimo = r.Minimo;

@@ -22,8 +22,8 @@ constexpr int kReservado = 28;
 
 }  // namespace
 
-int recordCountForSize(std::int64_t tamanho) {
-  const std::int64_t n = (tamanho - kHeaderSize) / kRecordSize;
+int recordCountForSize(std::int64_t size) {
+  const std::int64_t n = (size - kHeaderSize) / kRecordSize;
   // One below the largest int, so that NumRegistros + 1 is still an int.
   return static_cast<int>(
       std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1));

@@ -71,12 +71,12 @@ inline constexpr std::int64_t recordOffset(int i) {
 }
 // The record count of a file of that size: (size - 1000) / 32 truncated toward
 // zero, so negative below 969 bytes; kept within int for absurd sizes.
-int recordCountForSize(std::int64_t tamanho);
+int recordCountForSize(std::int64_t size);
 
 // Decoding and encoding of the 32 bytes (no file access).
 TRegistroLP decodeRecord(const unsigned char* bytes);
 TRegistroDia decodeDayRecord(const unsigned char* bytes);
-void encodeRecord(const TRegistroLP& registro, unsigned char* bytes);
+void encodeRecord(const TRegistroLP& record, unsigned char* bytes);
 
 // The 7 bytes of an event entry, as in the header and the overflow file.
 TEvento decodeEvent(const unsigned char* bytes);

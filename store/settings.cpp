@@ -15,16 +15,16 @@
 namespace store {
 namespace {
 
-constexpr std::string_view kRaizDasChaves = "Software\\Quorvel\\";
-constexpr std::string_view kSecaoDoPerfil = "ZODE";
-constexpr std::string_view kValorDoDiretorio = "DiretorioSeriesLP";
+constexpr std::string_view kKeyRoot = "Software\\Quorvel\\";
+constexpr std::string_view kProfileSection = "ZODE";
+constexpr std::string_view kDirectoryValue = "DiretorioSeriesLP";
 
 // Settings kept by the Windows programs may name the maker's folders on C:.
-std::string diretorioDaConfiguracao(const std::string& valor) {
-  return withTrailingSlash(platform::mapMakerFolder(valor));
+std::string lpDirectoryFromSetting(const std::string& value) {
+  return withTrailingSlash(platform::mapMakerFolder(value));
 }
 
-bool virgulaDecimalDoUsuario() {
+bool userDecimalComma() {
   // The profile's own value decides when present (", " is not a comma); the
   // system locale only when it has none.
   const auto sDecimal = platform::readProfileString(platform::Profile::Windows, "intl", "sDecimal");
@@ -34,79 +34,79 @@ bool virgulaDecimalDoUsuario() {
 
 }  // namespace
 
-std::string programKeyFor(std::string_view executavel) {
-  auto nome = platform::windowsFileName(executavel);
-  nome = nome.substr(0, nome.find('.'));
-  if (nome.empty()) throw EStoreError("DWexRegistry.GetVORKeyPath - AppName vazio!!");
-  return std::string(kRaizDasChaves) + nome;
+std::string programKeyFor(std::string_view executable) {
+  auto name = platform::windowsFileName(executable);
+  name = name.substr(0, name.find('.'));
+  if (name.empty()) throw EStoreError("DWexRegistry.GetVORKeyPath - AppName vazio!!");
+  return std::string(kKeyRoot) + name;
 }
 
-std::string LeTextoRegistro(std::string_view nome) {
-  const auto chave = platform::RegistryKey::open(ChaveDoPrograma);
-  if (!chave) return {};
-  return chave->readString(nome).value_or(std::string{});
+std::string LeTextoRegistro(std::string_view name) {
+  const auto key = platform::RegistryKey::open(ChaveDoPrograma);
+  if (!key) return {};
+  return key->readString(name).value_or(std::string{});
 }
 
-bool GravaTextoRegistro(std::string_view nome, std::string_view texto) {
-  auto chave = platform::RegistryKey::create(ChaveDoPrograma);
-  return chave && chave->writeString(nome, texto);
+bool GravaTextoRegistro(std::string_view name, std::string_view text) {
+  auto key = platform::RegistryKey::create(ChaveDoPrograma);
+  return key && key->writeString(name, text);
 }
 
-double LeRealRegistro(std::string_view nome, double padrao) {
-  const auto chave = platform::RegistryKey::open(ChaveDoPrograma);
-  if (!chave) return padrao;
-  const auto bytes = chave->readBinary(nome);
-  if (!bytes || bytes->size() != sizeof(double)) return padrao;
-  double valor;
-  std::memcpy(&valor, bytes->data(), sizeof valor);
-  return valor;
+double LeRealRegistro(std::string_view name, double fallback) {
+  const auto key = platform::RegistryKey::open(ChaveDoPrograma);
+  if (!key) return fallback;
+  const auto bytes = key->readBinary(name);
+  if (!bytes || bytes->size() != sizeof(double)) return fallback;
+  double value;
+  std::memcpy(&value, bytes->data(), sizeof value);
+  return value;
 }
 
-bool GravaRealRegistro(std::string_view nome, double valor) {
-  auto chave = platform::RegistryKey::create(ChaveDoPrograma);
-  if (!chave) return false;
+bool GravaRealRegistro(std::string_view name, double value) {
+  auto key = platform::RegistryKey::create(ChaveDoPrograma);
+  if (!key) return false;
   std::array<char, sizeof(double)> bytes;
-  std::memcpy(bytes.data(), &valor, sizeof valor);
-  return chave->writeBinary(nome, std::string_view(bytes.data(), bytes.size()));
+  std::memcpy(bytes.data(), &value, sizeof value);
+  return key->writeBinary(name, std::string_view(bytes.data(), bytes.size()));
 }
 
-void LeChavePerfil(std::string_view chave, bool& flag) {
-  const auto valor = LeTextoPerfil(chave);
-  if (!valor.empty()) flag = platform::equalsIgnoreCase(valor, "TRUE");
+void LeChavePerfil(std::string_view key, bool& flag) {
+  const auto value = LeTextoPerfil(key);
+  if (!value.empty()) flag = platform::equalsIgnoreCase(value, "TRUE");
 }
 
-std::string LeTextoPerfil(std::string_view chave) {
-  return platform::readProfileString(platform::Profile::Windows, kSecaoDoPerfil, chave);
+std::string LeTextoPerfil(std::string_view key) {
+  return platform::readProfileString(platform::Profile::Windows, kProfileSection, key);
 }
 
-std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view extensao, std::string_view diretorio) {
-  std::string caminho = platform::isWindowsPath(nome) ? platform::windowsFileName(nome) : std::string(nome);
+std::string CompletaNomeComDiretorio(std::string_view name, std::string_view extension, std::string_view directory) {
+  std::string path = platform::isWindowsPath(name) ? platform::windowsFileName(name) : std::string(name);
   // Only the file name decides: folders such as ~/.local hold points too.
-  const auto inicioDoArquivo = caminho.rfind('/');
-  const auto arquivo = inicioDoArquivo == std::string::npos ? caminho : caminho.substr(inicioDoArquivo + 1);
-  if (arquivo.find('.') == std::string::npos) caminho += extensao;
-  if (platform::isPath(caminho)) return caminho;
-  return withTrailingSlash(std::string(diretorio)) + caminho;
+  const auto fileNameStart = path.rfind('/');
+  const auto file = fileNameStart == std::string::npos ? path : path.substr(fileNameStart + 1);
+  if (file.find('.') == std::string::npos) path += extension;
+  if (platform::isPath(path)) return path;
+  return withTrailingSlash(std::string(directory)) + path;
 }
 
-std::string withTrailingSlash(std::string diretorio) {
-  if (!diretorio.empty() && diretorio.back() != '/') diretorio += '/';
-  return diretorio;
+std::string withTrailingSlash(std::string directory) {
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  return directory;
 }
 
-void InicializaPrograma(std::string_view argv0, LpDirectorySource origem) {
+void InicializaPrograma(std::string_view argv0, LpDirectorySource source) {
   ChaveDoPrograma = programKeyFor(argv0);
-  DiretorioLP = diretorioDaConfiguracao(origem == LpDirectorySource::Registry ? LeTextoRegistro(kValorDoDiretorio)
-                                                                              : LeTextoPerfil(kValorDoDiretorio));
-  VirgulaDecimal = virgulaDecimalDoUsuario();
-  bool letrasDoMercado = false;
-  LeChavePerfil("LetrasDoMercado", letrasDoMercado);
-  initCalendar(letrasDoMercado);
+  DiretorioLP = lpDirectoryFromSetting(source == LpDirectorySource::Registry ? LeTextoRegistro(kDirectoryValue)
+                                                                             : LeTextoPerfil(kDirectoryValue));
+  VirgulaDecimal = userDecimalComma();
+  bool marketLetters = false;
+  LeChavePerfil("LetrasDoMercado", marketLetters);
+  initCalendar(marketLetters);
 }
 
-bool setLpDirectory(std::string_view diretorio) {
-  DiretorioLP = withTrailingSlash(std::string(diretorio));
-  return GravaTextoRegistro(kValorDoDiretorio, DiretorioLP);
+bool setLpDirectory(std::string_view directory) {
+  DiretorioLP = withTrailingSlash(std::string(directory));
+  return GravaTextoRegistro(kDirectoryValue, DiretorioLP);
 }
 
 }  // namespace store

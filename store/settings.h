@@ -9,26 +9,26 @@ namespace store {
 
 // "Software\Quorvel\" followed by the executable's file name up to its first ".".
 // Raises EStoreError when that name is empty (the program cannot start).
-std::string programKeyFor(std::string_view executavel);
+std::string programKeyFor(std::string_view executable);
 
 // Registry values under ChaveDoPrograma. Reads give the empty text or the default
 // when the key or value is missing or of another type; writes create the key and
 // answer false when the value could not be stored.
-std::string LeTextoRegistro(std::string_view nome);
-bool GravaTextoRegistro(std::string_view nome, std::string_view texto);
+std::string LeTextoRegistro(std::string_view name);
+bool GravaTextoRegistro(std::string_view name, std::string_view text);
 // Stored as the 8 bytes of the double, binary value type.
-double LeRealRegistro(std::string_view nome, double padrao);
-bool GravaRealRegistro(std::string_view nome, double valor);
+double LeRealRegistro(std::string_view name, double fallback);
+bool GravaRealRegistro(std::string_view name, double value);
 
 // Profile section "ZODE". A non-empty value sets `flag` to whether it is "TRUE"
 // in any letter case; an empty or missing value leaves it alone.
-void LeChavePerfil(std::string_view chave, bool& flag);
-std::string LeTextoPerfil(std::string_view chave);
+void LeChavePerfil(std::string_view key, bool& flag);
+std::string LeTextoPerfil(std::string_view key);
 
-// A bare name gets `extensao` when it has no "." and `diretorio` in front; a name
+// A bare name gets `extension` when it has no "." and `directory` in front; a name
 // holding "/" is a path and keeps its folder; a Windows path from an old file is
 // reduced to its file name first.
-std::string CompletaNomeComDiretorio(std::string_view nome, std::string_view extensao, std::string_view diretorio);
+std::string CompletaNomeComDiretorio(std::string_view name, std::string_view extension, std::string_view directory);
 
 // Where a program keeps its LP directory: the registry value DiretorioSeriesLP
 // (lpsheet, lpforge, lpbulk) or the ZODE profile value of that name (lpcharts).
@@ -36,12 +36,12 @@ enum class LpDirectorySource { Registry, Profile };
 
 // Called by every LP program before its main window: ChaveDoPrograma from argv[0],
 // DiretorioLP, VirgulaDecimal, the month labels and today's day number.
-void InicializaPrograma(std::string_view argv0, LpDirectorySource origem);
+void InicializaPrograma(std::string_view argv0, LpDirectorySource source);
 
 // A directory text with "/" at its end; an empty one stays empty.
-std::string withTrailingSlash(std::string diretorio);
+std::string withTrailingSlash(std::string directory);
 
 // Sets DiretorioLP and stores it in the registry; false when it was not stored.
-bool setLpDirectory(std::string_view diretorio);
+bool setLpDirectory(std::string_view directory);
 
 }  // namespace store

@@ -2,27 +2,27 @@
 
 namespace store {
 
-std::string firstCharacters(std::string_view texto, std::size_t maximo) {
-  std::size_t caracteres = 0;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    const bool inicioDeCaractere = (static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80;
-    if (inicioDeCaractere && ++caracteres > maximo) return std::string(texto.substr(0, i));
+std::string firstCharacters(std::string_view text, std::size_t maximum) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool isCharacterStart = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (isCharacterStart && ++characters > maximum) return std::string(text.substr(0, i));
   }
-  return std::string(texto);
+  return std::string(text);
 }
 
-std::string toUpperAscii(std::string_view texto) {
-  std::string saida(texto);
-  for (char& c : saida)
+std::string toUpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return saida;
+  return out;
 }
 
-std::string toLowerAscii(std::string_view texto) {
-  std::string saida(texto);
-  for (char& c : saida)
+std::string toLowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return saida;
+  return out;
 }
 
 }  // namespace store

@@ -7,8 +7,8 @@
 
 namespace store {
 
-std::string firstCharacters(std::string_view texto, std::size_t maximo);
-std::string toUpperAscii(std::string_view texto);
-std::string toLowerAscii(std::string_view texto);
+std::string firstCharacters(std::string_view text, std::size_t maximum);
+std::string toUpperAscii(std::string_view text);
+std::string toLowerAscii(std::string_view text);
 
 }  // namespace store

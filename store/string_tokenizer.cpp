@@ -9,7 +9,7 @@ namespace store {
 namespace {
 
 // Blanks are every control character and the space: imported lines carry tabs and CRs.
-std::string_view semBrancos(std::string_view s) {
+std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
@@ -17,9 +17,8 @@ std::string_view semBrancos(std::string_view s) {
 
 }  // namespace
 
-TStringTokenizer::TStringTokenizer(std::string_view delimitadores, std::string_view texto)
-    : delimitadores_(delimitadores) {
-  SetText(texto);
+TStringTokenizer::TStringTokenizer(std::string_view delimiters, std::string_view text) : delimiters_(delimiters) {
+  SetText(text);
 }
 
 const std::string& TStringTokenizer::Token(int i) const {
@@ -29,20 +28,20 @@ const std::string& TStringTokenizer::Token(int i) const {
 
 int TStringTokenizer::TokenAsInteger(int i) const {
   const auto& token = Token(i);
-  const auto valor = platform::parseInt(semBrancos(token));
-  if (!valor || *valor < std::numeric_limits<int>::min() || *valor > std::numeric_limits<int>::max()) {
+  const auto value = platform::parseInt(trimBlanks(token));
+  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
     throw EStoreError("Invalid integer value:" + token);
   }
-  return static_cast<int>(*valor);
+  return static_cast<int>(*value);
 }
 
-void TStringTokenizer::SetText(std::string_view texto) {
+void TStringTokenizer::SetText(std::string_view text) {
   tokens_.clear();
   for (;;) {
-    const auto fim = texto.find_first_of(delimitadores_);
-    tokens_.emplace_back(texto.substr(0, fim));
-    if (fim == std::string_view::npos) return;
-    texto.remove_prefix(fim + 1);
+    const auto end = text.find_first_of(delimiters_);
+    tokens_.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
   }
 }
 

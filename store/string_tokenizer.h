@@ -10,7 +10,7 @@ namespace store {
 
 class TStringTokenizer {
  public:
-  TStringTokenizer(std::string_view delimitadores, std::string_view texto);
+  TStringTokenizer(std::string_view delimiters, std::string_view text);
 
   int Count() const { return static_cast<int>(tokens_.size()); }
   // Raises EStoreError "Invalid index" outside 0 .. Count() - 1.
@@ -18,10 +18,10 @@ class TStringTokenizer {
   // The token without surrounding blanks as a decimal integer; raises
   // EStoreError "Invalid integer value:" followed by the token otherwise.
   int TokenAsInteger(int i) const;
-  void SetText(std::string_view texto);
+  void SetText(std::string_view text);
 
  private:
-  std::string delimitadores_;
+  std::string delimiters_;
   std::vector<std::string> tokens_;
 };
 

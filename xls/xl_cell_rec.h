@@ -12,8 +12,9 @@ namespace xls {
 
 class TxlCellRec : public TxlRec {
  public:
-  std::uint16_t Row() const { return row_; }
-  std::uint16_t Col() const { return col_; }
+  // Our additions, free to change: the position, for the workbook's bounds.
+  std::uint16_t row() const { return row_; }
+  std::uint16_t col() const { return col_; }
 
  protected:
   // `valueLen` is the length of the value part that follows the 7 cell bytes.

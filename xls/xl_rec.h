@@ -11,9 +11,6 @@ namespace xls {
 
 class TxlRec {
  public:
-  // Texts are stored behind a one-byte length.
-  static constexpr std::size_t kMaxTextBytes = 255;
-
   virtual ~TxlRec() = default;
   TxlRec(const TxlRec&) = delete;
   TxlRec& operator=(const TxlRec&) = delete;
@@ -21,20 +18,26 @@ class TxlRec {
   // Appends the header and then the data.
   void WriteTo(std::string& out) const;
 
-  std::uint16_t RecNo() const { return recNo_; }
-  std::uint16_t DataLen() const { return dataLen_; }
+  // Our additions, free to change: the text limit and the header fields.
+
+  // Texts are stored behind a one-byte length.
+  static constexpr std::size_t kMaxTextBytes = 255;
+  std::uint16_t recordNumber() const { return recNo_; }
+  std::uint16_t dataLength() const { return dataLen_; }
 
  protected:
   TxlRec(std::uint16_t recNo, std::uint16_t dataLen) : recNo_(recNo), dataLen_(dataLen) {}
 
   virtual void WriteData(std::string& out) const;
-  void SetDataLen(std::size_t dataLen) { dataLen_ = static_cast<std::uint16_t>(dataLen); }
 
-  static std::string ClipText(std::string_view bytes);
-  static void Put16(std::string& out, std::uint16_t value);
-  static void PutDouble(std::string& out, double value);
+  // Our additions, free to change: byte writers shared by the subclasses.
+  void setDataLength(std::size_t dataLen) { dataLen_ = static_cast<std::uint16_t>(dataLen); }
+
+  static std::string clipText(std::string_view bytes);
+  static void put16(std::string& out, std::uint16_t value);
+  static void putDouble(std::string& out, double value);
   // The length byte, then the bytes.
-  static void PutText(std::string& out, const std::string& bytes);
+  static void putText(std::string& out, const std::string& bytes);
 
  private:
   std::uint16_t recNo_;
@@ -88,7 +91,8 @@ class TxlFormat final : public TxlRec {
   // Windows-1252 bytes; only the first kMaxTextBytes are kept.
   explicit TxlFormat(std::string_view bytes);
 
-  const std::string& Text() const { return text_; }
+  // Our addition: the stored text, for the format lookup.
+  const std::string& text() const { return text_; }
 
  private:
   void WriteData(std::string& out) const override;

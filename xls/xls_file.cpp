@@ -95,7 +95,7 @@ int TXlsFile::FormatIndex(std::string_view text) {
   // Compared as stored, so a text cut to its first 255 bytes finds itself again.
   const std::string bytes = toCp1252(text).substr(0, TxlRec::kMaxTextBytes);
   for (std::size_t i = 0; i < Formats.size(); ++i)
-    if (Formats[i]->Text() == bytes) return static_cast<int>(i);
+    if (Formats[i]->text() == bytes) return static_cast<int>(i);
   Formats.push_back(std::make_unique<TxlFormat>(bytes));
   return static_cast<int>(Formats.size() - 1);
 }
@@ -103,24 +103,24 @@ int TXlsFile::FormatIndex(std::string_view text) {
 void TXlsFile::WriteDate(int row, int col, std::uint16_t serial) {
   const auto r = checkedIndex(row, "Linha");
   const auto c = checkedIndex(col, "Coluna");
-  AddCell(std::make_unique<TxlINTEGER>(r, c, FormatIndex(kDateFormat), serial));
+  addCell(std::make_unique<TxlINTEGER>(r, c, FormatIndex(kDateFormat), serial));
 }
 
 void TXlsFile::WriteLabel(int row, int col, std::string_view text) {
   const auto r = checkedIndex(row, "Linha");
   const auto c = checkedIndex(col, "Coluna");
-  AddCell(std::make_unique<TxlLabel>(r, c, toCp1252(text)));
+  addCell(std::make_unique<TxlLabel>(r, c, toCp1252(text)));
 }
 
 void TXlsFile::WriteNumber(int row, int col, double value) {
   const auto r = checkedIndex(row, "Linha");
   const auto c = checkedIndex(col, "Coluna");
-  AddCell(std::make_unique<TxlNUMBER>(r, c, FormatIndex(kNumberFormat), value));
+  addCell(std::make_unique<TxlNUMBER>(r, c, FormatIndex(kNumberFormat), value));
 }
 
-void TXlsFile::AddCell(std::unique_ptr<TxlCellRec> cell) {
-  extend(cell->Row(), FirstRow, LastRow);
-  extend(cell->Col(), FirstCol, LastCol);
+void TXlsFile::addCell(std::unique_ptr<TxlCellRec> cell) {
+  extend(cell->row(), FirstRow, LastRow);
+  extend(cell->col(), FirstCol, LastCol);
   Cells.push_back(std::move(cell));
 }
 
@@ -146,13 +146,13 @@ void TXlsFile::SaveToFile(const std::filesystem::path& file) const {
   if (!platform::writeFileAtomically(file, bytes, reason)) throw EXlsError(reason);
 }
 
-bool TXlsFile::IsWritableText(std::string_view text) { return platform::fitsCp1252(text); }
+bool TXlsFile::isWritableText(std::string_view text) { return platform::fitsCp1252(text); }
 
-bool TXlsFile::FitsReaders(int rows, int cols) { return rows <= kReaderMaxRows && cols <= kReaderMaxCols; }
+bool TXlsFile::fitsReaders(int rows, int cols) { return rows <= kReaderMaxRows && cols <= kReaderMaxCols; }
 
-bool TXlsFile::FitsReaders() const {
+bool TXlsFile::fitsReaders() const {
   if (Cells.empty()) return true;
-  return FitsReaders(LastRow + 1, LastCol + 1);
+  return fitsReaders(LastRow + 1, LastCol + 1);
 }
 
 }  // namespace xls

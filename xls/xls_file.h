@@ -19,16 +19,6 @@ class TxlFormat;
 
 class TXlsFile {
  public:
-  // Largest row or column index the file can hold: DIMENSIONS stores the last
-  // index + 1 in 16 bits.
-  static constexpr int kMaxIndex = 65534;
-  // Spreadsheet programs reading BIFF2 cut a sheet beyond these.
-  static constexpr int kReaderMaxRows = 16384;
-  static constexpr int kReaderMaxCols = 256;
-
-  static constexpr std::string_view kNumberFormat = "#,##0.00";
-  static constexpr std::string_view kDateFormat = "d/m/a";
-
   TXlsFile();
   ~TXlsFile();
   TXlsFile(const TXlsFile&) = delete;
@@ -51,16 +41,29 @@ class TXlsFile {
   // Replaces `file` through a temporary file, so a failure keeps the old one.
   void SaveToFile(const std::filesystem::path& file) const;
 
+  // Our additions, free to change: limits and checks for callers that must
+  // refuse an export before writing anything.
+
+  // Largest row or column index the file can hold: DIMENSIONS stores the last
+  // index + 1 in 16 bits.
+  static constexpr int kMaxIndex = 65534;
+  // Spreadsheet programs reading BIFF2 cut a sheet beyond these.
+  static constexpr int kReaderMaxRows = 16384;
+  static constexpr int kReaderMaxCols = 256;
+
+  static constexpr std::string_view kNumberFormat = "#,##0.00";
+  static constexpr std::string_view kDateFormat = "d/m/a";
+
   // Whether a label or format text can be written (every character has a
   // Windows-1252 byte).
-  static bool IsWritableText(std::string_view text);
+  static bool isWritableText(std::string_view text);
   // Whether a sheet of this many rows and columns is read whole by spreadsheets.
-  static bool FitsReaders(int rows, int cols);
+  static bool fitsReaders(int rows, int cols);
   // The same for the cells written so far.
-  bool FitsReaders() const;
+  bool fitsReaders() const;
 
  private:
-  void AddCell(std::unique_ptr<TxlCellRec> cell);
+  void addCell(std::unique_ptr<TxlCellRec> cell);
 
   std::vector<std::unique_ptr<TxlFormat>> Formats;
   std::vector<std::unique_ptr<TxlCellRec>> Cells;

@@ -27,7 +27,8 @@ class TFormLPBulkExport : public QWidget, private Ui::TFormLPBulkExport {
  private:
   void FormCreate();
   void BExportaClick();
-  // Offers the directory's codes while the list is empty.
+  // Our additions: the directory's codes offered while the list is empty, and the
+  // export's progress shown while it runs.
   void updateFillCodes();
   void BFillCodesClick();
   void showProgress(std::int64_t done, std::int64_t total);

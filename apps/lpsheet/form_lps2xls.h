@@ -42,10 +42,8 @@ class TFormLPs2XLS : public QWidget, private Ui::TFormLPs2XLS {
 
  private:
   void FormCreate();
-  void RunAutomatic();
   void CountSeries();
   std::vector<int> BuildFieldCodes() const;
-  SheetExportRequest requestFromControls() const;
   void BNextClick();
   void BPreviousClick();
   void BAddSeriesClick();
@@ -58,6 +56,10 @@ class TFormLPs2XLS : public QWidget, private Ui::TFormLPs2XLS {
   bool BSalvaArquivoClick();
   bool ExportXLS();
   bool ExportMetastock();
+
+  // Our additions: the unattended run and helpers of the handlers above.
+  void RunAutomatic();
+  SheetExportRequest requestFromControls() const;
   bool chooseFile(platform::SaveFileDialog* dialog, const char* extension, std::string& file);
   void showGauge(int percent);
 

@@ -43,6 +43,7 @@ class TDlgMultiSerieLP : public QDialog, private Ui::TDlgMultiSerieLP {
   void CBIndexadaClick(bool checked);
   void BOpenMultichartClick();
   void BSaveMultichartClick();
+  // Our additions: helpers of the handlers above.
   bool closingChecksPass();
   std::string entry(int i) const;
   MultichartList listFromControls() const;

@@ -13,9 +13,11 @@
 namespace store {
 namespace {
 
-bool existe(const std::string& caminho) { return platform::findCaseInsensitive(caminho).has_value(); }
+bool fileExists(const std::string& path) { return platform::findCaseInsensitive(path).has_value(); }
 
-std::uint16_t diaDe(double data) { return static_cast<std::uint16_t>(std::clamp(std::floor(data), 0.0, 65535.0)); }
+std::uint16_t dayNumberOf(double dateTime) {
+  return static_cast<std::uint16_t>(std::clamp(std::floor(dateTime), 0.0, 65535.0));
+}
 
 }  // namespace
 
@@ -29,46 +31,46 @@ void TArquivoLP::setAtivo(std::string_view ativo) { ativo_ = toLowerAscii(ativo)
 
 void TArquivoLP::setIndexador(std::string_view indexador) { indexador_ = toLowerAscii(indexador); }
 
-std::string TArquivoLP::pathOf(const std::string& nome) const {
+std::string TArquivoLP::pathOf(const std::string& name) const {
   // No extension passed: ".lp" is added by its own rule below, not for a name without any ".".
-  std::string caminho = CompletaNomeComDiretorio(nome, "", diretorio_);
+  std::string path = CompletaNomeComDiretorio(name, "", diretorio_);
   // Only the file name counts: a folder may hold ".lp" of its own.
-  if (platform::windowsFileName(caminho).find(".lp") == std::string::npos) caminho += ".lp";
-  return caminho;
+  if (platform::windowsFileName(path).find(".lp") == std::string::npos) path += ".lp";
+  return path;
 }
 
 void TArquivoLP::AbreSerie() {
   if (ativo_.empty()) throw EStoreError("Ativo não especificado");
-  const std::string caminho = pathOf(ativo_);
-  if (!existe(caminho)) throw EStoreError("Arquivo " + caminho + " inexistente");
-  std::string caminhoDoIndexador;
+  const std::string path = pathOf(ativo_);
+  if (!fileExists(path)) throw EStoreError("Arquivo " + path + " inexistente");
+  std::string indexerPath;
   if (!indexador_.empty()) {
-    caminhoDoIndexador = pathOf(indexador_);
-    if (!existe(caminhoDoIndexador)) throw EStoreError("Indexador " + caminhoDoIndexador + " inexistente");
+    indexerPath = pathOf(indexador_);
+    if (!fileExists(indexerPath)) throw EStoreError("Indexador " + indexerPath + " inexistente");
   }
 
-  ParametrosDaSerie parametros;
-  parametros.Arquivo = caminho;
-  parametros.ArquivoIndexador = caminhoDoIndexador;
-  parametros.NumDias = MaxRecs > 0 ? MaxRecs : ContaRegistrosLP(caminho);
-  parametros.Periodicidade = SerieSemanal ? kWeekly : kDaily;
-  parametros.UsaIndexador = !indexador_.empty();
-  parametros.TiraFeriados = TiraFeriados;
-  parametros.DividePeloIndexador = DividePeloIndexador;
+  ParametrosDaSerie parameters;
+  parameters.Arquivo = path;
+  parameters.ArquivoIndexador = indexerPath;
+  parameters.NumDias = MaxRecs > 0 ? MaxRecs : ContaRegistrosLP(path);
+  parameters.Periodicidade = SerieSemanal ? kWeekly : kDaily;
+  parameters.UsaIndexador = !indexador_.empty();
+  parameters.TiraFeriados = TiraFeriados;
+  parameters.DividePeloIndexador = DividePeloIndexador;
 
   serie_.reset();
   posicao_ = 0;
-  auto serie = std::make_unique<TSerieLP>("", parametros);
-  serie->Carrega();
-  switch (serie->lastFailure()) {
+  auto series = std::make_unique<TSerieLP>("", parameters);
+  series->Carrega();
+  switch (series->lastFailure()) {
     case LoadFailure::IndexingFailed:
       // Its items are neither indexed nor folded: reading them would mislead.
       throw EStoreError("Não foi possível indexar a série " + assetCodeOfName(ativo_) + " pelo indexador " +
-                        assetCodeOfName(indexador_) + ": " + serie->errorText());
-    case LoadFailure::ReadError: throw EStoreError(serie->errorText());
+                        assetCodeOfName(indexador_) + ": " + series->errorText());
+    case LoadFailure::ReadError: throw EStoreError(series->errorText());
     default: break;
   }
-  serie_ = std::move(serie);
+  serie_ = std::move(series);
   if (serie_->NumItens() > 0) posicao_ = 1;
 }
 
@@ -85,8 +87,8 @@ void TArquivoLP::setPosicao(int posicao) {
 
 void TArquivoLP::setData(double data) {
   if (!serie_) return;
-  const int posicao = serie_->IndiceDoDia(diaDe(data));
-  if (posicao > 0) setPosicao(posicao);
+  const int position = serie_->IndiceDoDia(dayNumberOf(data));
+  if (position > 0) setPosicao(position);
 }
 
 const TRegistroDia& TArquivoLP::currentItem() const {
@@ -95,9 +97,9 @@ const TRegistroDia& TArquivoLP::currentItem() const {
   throw EStoreError("Erro na abertura do arquivo " + ativo_);
 }
 
-double TArquivoLP::valor(float TRegistroDia::*campo) const {
+double TArquivoLP::valueOf(float TRegistroDia::*field) const {
   const TRegistroDia& item = currentItem();
-  return item.Valido ? item.*campo : 0;
+  return item.Valido ? item.*field : 0;
 }
 
 double TArquivoLP::Data() const {
@@ -106,16 +108,16 @@ double TArquivoLP::Data() const {
   return item.Valido ? item.Data : 0;
 }
 
-double TArquivoLP::Fechamento() const { return valor(&TRegistroDia::Fechamento); }
-double TArquivoLP::Abertura() const { return valor(&TRegistroDia::Abertura); }
-double TArquivoLP::Maximo() const { return valor(&TRegistroDia::Maximo); }
-double TArquivoLP::Minimo() const { return valor(&TRegistroDia::Minimo); }
-double TArquivoLP::Volume() const { return valor(&TRegistroDia::Volume); }
-double TArquivoLP::NumNeg() const { return valor(&TRegistroDia::NumNeg); }
+double TArquivoLP::Fechamento() const { return valueOf(&TRegistroDia::Fechamento); }
+double TArquivoLP::Abertura() const { return valueOf(&TRegistroDia::Abertura); }
+double TArquivoLP::Maximo() const { return valueOf(&TRegistroDia::Maximo); }
+double TArquivoLP::Minimo() const { return valueOf(&TRegistroDia::Minimo); }
+double TArquivoLP::Volume() const { return valueOf(&TRegistroDia::Volume); }
+double TArquivoLP::NumNeg() const { return valueOf(&TRegistroDia::NumNeg); }
 
 std::string assetCodeOfName(std::string_view ativo) {
-  const std::string nome = platform::windowsFileName(ativo);
-  return toUpperAscii(nome.substr(0, nome.find('.')));
+  const std::string name = platform::windowsFileName(ativo);
+  return toUpperAscii(name.substr(0, name.find('.')));
 }
 
 }  // namespace store

@@ -36,7 +36,6 @@ class TArquivoLP {
   // indexer file, a read error, or an indexing that failed (naming both series).
   // A file that exists but does not open leaves the series empty after a beep.
   void AbreSerie();
-  const TSerieLP* Serie() const { return serie_.get(); }
 
   int NumRecs() const { return serie_ ? serie_->NumItens() : 0; }
   int Posicao() const { return posicao_; }
@@ -58,10 +57,13 @@ class TArquivoLP {
   double CtAbe() const { return Volume(); }  // open contracts, for futures
   double CtNeg() const { return NumNeg(); }  // contracts traded
 
+  // Our additions, free to change: the loaded series for callers that need more than the values.
+  const TSerieLP* Serie() const { return serie_.get(); }
+
  private:
-  std::string pathOf(const std::string& nome) const;
+  std::string pathOf(const std::string& name) const;
   const TRegistroDia& currentItem() const;
-  double valor(float TRegistroDia::*campo) const;
+  double valueOf(float TRegistroDia::*field) const;
 
   std::string diretorio_;
   std::string ativo_;

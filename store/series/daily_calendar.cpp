@@ -10,25 +10,25 @@ namespace store {
 namespace {
 
 // Day 2 (1 January 1900) is the first Monday a day number can hold.
-constexpr int kPrimeiraSegunda = 2;
-constexpr int kMaximoDeDias = 0xFFFF;
+constexpr int kFirstMonday = 2;
+constexpr int kMaxDays = 0xFFFF;
 
-int semana(int dia) { return dia - DiaDaSemana(static_cast<std::uint16_t>(dia)); }
-int diaDaSemana(int dia) { return DiaDaSemana(static_cast<std::uint16_t>(dia)); }
+int week(int day) { return day - DiaDaSemana(static_cast<std::uint16_t>(day)); }
+int weekdayOf(int day) { return DiaDaSemana(static_cast<std::uint16_t>(day)); }
 
-// Business days from `inicio` to `dia`, both business days: 0 for the same day.
-int diasUteisEntre(int inicio, int dia) {
-  return (semana(dia) - semana(inicio)) / 7 * 5 + diaDaSemana(dia) - diaDaSemana(inicio);
+// Business days from `start` to `day`, both business days: 0 for the same day.
+int businessDaysBetween(int start, int day) {
+  return (week(day) - week(start)) / 7 * 5 + weekdayOf(day) - weekdayOf(start);
 }
 
-// The business day `k` business days before the business day `dia`.
-int recuaDiasUteis(int dia, int k) {
-  const int alvo = dia - k / 5 * 7;
-  const int resto = k % 5;
-  return resto <= diaDaSemana(alvo) ? alvo - resto : alvo - resto - 2;
+// The business day `k` business days before the business day `day`.
+int backBusinessDays(int day, int k) {
+  const int target = day - k / 5 * 7;
+  const int rest = k % 5;
+  return rest <= weekdayOf(target) ? target - rest : target - rest - 2;
 }
 
-bool cotadoEmDiaUtil(const TRegistroDia& r) { return r.Valido != 0 && DiaUtil(r.Data); }
+bool quotedOnBusinessDay(const TRegistroDia& r) { return r.Valido != 0 && DiaUtil(r.Data); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ bool readDailyCalendar(TArquivoDeSerie& file, int capacity, std::vector<TRegistr
   items.clear();
   if (capacity <= 0 || file.NumRegistros <= 0) return true;
   TRegistroDia lastQuoted;
-  const int lastNumber = lastRecordWhere(file, file.NumRegistros, cotadoEmDiaUtil, lastQuoted);
+  const int lastNumber = lastRecordWhere(file, file.NumRegistros, quotedOnBusinessDay, lastQuoted);
   if (lastNumber < 0) {
     error = file.errorText();
     return false;
@@ -44,7 +44,7 @@ bool readDailyCalendar(TArquivoDeSerie& file, int capacity, std::vector<TRegistr
   if (lastNumber == 0) return true;
 
   const int end = lastQuoted.Data;
-  const int windowStart = std::max(kPrimeiraSegunda, recuaDiasUteis(end, std::min(capacity, kMaximoDeDias) - 1));
+  const int windowStart = std::max(kFirstMonday, backBusinessDays(end, std::min(capacity, kMaxDays) - 1));
   int firstRead = 0;
   const auto records =
       readRecordsFrom(file, static_cast<std::uint16_t>(windowStart), lastNumber, lastQuoted.Data, firstRead);
@@ -54,13 +54,12 @@ bool readDailyCalendar(TArquivoDeSerie& file, int capacity, std::vector<TRegistr
   }
   // A file that starts inside the window starts its calendar on that week's Monday.
   int start = windowStart;
-  if (firstRead == 1 && !records.empty())
-    start = std::max({windowStart, kPrimeiraSegunda, semana(records.front().Data)});
+  if (firstRead == 1 && !records.empty()) start = std::max({windowStart, kFirstMonday, week(records.front().Data)});
   if (start > end) return true;
 
-  items.resize(static_cast<std::size_t>(diasUteisEntre(start, end) + 1));
+  items.resize(static_cast<std::size_t>(businessDaysBetween(start, end) + 1));
   int day = start;
-  for (int weekday = diaDaSemana(start); auto& item : items) {
+  for (int weekday = weekdayOf(start); auto& item : items) {
     item.Data = static_cast<std::uint16_t>(day);
     day += weekday == 4 ? 3 : 1;
     weekday = weekday == 4 ? 0 : weekday + 1;

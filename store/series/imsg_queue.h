@@ -5,7 +5,7 @@
 // listen (TWCollection::DistribuiFila).
 //
 // Pending messages are the slots from the read index up to, not including, the
-// write index; Retira takes the oldest. Posting a message that is already pending
+// write index; take() takes the oldest. Posting a message that is already pending
 // stores nothing, so a burst of the same change is handled once. A full ring
 // drops its oldest pending message to make room, never the new one.
 #include <array>
@@ -26,25 +26,27 @@ inline constexpr std::uint16_t DownloadsDone = 26;  // waiting series may load
 inline constexpr std::uint16_t ReloadSeries = 30;   // reload with the current parameters
 }  // namespace imsg
 
-constexpr std::uint32_t makeMessage(std::uint16_t codigo, std::uint16_t id) {
-  return (std::uint32_t{codigo} << 16) | id;
-}
-constexpr std::uint16_t messageCode(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem >> 16); }
-constexpr std::uint16_t messageId(std::uint32_t mensagem) { return static_cast<std::uint16_t>(mensagem); }
+constexpr std::uint32_t makeMessage(std::uint16_t code, std::uint16_t id) { return (std::uint32_t{code} << 16) | id; }
+constexpr std::uint16_t messageCode(std::uint32_t message) { return static_cast<std::uint16_t>(message >> 16); }
+constexpr std::uint16_t messageId(std::uint32_t message) { return static_cast<std::uint16_t>(message); }
 
 class TIMsgQueue {
  public:
   static constexpr int kSlots = 1001;  // a ring of 1001 slots holds up to 1000 pending messages
 
-  void post(std::uint32_t mensagem);
+  void post(std::uint32_t message);
+
+  // Our additions, free to change: the reading side, which
+  // TWCollection::DistribuiFila drains, and a reset for tests.
+
   // The oldest pending message; false when none is pending.
-  bool take(std::uint32_t& mensagem);
+  bool take(std::uint32_t& message);
   int pending() const;
   // Back to the state at start: both indexes 0, nothing pending.
-  void Esvazia();
+  void clear();
 
  private:
-  static int next(int posicao) { return posicao + 1 == kSlots ? 0 : posicao + 1; }
+  static int next(int slot) { return slot + 1 == kSlots ? 0 : slot + 1; }
 
   std::array<std::uint32_t, kSlots> slots_{};
   int writeIndex_ = 0;

@@ -39,7 +39,7 @@ std::string codigoDe(const std::string& caminho) {
   return firstCharacters(toUpperAscii(NomeDaSerie(caminho)), kMaximoCodigo);
 }
 
-bool existe(const std::string& caminho) { return platform::findCaseInsensitive(caminho).has_value(); }
+bool fileExists(const std::string& caminho) { return platform::findCaseInsensitive(caminho).has_value(); }
 
 float divididoPor(float preco, double fator) { return static_cast<float>(preco / fator); }
 
@@ -74,8 +74,8 @@ void TSerieLP::Store(Stream& fluxo) const {
 void TSerieLP::TrataIMsg(std::uint32_t mensagem) {
   switch (messageCode(mensagem)) {
     case imsg::DownloadsDone:
-      if (!pendente_ || !existe(parametros_.Arquivo) ||
-          (parametros_.UsaIndexador && !existe(parametros_.ArquivoIndexador)))
+      if (!pendente_ || !fileExists(parametros_.Arquivo) ||
+          (parametros_.UsaIndexador && !fileExists(parametros_.ArquivoIndexador)))
         return;
       if (!load()) return;
       pendente_ = false;
@@ -120,7 +120,7 @@ bool TSerieLP::acquire() {
   std::string ausentes;
   for (const std::string* caminho : {&parametros_.Arquivo, &parametros_.ArquivoIndexador}) {
     if (caminho == &parametros_.ArquivoIndexador && !parametros_.UsaIndexador) continue;
-    if (existe(*caminho)) continue;
+    if (fileExists(*caminho)) continue;
     const std::string nome = platform::windowsFileName(*caminho);
     if (!nome.empty()) DownloadLP(nome);
     ausentes += (ausentes.empty() ? "" : ", ") + *caminho;

@@ -9,44 +9,44 @@ namespace store {
 namespace {
 
 // Ids start at 1: 0 is what IdDoAtivo answers for "no object".
-std::uint16_t g_ultimoId = 0;
+std::uint16_t g_lastId = 0;
 
-std::uint16_t novoId() { return ++g_ultimoId; }
+std::uint16_t nextId() { return ++g_lastId; }
 
-std::string nomeDoFluxo(Stream& fluxo) {
-  std::array<unsigned char, TWObject::kNameBytes> campo{};
-  fluxo.readOrThrow(campo.data(), campo.size(), "nome do objeto");
-  return decodeTextField(campo.data(), TWObject::kMaxName, "Nome");
+std::string nameFromStream(Stream& stream) {
+  std::array<unsigned char, TWObject::kNameBytes> field{};
+  stream.readOrThrow(field.data(), field.size(), "nome do objeto");
+  return decodeTextField(field.data(), TWObject::kMaxName, "Nome");
 }
 
 }  // namespace
 
-TWObject::TWObject(std::string_view nome) : id_(novoId()), nome_(firstCharacters(nome, kMaxName)) {
+TWObject::TWObject(std::string_view name) : id_(nextId()), nome_(firstCharacters(name, kMaxName)) {
   PoeIMsg(imsg::ObjectCreated);
 }
 
-TWObject::TWObject(Stream& fluxo) : nome_(nomeDoFluxo(fluxo)) {
-  id_ = novoId();
+TWObject::TWObject(Stream& stream) : nome_(nameFromStream(stream)) {
+  id_ = nextId();
   PoeIMsg(imsg::ObjectCreated);
 }
 
 TWObject::~TWObject() { PoeIMsg(imsg::ObjectDestroyed); }
 
-void TWObject::Store(Stream& fluxo) const {
-  const auto campo = encodeName();
-  fluxo.writeOrThrow(campo.data(), campo.size(), "nome do objeto " + nome_);
+void TWObject::Store(Stream& stream) const {
+  const auto field = encodeName();
+  stream.writeOrThrow(field.data(), field.size(), "nome do objeto " + nome_);
 }
 
-void TWObject::PoeIMsg(std::uint16_t codigo) const { IMsgQueue().post(makeMessage(codigo, id_)); }
+void TWObject::PoeIMsg(std::uint16_t code) const { IMsgQueue().post(makeMessage(code, id_)); }
 
-void TWObject::setNome(std::string_view nome) { nome_ = firstCharacters(nome, kMaxName); }
+void TWObject::setNome(std::string_view name) { nome_ = firstCharacters(name, kMaxName); }
 
 std::array<unsigned char, TWObject::kNameBytes> TWObject::encodeName() const {
-  std::array<unsigned char, kNameBytes> campo{};
-  encodeTextField(nome_, kMaxName, campo.data(), "Nome");
-  return campo;
+  std::array<unsigned char, kNameBytes> field{};
+  encodeTextField(nome_, kMaxName, field.data(), "Nome");
+  return field;
 }
 
-void resetObjectIds() { g_ultimoId = 0; }
+void resetObjectIds() { g_lastId = 0; }
 
 }  // namespace store

@@ -16,9 +16,9 @@ class TWObject {
   static constexpr int kNameBytes = kMaxName + 1;  // length byte and 15 characters
 
   // The name is cut to 15 characters.
-  explicit TWObject(std::string_view nome);
+  explicit TWObject(std::string_view name);
   // Reads the 16-byte name field; raises EStoreError when the stream fails.
-  explicit TWObject(Stream& fluxo);
+  explicit TWObject(Stream& stream);
   virtual ~TWObject();
   TWObject(const TWObject&) = delete;
   TWObject& operator=(const TWObject&) = delete;
@@ -27,18 +27,20 @@ class TWObject {
   const std::string& Nome() const { return nome_; }
 
   // Writes the name field; raises EStoreError when the name cannot be stored.
-  virtual void Store(Stream& fluxo) const;
+  virtual void Store(Stream& stream) const;
   // A notification handed to every member of a collection.
-  virtual void TrataIMsg(std::uint32_t /*mensagem*/) {}
+  virtual void TrataIMsg(std::uint32_t /*message*/) {}
   virtual void Setup() {}
   // Whether the object offers the named interface; the root offers none.
   virtual bool offersInterface(std::string_view /*interface*/) const { return false; }
 
-  // Posts (codigo, Id) on the program's queue.
-  void PoeIMsg(std::uint16_t codigo) const;
+  // Posts (code, Id) on the program's queue.
+  void PoeIMsg(std::uint16_t code) const;
 
  protected:
-  void setNome(std::string_view nome);
+  // Our additions, free to change: for subclasses that rename themselves or
+  // stream their name with their own fields.
+  void setNome(std::string_view name);
   std::array<unsigned char, kNameBytes> encodeName() const;
 
  private:

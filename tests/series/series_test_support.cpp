@@ -43,7 +43,7 @@ void SeriesTest::SetUp() {
   platform::setDialogs(&dialogs);
   platform::setClipboard(&clipboard);
   store::setLpDownloader([this](const std::string& name) { downloads.push_back(name); });
-  store::IMsgQueue().Esvazia();
+  store::IMsgQueue().clear();
   store::resetObjectIds();
   setToday(2000, 6, 1);
 }

@@ -23,7 +23,7 @@ std::vector<std::uint32_t> drain(TIMsgQueue& fila) {
 class ObjectTest : public testing::Test {
  protected:
   void SetUp() override {
-    IMsgQueue().Esvazia();
+    IMsgQueue().clear();
     resetObjectIds();
   }
 };
@@ -143,7 +143,7 @@ TEST_F(ObjectTest, CollectionHandsQueuedMessagesToEveryMemberInNameOrder) {
   TWCollection c;
   c.Adiciona(&b);
   c.Adiciona(&a);
-  IMsgQueue().Esvazia();
+  IMsgQueue().clear();
   IMsgQueue().post(makeMessage(imsg::DownloadsDone, 0));
   IMsgQueue().post(makeMessage(imsg::DateChanged, 0));
   EXPECT_EQ(c.DistribuiFila(IMsgQueue()), 2);

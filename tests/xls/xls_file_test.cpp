@@ -272,8 +272,8 @@ TEST(XlsFileTest, FormatIndexFindsExactTextsAndAppendsOthers) {
 }
 
 TEST(XlsFileTest, TextsOutsideWindows1252AreRefusedByName) {
-  EXPECT_TRUE(TXlsFile::IsWritableText("Índice € ç"));
-  EXPECT_FALSE(TXlsFile::IsWritableText("Índice Ω"));
+  EXPECT_TRUE(TXlsFile::isWritableText("Índice € ç"));
+  EXPECT_FALSE(TXlsFile::isWritableText("Índice Ω"));
 
   TXlsFile book;
   const auto before = saved(book);
@@ -317,19 +317,19 @@ TEST(XlsFileTest, IndexesTheFormatCannotHoldAreRefused) {
 }
 
 TEST(XlsFileTest, ReaderLimitsTellWhetherASheetIsReadWhole) {
-  EXPECT_TRUE(TXlsFile::FitsReaders(TXlsFile::kReaderMaxRows, TXlsFile::kReaderMaxCols));
-  EXPECT_FALSE(TXlsFile::FitsReaders(16385, 1));
-  EXPECT_FALSE(TXlsFile::FitsReaders(1, 257));
+  EXPECT_TRUE(TXlsFile::fitsReaders(TXlsFile::kReaderMaxRows, TXlsFile::kReaderMaxCols));
+  EXPECT_FALSE(TXlsFile::fitsReaders(16385, 1));
+  EXPECT_FALSE(TXlsFile::fitsReaders(1, 257));
 
   TXlsFile book;
-  EXPECT_TRUE(book.FitsReaders());
+  EXPECT_TRUE(book.fitsReaders());
   book.WriteNumber(16383, 255, 1.0);
-  EXPECT_TRUE(book.FitsReaders());
+  EXPECT_TRUE(book.fitsReaders());
   book.WriteNumber(0, 256, 1.0);
-  EXPECT_FALSE(book.FitsReaders());
+  EXPECT_FALSE(book.fitsReaders());
   book.Clear();
   book.WriteNumber(16384, 0, 1.0);
-  EXPECT_FALSE(book.FitsReaders());
+  EXPECT_FALSE(book.fitsReaders());
 }
 
 std::vector<std::string> filesIn(const std::filesystem::path& dir) {
