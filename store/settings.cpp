@@ -47,9 +47,11 @@ std::string LeTextoRegistro(std::string_view nome) {
   return chave->readString(nome).value_or(std::string{});
 }
 
-bool GravaTextoRegistro(std::string_view nome, std::string_view texto) {
-  auto chave = platform::RegistryKey::create(ChaveDoPrograma);
-  return chave && chave->writeString(nome, texto);
+bool GravaTextoRegistro(std::string_view nome, std::string_view texto, std::string& error) {
+  auto chave = platform::RegistryKey::create(ChaveDoPrograma, error);
+  if (chave && chave->writeString(nome, texto)) return true;
+  if (chave) error = chave->errorText();
+  return false;
 }
 
 double LeRealRegistro(std::string_view nome, double padrao) {
@@ -62,12 +64,14 @@ double LeRealRegistro(std::string_view nome, double padrao) {
   return valor;
 }
 
-bool GravaRealRegistro(std::string_view nome, double valor) {
-  auto chave = platform::RegistryKey::create(ChaveDoPrograma);
+bool GravaRealRegistro(std::string_view nome, double valor, std::string& error) {
+  auto chave = platform::RegistryKey::create(ChaveDoPrograma, error);
   if (!chave) return false;
   std::array<char, sizeof(double)> bytes;
   std::memcpy(bytes.data(), &valor, sizeof valor);
-  return chave->writeBinary(nome, std::string_view(bytes.data(), bytes.size()));
+  if (chave->writeBinary(nome, std::string_view(bytes.data(), bytes.size()))) return true;
+  error = chave->errorText();
+  return false;
 }
 
 void LeChavePerfil(std::string_view chave, bool& flag) {
@@ -104,9 +108,9 @@ void InicializaPrograma(std::string_view argv0, LpDirectorySource origem) {
   initCalendar(letrasDoMercado);
 }
 
-bool setLpDirectory(std::string_view diretorio) {
+bool setLpDirectory(std::string_view diretorio, std::string& error) {
   DiretorioLP = withTrailingSlash(std::string(diretorio));
-  return GravaTextoRegistro(kValorDoDiretorio, DiretorioLP);
+  return GravaTextoRegistro(kValorDoDiretorio, DiretorioLP, error);
 }
 
 }  // namespace store

@@ -13,12 +13,12 @@ std::string programKeyFor(std::string_view executavel);
 
 // Registry values under ChaveDoPrograma. Reads give the empty text or the default
 // when the key or value is missing or of another type; writes create the key and
-// answer false when the value could not be stored.
+// answer false, with the reason in `error`, when the value could not be stored.
 std::string LeTextoRegistro(std::string_view nome);
-bool GravaTextoRegistro(std::string_view nome, std::string_view texto);
+bool GravaTextoRegistro(std::string_view nome, std::string_view texto, std::string& error);
 // Stored as the 8 bytes of the double, binary value type.
 double LeRealRegistro(std::string_view nome, double padrao);
-bool GravaRealRegistro(std::string_view nome, double valor);
+bool GravaRealRegistro(std::string_view nome, double valor, std::string& error);
 
 // Profile section "ZODE". A non-empty value sets `flag` to whether it is "TRUE"
 // in any letter case; an empty or missing value leaves it alone.
@@ -41,7 +41,8 @@ void InicializaPrograma(std::string_view argv0, LpDirectorySource origem);
 // A directory text with "/" at its end; an empty one stays empty.
 std::string withTrailingSlash(std::string diretorio);
 
-// Sets DiretorioLP and stores it in the registry; false when it was not stored.
-bool setLpDirectory(std::string_view diretorio);
+// Sets DiretorioLP and stores it in the registry; false, with the reason in
+// `error`, when it was not stored.
+bool setLpDirectory(std::string_view diretorio, std::string& error);
 
 }  // namespace store
