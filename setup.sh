@@ -102,7 +102,7 @@ run_tests() {
 
 run_suite() {
   log "Writing the sample LP data to $SAMPLE"
-  "$BUILD/tools/lptool/lptool" sample "$SAMPLE"
+  "$BUILD/tools/lptool/lptool" sample --force "$SAMPLE"
   "$BUILD/tools/lptool/lptool" use-directory "$SAMPLE"
   "$BUILD/tools/lptool/lptool" summary "$SAMPLE"
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

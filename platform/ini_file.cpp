@@ -168,14 +168,24 @@ std::string readProfileString(Profile profile, std::string_view section, std::st
   return ini->value(section, key).value_or(std::string());
 }
 
-bool writeProfileString(Profile profile, std::string_view section, std::string_view key, std::string_view value) {
+bool writeProfileString(Profile profile, std::string_view section, std::string_view key, std::string_view value,
+                        std::string& error) {
+  error.clear();
   const SettingsLock lock;
-  if (!lock.held()) return false;
+  if (!lock.held()) {
+    error = lock.errorText();
+    return false;
+  }
   const auto file = profilePath(profile);
-  std::string bytes, error;
+  std::string bytes;
   if (!readFileIfPresent(file, bytes, error)) return false;
   IniFile ini = IniFile::parse(bytes);
-  return ini.setValue(section, key, value) && ini.save(file, error);
+  if (!ini.setValue(section, key, value)) {
+    error = "A chave \"" + std::string(key) + "\" da seção \"" + std::string(section) +
+            "\" com o valor dado não cabe em uma linha de " + file.string();
+    return false;
+  }
+  return ini.save(file, error);
 }
 
 }  // namespace platform

@@ -51,7 +51,9 @@ enum class Profile { Windows, Zode };  // "win.ini", "zode.ini"
 std::filesystem::path profilePath(Profile profile);
 // Empty when the file, section or key is missing.
 std::string readProfileString(Profile profile, std::string_view section, std::string_view key);
-// Read-modify-write under the same lock as the registry; false when it could not be stored.
-bool writeProfileString(Profile profile, std::string_view section, std::string_view key, std::string_view value);
+// Read-modify-write under the same lock as the registry; false with the reason in
+// `error` when it could not be stored. Lines the reader does not take are kept.
+bool writeProfileString(Profile profile, std::string_view section, std::string_view key, std::string_view value,
+                        std::string& error);
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -60,12 +62,17 @@ std::filesystem::path homeDir() {
 std::filesystem::path configDir() {
   std::filesystem::path base = environment("XDG_CONFIG_HOME");
   if (base.empty() || base.is_relative()) base = homeDir() / ".config";  // the XDG rule for bad values
-  const auto dir = base / "quorvel";
+  return base / "quorvel";
+}
+
+bool makeConfigDir(std::string& error) {
+  const auto dir = configDir();
   std::error_code ec;
-  if (std::filesystem::is_directory(dir, ec)) return dir;
-  std::filesystem::create_directories(base, ec);
-  ::mkdir(dir.c_str(), 0700);  // failures show up when a file in it is opened
-  return dir;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  std::filesystem::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
+  error = "Erro na criação da pasta " + dir.string() + ": " + std::strerror(errno);
+  return false;
 }
 
 bool isPath(std::string_view name) { return name.find('/') != std::string_view::npos; }

@@ -10,9 +10,11 @@
 namespace platform {
 
 std::filesystem::path homeDir();  // $HOME, else the password entry
-// The suite's configuration folder: $XDG_CONFIG_HOME/quorvel (default ~/.config/quorvel),
-// created with mode 0700 on first use.
+// The suite's configuration folder: $XDG_CONFIG_HOME/quorvel (default ~/.config/quorvel).
+// Reading does not create it; makeConfigDir() does, mode 0700, before something
+// is written there.
 std::filesystem::path configDir();
+bool makeConfigDir(std::string& error);
 
 // True for a text holding "/" (our paths).
 bool isPath(std::string_view name);

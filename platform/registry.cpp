@@ -23,8 +23,11 @@
 // values: a type word (sz, expand, dword, hex), a blank, the name, "=" and the
 // data. Names and texts are written as they are except for "%", control bytes
 // and DEL, and "=" in names, which become "%" and two hex digits, so any bytes
-// come back. DWORDs are decimal, binary data is hex. Lines that do not read are
-// skipped; a key's parents exist whenever the key does.
+// come back. DWORDs are decimal, binary data is hex. A key's parents exist
+// whenever the key does. Lines the reader cannot take (comments, another type
+// word, a value out of range, a key path that does not read, and whatever a
+// newer or older program wrote) are kept byte for byte where they stand, so a
+// write never loses what it did not understand.
 
 namespace platform {
 namespace {
@@ -33,11 +36,18 @@ struct Value {
   std::string name;
   RegistryType type;
   std::string data;  // the text, the bytes, or the DWORD as 4 little-endian bytes
+  // A line that did not read as a value: written back as it was, never found by name.
+  std::optional<std::string> verbatim;
 };
 
 struct Key {
   std::string path;
   std::vector<Value> values;
+  // A block the reader could not take: the lines before the first key (no
+  // header), or a header whose path does not read, kept as it was. Such a block
+  // is never found by path.
+  bool opaque = false;
+  std::optional<std::string> header;
 };
 
 using Tree = std::vector<Key>;
@@ -62,13 +72,13 @@ bool isDescendant(std::string_view path, std::string_view ancestor) {
 
 Key* findKey(Tree& tree, std::string_view path) {
   for (Key& k : tree)
-    if (equalsIgnoreCase(k.path, path)) return &k;
+    if (!k.opaque && equalsIgnoreCase(k.path, path)) return &k;
   return nullptr;
 }
 
 Value* findValue(Key& key, std::string_view name) {
   for (Value& v : key.values)
-    if (equalsIgnoreCase(v.name, name)) return &v;
+    if (!v.verbatim && equalsIgnoreCase(v.name, name)) return &v;
   return nullptr;
 }
 
@@ -79,7 +89,7 @@ Key& ensureKey(Tree& tree, std::string_view path) {
     const auto slash = path.rfind('\\');
     ensureKey(tree, slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash));
   }
-  return tree.emplace_back(Key{std::string(path), {}});
+  return tree.emplace_back(Key{std::string(path), {}, false, std::nullopt});
 }
 
 // ---- the file ----------------------------------------------------------------
@@ -201,40 +211,59 @@ std::optional<Value> parseValueLine(std::string_view line) {
   auto name = unescape(line.substr(blank + 1, equals - blank - 1));
   auto data = dataOf(typeWord->type, line.substr(equals + 1));
   if (!name || !data) return std::nullopt;
-  return Value{std::move(*name), typeWord->type, std::move(*data)};
+  return Value{std::move(*name), typeWord->type, std::move(*data), std::nullopt};
 }
 
+Value verbatimLine(std::string_view line) { return Value{{}, RegistryType::String, {}, std::string(line)}; }
+
 Tree parseTree(std::string_view text) {
-  Tree tree;
-  Key* current = nullptr;
+  // The first block holds the lines before any key.
+  Tree tree{Key{{}, {}, true, std::nullopt}};
+  // An index, not a pointer: new keys move the others.
+  std::size_t current = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    const std::string_view whole = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = whole;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line[0] == ';') continue;
-    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+    if (!line.empty() && line.front() == '[' && line.back() == ']' && line.size() >= 2) {
       const auto raw = unescape(line.substr(1, line.size() - 2));
-      const auto path = raw ? normalisePath(*raw) : std::nullopt;
-      current = path ? &ensureKey(tree, *path) : nullptr;
+      if (const auto path = raw ? normalisePath(*raw) : std::nullopt) {
+        const Key& key = ensureKey(tree, *path);
+        current = static_cast<std::size_t>(&key - tree.data());
+      } else {
+        tree.push_back(Key{{}, {}, true, std::string(whole)});
+        current = tree.size() - 1;
+      }
       continue;
     }
-    if (!current) continue;
-    auto value = parseValueLine(line);
-    if (!value) continue;
-    if (Value* existing = findValue(*current, value->name))
+    Key& key = tree[current];
+    auto value = key.opaque || line.empty() || line[0] == ';' ? std::nullopt : parseValueLine(line);
+    if (!value)
+      key.values.push_back(verbatimLine(whole));
+    else if (Value* existing = findValue(key, value->name))
       *existing = std::move(*value);
     else
-      current->values.push_back(std::move(*value));
+      key.values.push_back(std::move(*value));
   }
   return tree;
 }
 
 std::string serializeTree(const Tree& tree) {
-  std::string out = "; Quorvel settings\n";
+  std::string out;
+  // A new file starts with a word on what it is.
+  if (tree.empty() || tree.front().values.empty()) out = "; Quorvel settings\n";
   for (const Key& k : tree) {
-    out.append("[").append(escape(k.path, false)).append("]\n");
+    if (k.header)
+      out.append(*k.header).append("\n");
+    else if (!k.opaque)
+      out.append("[").append(escape(k.path, false)).append("]\n");
     for (const Value& v : k.values) {
+      if (v.verbatim) {
+        out.append(*v.verbatim).append("\n");
+        continue;
+      }
       const auto word = std::find_if(std::begin(kTypeWords), std::end(kTypeWords),
                                      [&v](const TypeWord& t) { return t.type == v.type; });
       out.append(word->word).append(" ").append(escape(v.name, true)).append("=").append(dataText(v)).append("\n");
@@ -245,8 +274,8 @@ std::string serializeTree(const Tree& tree) {
 
 // The tree as it is on disk; an empty tree when there is none. False when the
 // file exists but cannot be read, so that no write replaces what it could not see.
-bool loadTree(Tree& tree) {
-  std::string bytes, error;
+bool loadTree(Tree& tree, std::string& error) {
+  std::string bytes;
   if (!readFileIfPresent(registryFilePath(), bytes, error)) {
     tree.clear();
     return false;
@@ -257,7 +286,8 @@ bool loadTree(Tree& tree) {
 
 Tree currentTree() {
   Tree tree;
-  loadTree(tree);  // a tree that cannot be read reads like an empty one
+  std::string error;
+  loadTree(tree, error);  // a tree that cannot be read reads like an empty one
   return tree;
 }
 
@@ -270,20 +300,30 @@ std::optional<Value> readValue(std::string_view keyPath, std::string_view name) 
 }
 
 // Read-modify-write under the settings lock. `change` answers whether the tree
-// changed; an unchanged tree is not rewritten.
+// changed, or refuses with the reason in `error`; an unchanged tree is not rewritten.
 enum class Change { None, Changed, Refused };
 
-bool update(const std::function<Change(Tree&)>& change) {
+bool update(const std::function<Change(Tree&)>& change, std::string& error) {
+  error.clear();
   const SettingsLock lock;
-  if (!lock.held()) return false;
+  if (!lock.held()) {
+    error = lock.errorText();
+    return false;
+  }
   Tree tree;
-  if (!loadTree(tree)) return false;
+  if (!loadTree(tree, error)) return false;
   const Change result = change(tree);
   if (result != Change::Changed) return result == Change::None;
   AtomicFileWriter writer(registryFilePath());
   writer.setPermissions(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   writer.replaceOwnFile();
-  return writer.open() && writer.write(serializeTree(tree)) && writer.commit();
+  if (writer.open() && writer.write(serializeTree(tree)) && writer.commit()) return true;
+  error = writer.errorText();
+  return false;
+}
+
+std::string badPath(std::string_view path) {
+  return "Chave de configuração inválida: \"" + std::string(path) + "\" (parte vazia no caminho)";
 }
 
 }  // namespace
@@ -299,13 +339,23 @@ std::optional<RegistryKey> RegistryKey::open(std::string_view path) {
 }
 
 std::optional<RegistryKey> RegistryKey::create(std::string_view path) {
+  std::string error;
+  return create(path, error);
+}
+
+std::optional<RegistryKey> RegistryKey::create(std::string_view path, std::string& error) {
   const auto normal = normalisePath(path);
-  if (!normal) return std::nullopt;
-  const bool stored = update([&](Tree& tree) {
-    if (normal->empty() || findKey(tree, *normal)) return Change::None;
-    ensureKey(tree, *normal);
-    return Change::Changed;
-  });
+  if (!normal) {
+    error = badPath(path);
+    return std::nullopt;
+  }
+  const bool stored = update(
+      [&](Tree& tree) {
+        if (normal->empty() || findKey(tree, *normal)) return Change::None;
+        ensureKey(tree, *normal);
+        return Change::Changed;
+      },
+      error);
   if (!stored) return std::nullopt;
   return RegistryKey(*normal);
 }
@@ -335,7 +385,10 @@ std::optional<RegistryType> RegistryKey::valueType(std::string_view name) const 
 }
 
 bool RegistryKey::writeString(std::string_view name, std::string_view value, RegistryType type) {
-  if (type != RegistryType::String && type != RegistryType::ExpandString) return false;
+  if (type != RegistryType::String && type != RegistryType::ExpandString) {
+    error_ = "O valor " + std::string(name) + " de " + path_ + " não pode ser gravado como texto de outro tipo";
+    return false;
+  }
   return writeValues({{std::string(name), type, std::string(value)}});
 }
 
@@ -348,45 +401,52 @@ bool RegistryKey::writeBinary(std::string_view name, std::string_view bytes) {
 }
 
 bool RegistryKey::writeValues(const std::vector<RegistryValue>& values) {
-  return update([&](Tree& tree) {
-    Key& key = ensureKey(tree, path_);
-    for (const RegistryValue& given : values) {
-      std::string data = given.type == RegistryType::DWord ? dwordBytes(given.dword) : given.text;
-      // A value written again keeps the letter case of its name.
-      if (Value* existing = findValue(key, given.name)) {
-        existing->type = given.type;
-        existing->data = std::move(data);
-      } else {
-        key.values.push_back(Value{given.name, given.type, std::move(data)});
-      }
-    }
-    return Change::Changed;
-  });
+  return update(
+      [&](Tree& tree) {
+        Key& key = ensureKey(tree, path_);
+        for (const RegistryValue& given : values) {
+          std::string data = given.type == RegistryType::DWord ? dwordBytes(given.dword) : given.text;
+          // A value written again keeps the letter case of its name.
+          if (Value* existing = findValue(key, given.name)) {
+            existing->type = given.type;
+            existing->data = std::move(data);
+          } else {
+            key.values.push_back(Value{given.name, given.type, std::move(data), std::nullopt});
+          }
+        }
+        return Change::Changed;
+      },
+      error_);
 }
 
 bool RegistryKey::deleteValue(std::string_view name) {
-  bool found = false;
-  const bool stored = update([&](Tree& tree) {
-    Key* key = findKey(tree, path_);
-    if (!key) return Change::Refused;
-    found = std::erase_if(key->values, [name](const Value& v) { return equalsIgnoreCase(v.name, name); }) > 0;
-    return found ? Change::Changed : Change::Refused;
-  });
-  return stored && found;
+  const bool stored = update(
+      [&](Tree& tree) {
+        Key* key = findKey(tree, path_);
+        const bool found = key && std::erase_if(key->values, [name](const Value& v) {
+                                    return !v.verbatim && equalsIgnoreCase(v.name, name);
+                                  }) > 0;
+        if (found) return Change::Changed;
+        error_ = "O valor " + std::string(name) + " não existe em " + path_;
+        return Change::Refused;
+      },
+      error_);
+  return stored;
 }
 
 std::vector<std::string> RegistryKey::valueNames() const {
   std::vector<std::string> names;
   Tree tree = currentTree();
   if (Key* key = findKey(tree, path_))
-    for (const Value& v : key->values) names.push_back(v.name);
+    for (const Value& v : key->values)
+      if (!v.verbatim) names.push_back(v.name);
   return names;
 }
 
 std::vector<std::string> RegistryKey::subKeyNames() const {
   std::vector<std::string> names;
   for (const Key& k : currentTree()) {
-    if (!isDescendant(k.path, path_)) continue;
+    if (k.opaque || !isDescendant(k.path, path_)) continue;
     const std::string_view rest = std::string_view(k.path).substr(path_.empty() ? 0 : path_.size() + 1);
     if (rest.find('\\') == std::string_view::npos) names.emplace_back(rest);
   }
@@ -397,11 +457,15 @@ bool deleteRegistryKey(std::string_view path) {
   const auto normal = normalisePath(path);
   // The root holds every program's settings; no caller means to remove them all.
   if (!normal || normal->empty()) return false;
-  return update([&](Tree& tree) {
-    const auto removed = std::erase_if(
-        tree, [&](const Key& k) { return equalsIgnoreCase(k.path, *normal) || isDescendant(k.path, *normal); });
-    return removed > 0 ? Change::Changed : Change::None;
-  });
+  std::string error;
+  return update(
+      [&](Tree& tree) {
+        const auto removed = std::erase_if(tree, [&](const Key& k) {
+          return !k.opaque && (equalsIgnoreCase(k.path, *normal) || isDescendant(k.path, *normal));
+        });
+        return removed > 0 ? Change::Changed : Change::None;
+      },
+      error);
 }
 
 }  // namespace platform

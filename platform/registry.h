@@ -4,6 +4,7 @@
 // regard to case and a trailing backslash is ignored. The whole tree lives in one
 // file of the suite's configuration folder (mode 0600); every write re-reads the
 // file under a lock and replaces it atomically, so two programs may write at once.
+// Lines of the file that this reader does not take are written back unchanged.
 // Nothing is cached: each read sees the file as it is now.
 #include <cstdint>
 #include <filesystem>
@@ -29,8 +30,10 @@ class RegistryKey {
  public:
   // Opens an existing key; nullopt when it does not exist.
   static std::optional<RegistryKey> open(std::string_view path);
-  // Opens the key, creating it and its parents when missing; nullopt when it could not be stored.
+  // Opens the key, creating it and its parents when missing; nullopt when it could
+  // not be stored, with the reason in `error` when asked for.
   static std::optional<RegistryKey> create(std::string_view path);
+  static std::optional<RegistryKey> create(std::string_view path, std::string& error);
 
   const std::string& path() const { return path_; }
 
@@ -40,7 +43,7 @@ class RegistryKey {
   std::optional<std::string> readBinary(std::string_view name) const;
   std::optional<RegistryType> valueType(std::string_view name) const;
 
-  // Writes answer false when the value could not be stored.
+  // Writes answer false when the value could not be stored; errorText() says why.
   bool writeString(std::string_view name, std::string_view value, RegistryType type = RegistryType::String);
   bool writeDWord(std::string_view name, std::uint32_t value);
   bool writeBinary(std::string_view name, std::string_view bytes);
@@ -52,9 +55,13 @@ class RegistryKey {
   std::vector<std::string> valueNames() const;
   std::vector<std::string> subKeyNames() const;
 
+  // Why the last write failed, naming the file ("" after a success).
+  const std::string& errorText() const { return error_; }
+
  private:
   explicit RegistryKey(std::string path) : path_(std::move(path)) {}
   std::string path_;  // normalised: no trailing backslash, original letter case
+  std::string error_;
 };
 
 // Removes a key with all its values and subkeys; false when it could not be stored.

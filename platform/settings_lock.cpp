@@ -11,6 +11,8 @@
 namespace platform {
 
 SettingsLock::SettingsLock() {
+  // Taken only to write settings: the folder is made here, not when one is read.
+  if (!makeConfigDir(error_)) return;
   const auto file = configDir() / "settings.lock";
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {

@@ -47,9 +47,11 @@ std::string LeTextoRegistro(std::string_view name) {
   return key->readString(name).value_or(std::string{});
 }
 
-bool GravaTextoRegistro(std::string_view name, std::string_view text) {
-  auto key = platform::RegistryKey::create(ChaveDoPrograma);
-  return key && key->writeString(name, text);
+bool GravaTextoRegistro(std::string_view name, std::string_view text, std::string& error) {
+  auto key = platform::RegistryKey::create(ChaveDoPrograma, error);
+  if (key && key->writeString(name, text)) return true;
+  if (key) error = key->errorText();
+  return false;
 }
 
 double LeRealRegistro(std::string_view name, double fallback) {
@@ -62,12 +64,14 @@ double LeRealRegistro(std::string_view name, double fallback) {
   return value;
 }
 
-bool GravaRealRegistro(std::string_view name, double value) {
-  auto key = platform::RegistryKey::create(ChaveDoPrograma);
+bool GravaRealRegistro(std::string_view name, double value, std::string& error) {
+  auto key = platform::RegistryKey::create(ChaveDoPrograma, error);
   if (!key) return false;
   std::array<char, sizeof(double)> bytes;
   std::memcpy(bytes.data(), &value, sizeof value);
-  return key->writeBinary(name, std::string_view(bytes.data(), bytes.size()));
+  if (key->writeBinary(name, std::string_view(bytes.data(), bytes.size()))) return true;
+  error = key->errorText();
+  return false;
 }
 
 void LeChavePerfil(std::string_view key, bool& flag) {
@@ -104,9 +108,9 @@ void InicializaPrograma(std::string_view argv0, LpDirectorySource source) {
   initCalendar(marketLetters);
 }
 
-bool setLpDirectory(std::string_view directory) {
+bool setLpDirectory(std::string_view directory, std::string& error) {
   DiretorioLP = withTrailingSlash(std::string(directory));
-  return GravaTextoRegistro(kDirectoryValue, DiretorioLP);
+  return GravaTextoRegistro(kDirectoryValue, DiretorioLP, error);
 }
 
 }  // namespace store

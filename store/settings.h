@@ -13,12 +13,12 @@ std::string programKeyFor(std::string_view executable);
 
 // Registry values under ChaveDoPrograma. Reads give the empty text or the default
 // when the key or value is missing or of another type; writes create the key and
-// answer false when the value could not be stored.
+// answer false, with the reason in `error`, when the value could not be stored.
 std::string LeTextoRegistro(std::string_view name);
-bool GravaTextoRegistro(std::string_view name, std::string_view text);
+bool GravaTextoRegistro(std::string_view name, std::string_view text, std::string& error);
 // Stored as the 8 bytes of the double, binary value type.
 double LeRealRegistro(std::string_view name, double fallback);
-bool GravaRealRegistro(std::string_view name, double value);
+bool GravaRealRegistro(std::string_view name, double value, std::string& error);
 
 // Profile section "ZODE". A non-empty value sets `flag` to whether it is "TRUE"
 // in any letter case; an empty or missing value leaves it alone.
@@ -41,7 +41,8 @@ void InicializaPrograma(std::string_view argv0, LpDirectorySource source);
 // A directory text with "/" at its end; an empty one stays empty.
 std::string withTrailingSlash(std::string directory);
 
-// Sets DiretorioLP and stores it in the registry; false when it was not stored.
-bool setLpDirectory(std::string_view directory);
+// Sets DiretorioLP and stores it in the registry; false, with the reason in
+// `error`, when it was not stored.
+bool setLpDirectory(std::string_view directory, std::string& error);
 
 }  // namespace store

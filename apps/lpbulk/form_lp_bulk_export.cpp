@@ -89,7 +89,8 @@ void TFormLPBulkExport::closeEvent(QCloseEvent* event) {
 
 void TFormLPBulkExport::BExportaClick() {
   // The setting is best effort: the export itself uses the directory in memory.
-  store::setLpDirectory(EdDirLPs->text().toStdString());
+  std::string ignored;
+  store::setLpDirectory(EdDirLPs->text().toStdString(), ignored);
   if (!DlgSaveTXT->execute()) return;
 
   BulkExportRequest request;

@@ -46,7 +46,10 @@ void putPath(std::string& record, std::size_t offset, const std::string& path) {
 
 std::string pathAt(std::string_view record, std::size_t offset, std::string_view lpDirectory) {
   const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(record[offset]), kPathWidth);
-  std::string path = platform::cp1252ToUtf8(record.substr(offset + 1, length));
+  std::string_view stored = record.substr(offset + 1, length);
+  // A length byte beyond the text would bring the zero padding into the path.
+  stored = stored.substr(0, stored.find('\0'));
+  std::string path = platform::cp1252ToUtf8(stored);
   // The original programs stored drive paths; only the file name still means something here.
   if (platform::isWindowsPath(path)) return std::string(lpDirectory) + platform::windowsFileName(path);
   return path;

@@ -280,7 +280,8 @@ void FormSettings::restore() {
 }
 
 bool FormSettings::save() {
-  auto key = RegistryKey::create(key_.toStdString());
+  error_.clear();
+  auto key = RegistryKey::create(key_.toStdString(), error_);
   if (!key) return false;
   Values values;
   addInt(values, "Left", form_->pos().x());
@@ -290,13 +291,15 @@ bool FormSettings::save() {
   for (const QString& entry : properties_)
     if (const auto target = targetOf(form_, entry))
       target->kind->save(target->object, target->property, entry.toStdString(), values);
-  return key->writeValues(values);
+  if (key->writeValues(values)) return true;
+  error_ = key->errorText();
+  return false;
 }
 
 void FormSettings::saveOrWarn(const std::string& caption) {
   if (save()) return;
   dialogs().showMessage(MessageKind::Warning, caption,
-                        "As escolhas da janela não puderam ser guardadas em " + key_.toStdString() + ".");
+                        "As escolhas da janela não puderam ser guardadas em " + key_.toStdString() + ": " + error_);
 }
 
 }  // namespace platform

@@ -29,14 +29,16 @@ class FormSettings : public QObject {
   FormSettings(QWidget* form, QString registryKey, QStringList properties);
 
   void restore();  // missing values leave the controls as they are
-  bool save();     // false when the registry could not store them
-  // save(), and a warning box under `caption` when it fails.
+  bool save();     // false when the registry could not store them; errorText() says why
+  // save(), and a warning box under `caption` with the reason when it fails.
   void saveOrWarn(const std::string& caption);
+  const std::string& errorText() const { return error_; }
 
  private:
   QWidget* form_;
   QString key_;
   QStringList properties_;
+  std::string error_;
 };
 
 }  // namespace platform

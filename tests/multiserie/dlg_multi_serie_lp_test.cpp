@@ -48,7 +48,8 @@ class MultiSerieDialog : public testing::Test {
   MultiSerieDialog() {
     for (const char* name : {"PETR4.LP", "vale3.lp", "IGPM.Lp", "notas.txt", "Bolsa/ABEV3.LP", "I/IGPM.LP"})
       dir.write(std::string("L/") + name, "lp");
-    platform::writeProfileString(platform::Profile::Zode, "Diretorios", "LPs", lps.string());
+    std::string error;
+    platform::writeProfileString(platform::Profile::Zode, "Diretorios", "LPs", lps.string(), error);
     platform::setDialogs(&script);
   }
   ~MultiSerieDialog() override {
@@ -137,12 +138,13 @@ TEST_F(MultiSerieDialog, BrowsesFromTheProfilesFolderListingLpFilesOfAnyCase) {
 TEST_F(MultiSerieDialog, StartsInTheMakersFolderUnderHomeOrElseInTheCurrentFolder) {
   const auto makers = platform::homeDir() / "quorvel" / "LPs";
   std::filesystem::create_directories(makers);
-  platform::writeProfileString(platform::Profile::Zode, "Diretorios", "LPs", "C:\\Quorvel\\LPs");
+  std::string error;
+  platform::writeProfileString(platform::Profile::Zode, "Diretorios", "LPs", "C:\\Quorvel\\LPs", error);
   {
     TDlgMultiSerieLP dialog(ProgramBuild::Lpcharts);
     EXPECT_EQ(control<DirectoryListBox>(dialog, "DirLPs")->directory().toStdString(), makers.string());
   }
-  platform::writeProfileString(platform::Profile::Zode, "Diretorios", "LPs", (dir / "sumiu").string());
+  platform::writeProfileString(platform::Profile::Zode, "Diretorios", "LPs", (dir / "sumiu").string(), error);
   TDlgMultiSerieLP dialog(ProgramBuild::Lpcharts);
   EXPECT_EQ(control<DirectoryListBox>(dialog, "DirLPs")->directory().toStdString(),
             std::filesystem::current_path().string());

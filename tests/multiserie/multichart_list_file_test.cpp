@@ -137,13 +137,15 @@ TEST(MultichartListFile, ReadingRejectsBadCountsAndShortFilesNamingTheFile) {
 
 TEST(MultichartListFile, ReadingClampsLengthsAndIgnoresMeaninglessBytes) {
   std::string record(kLpsheetRecordSize, '\x55');  // garbage everywhere a field does not reach
-  record.replace(0, 4, std::string("\x01\0\0\0", 4));
+  record.replace(0, 4, std::string("\x02\0\0\0", 4));
   record[4] = static_cast<char>(200);
   record.replace(5, 40, "/" + std::string(39, 'x'));
+  record[45] = 40;  // longer than the text, padded with zeros
+  record.replace(46, 40, "/ab" + std::string(37, '\0'));
   record[824] = 3;
   record.replace(825, 3, "/ix");
   const MultichartList list = decodeMultichartList(record, ProgramBuild::Lpsheet, "", "x");
-  EXPECT_EQ(list.series, std::vector<std::string>{"/" + std::string(39, 'x')});
+  EXPECT_EQ(list.series, (std::vector<std::string>{"/" + std::string(39, 'x'), "/ab"}));
   EXPECT_EQ(list.indexer, "/ix");
   EXPECT_FALSE(list.weekly);  // 0x55: only 1 means weekly
   EXPECT_TRUE(list.indexed);

@@ -72,10 +72,11 @@ TEST(IniFile, RefusesWhatOneLineCannotHold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.section << "/" << c.key << "/" << c.value);
+    std::string error;
     IniFile ini;
     EXPECT_FALSE(ini.setValue(c.section, c.key, c.value));
     EXPECT_EQ(ini.serialize(), "");
-    EXPECT_FALSE(writeProfileString(Profile::Zode, c.section, c.key, c.value));
+    EXPECT_FALSE(writeProfileString(Profile::Zode, c.section, c.key, c.value, error));
   }
 }
 
@@ -92,13 +93,14 @@ class ProfileTest : public testing::Test {
 };
 
 TEST_F(ProfileTest, WritesReadModifyWriteInTheConfigFolder) {
+  std::string error;
   EXPECT_EQ(profilePath(Profile::Windows), configDir() / "win.ini");
   EXPECT_EQ(profilePath(Profile::Zode), configDir() / "zode.ini");
   EXPECT_EQ(readProfileString(Profile::Zode, "Diretorios", "LPs"), "");
 
-  ASSERT_TRUE(writeProfileString(Profile::Zode, "Diretorios", "LPs", "/home/ana/LPs"));
-  ASSERT_TRUE(writeProfileString(Profile::Zode, "diretorios", "Outro", "1"));
-  ASSERT_TRUE(writeProfileString(Profile::Zode, "Diretorios", "lps", "/x"));
+  ASSERT_TRUE(writeProfileString(Profile::Zode, "Diretorios", "LPs", "/home/ana/LPs", error)) << error;
+  ASSERT_TRUE(writeProfileString(Profile::Zode, "diretorios", "Outro", "1", error)) << error;
+  ASSERT_TRUE(writeProfileString(Profile::Zode, "Diretorios", "lps", "/x", error)) << error;
   EXPECT_EQ(readProfileString(Profile::Zode, "DIRETORIOS", "LPS"), "/x");
   EXPECT_EQ(lptest::TempDir::read(configDir() / "zode.ini"), "[Diretorios]\nLPs=/x\nOutro=1\n");
   EXPECT_EQ(readProfileString(Profile::Windows, "Diretorios", "LPs"), "");
@@ -108,19 +110,20 @@ TEST_F(ProfileTest, FindsAProfileNamedInCapitals) {
   std::string error;
   ASSERT_TRUE(writeFileAtomically(configDir() / "WIN.INI", "[ZODE]\r\nLetrasDoMercado=true\r\n", error)) << error;
   EXPECT_EQ(readProfileString(Profile::Windows, "ZODE", "LetrasDoMercado"), "true");
-  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sDecimal", ","));
+  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sDecimal", ",", error)) << error;
   EXPECT_EQ(lptest::TempDir::read(configDir() / "WIN.INI"), "[ZODE]\nLetrasDoMercado=true\n[intl]\nsDecimal=,\n");
   EXPECT_FALSE(fs::exists(configDir() / "win.ini"));
 }
 
 TEST_F(ProfileTest, AnUnreadableProfileIsNotOverwritten) {
-  ASSERT_TRUE(writeProfileString(Profile::Windows, "ZODE", "Keep", "1"));
+  std::string error;
+  ASSERT_TRUE(writeProfileString(Profile::Windows, "ZODE", "Keep", "1", error)) << error;
   FileFaults::failReads("win.ini");
   EXPECT_EQ(readProfileString(Profile::Windows, "ZODE", "Keep"), "");
-  EXPECT_FALSE(writeProfileString(Profile::Windows, "ZODE", "New", "2"));
+  EXPECT_FALSE(writeProfileString(Profile::Windows, "ZODE", "New", "2", error));
   FileFaults::clear();
   FileFaults::failRenames("win.ini");
-  EXPECT_FALSE(writeProfileString(Profile::Windows, "ZODE", "New", "2"));
+  EXPECT_FALSE(writeProfileString(Profile::Windows, "ZODE", "New", "2", error));
   FileFaults::clear();
   EXPECT_EQ(lptest::TempDir::read(configDir() / "win.ini"), "[ZODE]\nKeep=1\n");
 }

@@ -144,8 +144,9 @@ class UserSeparators : public testing::Test {
 };
 
 TEST_F(UserSeparators, TheProfileWinsKeyByKey) {
-  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sDecimal", ","));
-  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sShortDate", "dd-MM-yyyy"));
+  std::string error;
+  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sDecimal", ",", error)) << error;
+  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sShortDate", "dd-MM-yyyy", error)) << error;
   const Separators s = userSeparators();
   EXPECT_EQ(s.decimal, ',');
   EXPECT_EQ(s.shortDate, "dd-MM-yyyy");
@@ -153,8 +154,8 @@ TEST_F(UserSeparators, TheProfileWinsKeyByKey) {
   EXPECT_EQ(s.thousands, ',');
   EXPECT_EQ(s.date, '/');
 
-  ASSERT_TRUE(writeProfileString(Profile::Windows, "INTL", "sThousand", "."));
-  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sDate", "-"));
+  ASSERT_TRUE(writeProfileString(Profile::Windows, "INTL", "sThousand", ".", error)) << error;
+  ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sDate", "-", error)) << error;
   EXPECT_EQ(userSeparators().thousands, '.');
   EXPECT_EQ(userSeparators().date, '-');
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <cstdlib>
 
+#include "platform/ini_file.h"
+#include "platform/registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -86,6 +88,11 @@ TEST(Paths, ConfigFolderFollowsXdgAndIsPrivate) {
   setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
   const fs::path config = configDir();
   EXPECT_EQ(config, dir / "cfg" / "quorvel");
+  // Reading settings leaves no folder behind; the first write makes it, private.
+  EXPECT_FALSE(RegistryKey::open("Software\\Quorvel\\lpbulk"));
+  EXPECT_EQ(readProfileString(Profile::Windows, "ZODE", "LetrasDoMercado"), "");
+  EXPECT_FALSE(fs::exists(dir / "cfg"));
+  ASSERT_TRUE(RegistryKey::create("Software\\Quorvel\\lpbulk"));
   struct stat st {};
   ASSERT_EQ(::stat(config.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);

@@ -152,6 +152,43 @@ TEST_F(RegistryTest, TheFileIsPrivateReadableAndReadAfresh) {
   EXPECT_EQ(RegistryKey::open("a\\b\\c")->readBinary("Blob"), std::string("\0\xff", 2));
 }
 
+TEST_F(RegistryTest, AWriteKeepsEveryLineItDoesNotReadWhereItStood) {
+  // Lines this reader skips: each must come back byte for byte after a write.
+  const std::string kept[] = {
+      "; a comment\r",
+      "reg_qword Future=123",                         // an unknown type word
+      "SZ Upper=1",                                   // a type word in capitals
+      "dword TooBig=4294967296",                      // out of range
+      "no equals sign here",                          //
+      std::string("bin\0\x01\x1b\xff=\x80", 9),       // binary
+      "sz Long=" + std::string(200000, 'x') + "%zz",  // long, and a bad escape
+      "",                                             // blank
+  };
+  const std::string top =
+      kept[0] + "\n" + kept[1] + "\n[]\n[Software]\n[Software\\Quorvel]\n[Software\\Quorvel\\lpbulk]\n";
+  std::string text = top;
+  for (std::size_t i = 2; i < std::size(kept); ++i) text += kept[i] + "\n";
+  text += "sz DiretorioSeriesLP=/old/\n[Bad\\\\Path]\nsz Inside=1\n[Software\\Quorvel\\lpsheet]\nsz Ultimo=PETR4\n";
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(registryFilePath(), text, error)) << error;
+
+  RegistryKey k = *RegistryKey::open("Software\\Quorvel\\lpbulk");
+  ASSERT_TRUE(k.writeString("DiretorioSeriesLP", "/new/")) << k.errorText();
+  ASSERT_TRUE(k.writeDWord("Added", 1)) << k.errorText();
+  ASSERT_TRUE(deleteRegistryKey("Software\\Quorvel\\lpsheet"));
+
+  std::string expected = top;
+  for (std::size_t i = 2; i < std::size(kept); ++i) expected += kept[i] + "\n";
+  expected += "sz DiretorioSeriesLP=/new/\ndword Added=1\n[Bad\\\\Path]\nsz Inside=1\n";
+  const std::string written = lptest::TempDir::read(registryFilePath());
+  // Compared without printing: the long line would bury the difference.
+  const auto differ = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(written == expected) << "first difference at byte " << differ.first - written.begin() << ": \""
+                                   << written.substr(differ.first - written.begin(), 60) << "\"";
+  EXPECT_EQ(k.valueNames(), (std::vector<std::string>{"DiretorioSeriesLP", "Added"}));
+  EXPECT_FALSE(RegistryKey::open("Bad\\\\Path"));
+}
+
 TEST_F(RegistryTest, AWriteThatCannotBeStoredSaysSoAndKeepsTheTree) {
   RegistryKey k = key("Software\\Quorvel\\lpbulk");
   ASSERT_TRUE(k.writeString("Keep", "me"));
@@ -170,6 +207,10 @@ TEST_F(RegistryTest, AWriteThatCannotBeStoredSaysSoAndKeepsTheTree) {
     FileFaults::clear();
     c.inject();
     EXPECT_FALSE(k.writeString("New", "value"));
+    EXPECT_NE(k.errorText().find("registry.txt"), std::string::npos) << k.errorText();
+    std::string error;
+    EXPECT_FALSE(RegistryKey::create("Software\\Another", error));
+    EXPECT_NE(error.find("registry.txt"), std::string::npos) << error;
     EXPECT_FALSE(k.writeValues({{"New", RegistryType::String, "value"}, {"Keep", RegistryType::DWord, {}, 1}}));
     EXPECT_FALSE(RegistryKey::create("Software\\Other"));
     EXPECT_FALSE(deleteRegistryKey("Software\\Quorvel"));

@@ -147,8 +147,9 @@ TEST_F(Formatadores, SeparadoresDoProgramaSoNosQueOsUsam) {
 }
 
 TEST_F(Formatadores, PorPadraoOsDoUsuario) {
-  ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, "intl", "sDecimal", ","));
-  ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, "intl", "sThousand", "."));
+  std::string error;
+  ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, "intl", "sDecimal", ",", error)) << error;
+  ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, "intl", "sThousand", ".", error)) << error;
   useUserSeparators();
   EXPECT_EQ(FormataMilhar(1234.5), "1.234,50");
 

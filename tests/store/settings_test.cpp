@@ -45,7 +45,8 @@ class Configuracoes : public ::testing::Test {
     std::filesystem::remove(platform::profilePath(platform::Profile::Windows));
   }
   static void perfil(const char* secao, const char* chave, const char* valor) {
-    ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, secao, chave, valor));
+    std::string error;
+    ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, secao, chave, valor, error)) << error;
   }
   static void diretorioNoRegistroDoLpbulk(const char* valor) {
     auto chave = platform::RegistryKey::create(kChaveLpbulk);
@@ -92,19 +93,21 @@ TEST(ChaveDoPrograma, NomeVazioImpedeOInicio) {
 }
 
 TEST_F(Configuracoes, TextosNoRegistro) {
+  std::string erro;
   EXPECT_EQ(LeTextoRegistro("Ultimo"), "");  // no key yet
-  ASSERT_TRUE(GravaTextoRegistro("Ultimo", "PETR4 ação"));
+  ASSERT_TRUE(GravaTextoRegistro("Ultimo", "PETR4 ação", erro)) << erro;
   EXPECT_EQ(LeTextoRegistro("Ultimo"), "PETR4 ação");
   EXPECT_EQ(LeTextoRegistro("ultimo"), "PETR4 ação");  // names ignore case
   EXPECT_EQ(LeTextoRegistro("Outro"), "");
-  ASSERT_TRUE(GravaRealRegistro("Fator", 2.5));
+  ASSERT_TRUE(GravaRealRegistro("Fator", 2.5, erro)) << erro;
   EXPECT_EQ(LeTextoRegistro("Fator"), "");  // another type reads as missing
 }
 
 TEST_F(Configuracoes, ReaisNoRegistroComoOitoBytes) {
+  std::string erro;
   EXPECT_EQ(LeRealRegistro("Fator", -1.0), -1.0);  // no key yet
   const double terco = 1.0 / 3.0;
-  ASSERT_TRUE(GravaRealRegistro("Fator", terco));
+  ASSERT_TRUE(GravaRealRegistro("Fator", terco, erro)) << erro;
   EXPECT_EQ(LeRealRegistro("Fator", 0.0), terco);
 
   const auto chave = platform::RegistryKey::open(kChaveDeTeste);
@@ -112,7 +115,7 @@ TEST_F(Configuracoes, ReaisNoRegistroComoOitoBytes) {
   EXPECT_EQ(chave->valueType("Fator"), platform::RegistryType::Binary);
   EXPECT_EQ(chave->readBinary("Fator")->size(), 8u);
 
-  ASSERT_TRUE(GravaTextoRegistro("Texto", "2.5"));
+  ASSERT_TRUE(GravaTextoRegistro("Texto", "2.5", erro)) << erro;
   EXPECT_EQ(LeRealRegistro("Texto", 7.0), 7.0);
   auto escrita = platform::RegistryKey::create(kChaveDeTeste);
   ASSERT_TRUE(escrita->writeBinary("Curto", std::string("\x01\x02\x03\x04", 4)));
@@ -228,25 +231,28 @@ TEST_F(Configuracoes, InicioDefineLetrasEHoje) {
 }
 
 TEST_F(Configuracoes, DefineDiretorioLPGuardaNoRegistro) {
+  std::string erro;
   ChaveDoPrograma = kChaveLpbulk;
-  EXPECT_TRUE(setLpDirectory("/novo/lps"));
+  EXPECT_TRUE(setLpDirectory("/novo/lps", erro)) << erro;
   EXPECT_EQ(DiretorioLP, "/novo/lps/");
   EXPECT_EQ(LeTextoRegistro("DiretorioSeriesLP"), "/novo/lps/");
   InicializaPrograma("lpbulk", LpDirectorySource::Registry);
   EXPECT_EQ(DiretorioLP, "/novo/lps/");
 
-  EXPECT_TRUE(setLpDirectory(""));
+  EXPECT_TRUE(setLpDirectory("", erro)) << erro;
   EXPECT_EQ(DiretorioLP, "");
   EXPECT_EQ(LeTextoRegistro("DiretorioSeriesLP"), "");
 }
 
 TEST_F(Configuracoes, EscritasQueFalhamRespondemFalso) {
+  std::string erro;
   ChaveDoPrograma = kChaveLpbulk;
-  ASSERT_TRUE(setLpDirectory("/antigo"));
+  ASSERT_TRUE(setLpDirectory("/antigo", erro)) << erro;
   platform::FileFaults::failRenames(platform::registryFilePath().filename().string());
-  EXPECT_FALSE(GravaTextoRegistro("Ultimo", "x"));
-  EXPECT_FALSE(GravaRealRegistro("Fator", 1.0));
-  EXPECT_FALSE(setLpDirectory("/novo"));
+  EXPECT_FALSE(GravaTextoRegistro("Ultimo", "x", erro));
+  EXPECT_FALSE(GravaRealRegistro("Fator", 1.0, erro));
+  EXPECT_FALSE(setLpDirectory("/novo", erro));
+  EXPECT_NE(erro.find(platform::registryFilePath().filename().string()), std::string::npos) << erro;
   platform::FileFaults::clear();
   EXPECT_EQ(DiretorioLP, "/novo/");  // this run uses it even so
   EXPECT_EQ(LeTextoRegistro("DiretorioSeriesLP"), "/antigo/");

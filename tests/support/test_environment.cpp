@@ -30,6 +30,8 @@ void pinEnvironment() {
   const auto work = g_session / "work";
   const auto runtime = g_session / "runtime";
   for (const auto& d : {home, config, work, runtime}) std::filesystem::create_directories(d);
+  // Programs make the suite's folder only to write; tests place files in it directly.
+  std::filesystem::create_directories(config / "quorvel");
   // Qt wants a private runtime folder and warns in every widget test without one.
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

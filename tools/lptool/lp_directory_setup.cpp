@@ -1,5 +1,8 @@
 #include "tools/lptool/lp_directory_setup.h"
 
+#include <dirent.h>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/file.h"
@@ -14,36 +17,65 @@ namespace {
 // The programs that keep DiretorioSeriesLP under their own registry key.
 constexpr std::string_view kRegistryPrograms[] = {"lpbulk", "lpsheet", "lpforge"};
 
-bool setRegistryValue(std::string_view program, const std::string& value, std::ostream& out, std::string& error) {
-  const std::string key = "Software\\Quorvel\\" + std::string(program);
-  if (const auto existing = platform::RegistryKey::open(key)) {
-    const auto current = existing->readString("DiretorioSeriesLP");
-    if (current && !current->empty()) {
-      out << program << ": mantido " << *current << "\n";
-      return true;
-    }
-  }
-  auto created = platform::RegistryKey::create(key);
-  if (!created || !created->writeString("DiretorioSeriesLP", value)) {
-    error = "Não foi possível gravar DiretorioSeriesLP de " + std::string(program) + " em " +
-            platform::registryFilePath().string();
+constexpr std::string_view kKeptHint = " (--force substitui)";
+
+// The folder must exist and list: a folder the programs cannot read would only
+// move the failure to their first export.
+bool checkDirectory(const std::filesystem::path& directory, std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(directory, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    error = "A pasta " + directory.string() + " não pode ser usada: " + ec.message();
     return false;
   }
-  out << program << ": " << value << "\n";
+  if (!std::filesystem::exists(status)) {
+    error = "A pasta " + directory.string() + " não existe";
+    return false;
+  }
+  if (!std::filesystem::is_directory(status)) {
+    error = directory.string() + " não é uma pasta";
+    return false;
+  }
+  DIR* listing = ::opendir(directory.c_str());
+  if (!listing) {
+    error = "A pasta " + directory.string() + " não pode ser lida: " + std::strerror(errno);
+    return false;
+  }
+  ::closedir(listing);
   return true;
 }
 
+bool setRegistryValue(std::string_view program, const std::string& value, bool replace, std::ostream& out,
+                      std::string& error) {
+  const std::string key = "Software\\Quorvel\\" + std::string(program);
+  if (const auto existing = platform::RegistryKey::open(key)) {
+    const auto current = existing->readString("DiretorioSeriesLP");
+    if (current && !current->empty() && (!replace || *current == value)) {
+      out << program << ": mantido " << *current << (*current == value ? "" : kKeptHint) << "\n";
+      return true;
+    }
+  }
+  auto created = platform::RegistryKey::create(key, error);
+  if (created && created->writeString("DiretorioSeriesLP", value)) {
+    out << program << ": " << value << "\n";
+    return true;
+  }
+  if (created) error = created->errorText();
+  error = "Não foi possível gravar DiretorioSeriesLP de " + std::string(program) + ": " + error;
+  return false;
+}
+
 bool setProfileValue(platform::Profile profile, std::string_view section, std::string_view key,
-                     const std::string& value, std::ostream& out, std::string& error) {
+                     const std::string& value, bool replace, std::ostream& out, std::string& error) {
   const auto where =
       platform::profilePath(profile).filename().string() + " [" + std::string(section) + "] " + std::string(key);
   const auto current = platform::readProfileString(profile, section, key);
-  if (!current.empty()) {
-    out << where << ": mantido " << current << "\n";
+  if (!current.empty() && (!replace || current == value)) {
+    out << where << ": mantido " << current << (current == value ? "" : kKeptHint) << "\n";
     return true;
   }
-  if (!platform::writeProfileString(profile, section, key, value)) {
-    error = "Não foi possível gravar " + where + " em " + platform::profilePath(profile).string();
+  if (!platform::writeProfileString(profile, section, key, value, error)) {
+    error = "Não foi possível gravar " + where + ": " + error;
     return false;
   }
   out << where << ": " << value << "\n";
@@ -59,7 +91,8 @@ bool copyHolidays(const std::filesystem::path& directory, std::ostream& out, std
   }
   std::string bytes;
   const auto target = platform::configDir() / "FERIADOS.DAT";
-  if (!platform::readWholeFile(*source, bytes, error) || !platform::writeFileAtomically(target, bytes, error))
+  if (!platform::readWholeFile(*source, bytes, error) || !platform::makeConfigDir(error) ||
+      !platform::writeFileAtomically(target, bytes, error))
     return false;
   out << "FERIADOS.DAT: " << target.string() << "\n";
   return true;
@@ -67,13 +100,15 @@ bool copyHolidays(const std::filesystem::path& directory, std::ostream& out, std
 
 }  // namespace
 
-bool useDirectoryWhereUnset(const std::filesystem::path& directory, std::ostream& out, std::string& error) {
+bool useDirectoryWhereUnset(const std::filesystem::path& directory, bool replace, std::ostream& out,
+                            std::string& error) {
+  if (!checkDirectory(directory, error)) return false;
   std::error_code ec;
   const auto value = store::withTrailingSlash(std::filesystem::absolute(directory, ec).lexically_normal().string());
   for (const auto program : kRegistryPrograms)
-    if (!setRegistryValue(program, value, out, error)) return false;
-  return setProfileValue(platform::Profile::Windows, "ZODE", "DiretorioSeriesLP", value, out, error) &&
-         setProfileValue(platform::Profile::Zode, "Diretorios", "LPs", value, out, error) &&
+    if (!setRegistryValue(program, value, replace, out, error)) return false;
+  return setProfileValue(platform::Profile::Windows, "ZODE", "DiretorioSeriesLP", value, replace, out, error) &&
+         setProfileValue(platform::Profile::Zode, "Diretorios", "LPs", value, replace, out, error) &&
          copyHolidays(directory, out, error);
 }
 

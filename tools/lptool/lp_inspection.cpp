@@ -9,6 +9,7 @@
 #include "platform/case_fold.h"
 #include "platform/file.h"
 #include "platform/number_text.h"
+#include "platform/paths.h"
 #include "store/arquivo_de_serie.h"
 #include "store/day_number_text.h"
 #include "store/little_endian.h"
@@ -18,7 +19,40 @@
 namespace lptool {
 namespace {
 
-constexpr std::string_view kEventKinds = "FDBSJdGCRVAr";
+struct EventKind {
+  char letter;
+  const char* name;
+};
+// The editor's names for each kind letter.
+constexpr EventKind kEventKinds[] = {
+    {'F', "Fator"},       {'D', "Dividendo"},     {'B', "Bonificação"}, {'S', "Subscrição"},
+    {'J', "Juros"},       {'d', "Desdobramento"}, {'G', "Grupamento"},  {'C', "Cisão"},
+    {'R', "Restituição"}, {'V', "Ajuste Volume"}, {'A', "Amortização"}, {'r', "Rendimento"},
+};
+
+const char* kindName(std::uint8_t kind) {
+  for (const auto& k : kEventKinds)
+    if (static_cast<std::uint8_t>(k.letter) == kind) return k.name;
+  return nullptr;
+}
+
+// A byte from the file as the terminal may show it: control and non-ASCII bytes
+// as "\xNN", so that ESC or BEL from a damaged file never reach the terminal.
+std::string kindText(std::uint8_t kind) {
+  if (kind >= 0x20 && kind < 0x7F) return std::string(1, static_cast<char>(kind));
+  constexpr char kHex[] = "0123456789abcdef";
+  return {'\\', 'x', kHex[kind >> 4], kHex[kind & 0xF]};
+}
+
+// Names from the disk may hold control bytes too; UTF-8 passes as it is.
+std::string printableName(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b < 0x20 || b == 0x7F ? kindText(b) : std::string(1, c);
+  }
+  return out;
+}
 
 // The shortest plain decimal that reads back to the same single ("1000000", not "1e+06").
 std::string valueText(float v) {
@@ -40,6 +74,37 @@ bool readFile(const std::filesystem::path& file, bool withHeader, store::TArquiv
   return ok;
 }
 
+// An overflow file replaces the header's list when the file is read, so it must
+// hold that list: begin with the header's entries, and hold more than 120 unless
+// it holds exactly the header's list (the store rewrites one that exists even
+// for a short list). Anything else was left by an older list or a cut write.
+bool checkOverflowFile(store::TArquivoDeSerie& lp, std::vector<std::string>& problems, std::string& error) {
+  const auto overflow = platform::findCaseInsensitive(lp.NomeArquivo + "x");
+  if (!overflow) return true;
+  std::string bytes;
+  if (!platform::readWholeFile(*overflow, bytes, error)) return false;
+  const std::string name = "arquivo de eventos " + printableName(overflow->filename().string());
+  if (bytes.size() % store::kEventSize != 0) {
+    problems.push_back(name + " tem " + std::to_string(bytes.size()) +
+                       " bytes, que não formam eventos inteiros de 7 bytes: gravação interrompida");
+    return true;
+  }
+  const auto count = static_cast<int>(bytes.size() / store::kEventSize);
+  const int inHeader = std::min<int>(lp.header()[store::kEventCountOffset], store::kHeaderEventSlots);
+  const auto* entries = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* slots = lp.header() + store::kEventsOffset;
+  const bool beginsWithHeader = count >= inHeader && std::equal(entries, entries + inHeader * store::kEventSize, slots);
+  if (!beginsWithHeader)
+    problems.push_back(name + " não começa com os " + std::to_string(inHeader) +
+                       " eventos do cabeçalho: está velho ou incompleto");
+  else if (count <= store::kHeaderEventSlots && count != inHeader)
+    problems.push_back(name + " tem " + std::to_string(count) + " eventos e o cabeçalho " + std::to_string(inHeader) +
+                       " (deveria ter mais de 120): está velho ou incompleto");
+  if (count > store::kMaxEvents)
+    problems.push_back(name + " tem " + std::to_string(count) + " eventos; só os primeiros 3000 são lidos");
+  return true;
+}
+
 }  // namespace
 
 bool printInfo(const std::filesystem::path& file, std::ostream& out, std::string& error) {
@@ -47,24 +112,42 @@ bool printInfo(const std::filesystem::path& file, std::ostream& out, std::string
   std::vector<store::TRegistroLP> records;
   if (!readFile(file, true, lp, records, error)) return false;
   const unsigned char* header = lp.header();
-  out << "Arquivo:        " << lp.NomeArquivo << "\n"
-      << "Registros:      " << lp.NumRegistros << "\n"
-      << "Primeiro dia:   " << (records.empty() ? "-" : dateText(records.front().Data)) << "\n"
+  out << "Arquivo:        " << printableName(lp.NomeArquivo) << "\n"
+      << "Registros:      " << lp.NumRegistros << "\n";
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(lp.NomeArquivo, ec);
+  if (!ec && size > static_cast<std::uintmax_t>(store::recordOffset(lp.NumRegistros + 1)))
+    out << "Bytes ignorados: " << size - static_cast<std::uintmax_t>(store::recordOffset(lp.NumRegistros + 1))
+        << " no fim do arquivo (não formam um registro inteiro de 32 bytes)\n";
+  out << "Primeiro dia:   " << (records.empty() ? "-" : dateText(records.front().Data)) << "\n"
       << "Último dia:     " << (records.empty() ? "-" : dateText(records.back().Data)) << "\n"
       << "Ajusta volume:  " << (header[store::kAdjustVolumeOffset] ? "sim" : "não") << "\n"
       << "Ajusta preços:  " << (header[store::kAdjustPricesOffset] ? "sim" : "não") << "\n"
       << "Eventos:        " << lp.eventCount() << " (no cabeçalho: " << int(header[store::kEventCountOffset]) << ")\n";
+  if (lp.events().empty()) return true;
+  out << "  nº\ttipo\tdata\tfator\n";
+  std::string seen;
   int index = 0;
-  for (const auto& e : lp.events())
-    out << "  " << ++index << "\t" << static_cast<char>(e.Tipo) << "\t" << dateText(e.Data) << "\t"
+  for (const auto& e : lp.events()) {
+    out << "  " << ++index << "\t" << kindText(e.Tipo) << "\t" << dateText(e.Data) << "\t"
         << platform::formatShortest(store::shortRealToFactor(e.Fator)) << "\n";
+    if (seen.find(static_cast<char>(e.Tipo)) == std::string::npos) seen += static_cast<char>(e.Tipo);
+  }
+  // The letters shown, in order of first appearance.
+  out << "Tipos:";
+  for (const char kind : seen) {
+    const char* name = kindName(static_cast<std::uint8_t>(kind));
+    out << "\n  " << kindText(static_cast<std::uint8_t>(kind)) << " = " << (name ? name : "desconhecido");
+  }
+  out << "\n";
   return true;
 }
 
-bool printDump(const std::filesystem::path& file, std::ostream& out, std::string& error) {
+bool printDump(const std::filesystem::path& file, bool withHeader, std::ostream& out, std::string& error) {
   store::TArquivoDeSerie lp;
   std::vector<store::TRegistroLP> records;
   if (!readFile(file, false, lp, records, error)) return false;
+  if (withHeader) out << "Data\tDia\tAbertura\tMaximo\tMinimo\tFechamento\tMedio\tVolume\tNumNeg\n";
   std::string line;
   for (const auto& r : records) {
     line = dateText(r.Data);
@@ -122,11 +205,12 @@ bool checkFile(const std::filesystem::path& file, std::vector<std::string>& prob
   const int declared = lp.header()[store::kEventCountOffset];
   if (declared > store::kHeaderEventSlots)
     problems.push_back("cabeçalho declara " + std::to_string(declared) + " eventos (máximo 120)");
+  if (!checkOverflowFile(lp, problems, error)) return false;
   int index = 0;
   for (const auto& e : lp.events()) {
     ++index;
     const double factor = store::shortRealToFactor(e.Fator);
-    if (kEventKinds.find(static_cast<char>(e.Tipo)) == std::string_view::npos)
+    if (!kindName(e.Tipo))
       problems.push_back("evento " + std::to_string(index) + " de tipo desconhecido (" + std::to_string(e.Tipo) + ")");
     if (e.Data == 0) problems.push_back("evento " + std::to_string(index) + " sem data");
     if (!std::isfinite(factor) || std::fabs(factor) <= 1e-10)
@@ -150,14 +234,14 @@ bool printSummary(const std::filesystem::path& directory, std::ostream& out, std
     store::TArquivoDeSerie lp;
     lp.AbreArquivo(file.string(), store::TArquivoDeSerie::Access::ReadOnly);
     if (!lp.Aberto) {
-      out << file.filename().string() << "\t(não abre: " << lp.errorText() << ")\n";
+      out << printableName(file.filename().string()) << "\t(não abre: " << printableName(lp.errorText()) << ")\n";
       continue;
     }
     // A count of 0 would hide an overflow file that could not be read.
     const std::string events = lp.LoadHeader() ? std::to_string(lp.eventCount()) : "? (" + lp.errorText() + ")";
     const std::uint16_t first = lp.NumRegistros > 0 ? lp.DiaDoRegistro(1) : 0;
-    out << store::NomeDaSerie(file.string()) << '\t' << lp.NumRegistros << '\t' << dateText(first) << '\t'
-        << dateText(lp.DataUltimaAtualizacao()) << '\t' << events << '\n';
+    out << printableName(store::NomeDaSerie(file.string())) << '\t' << lp.NumRegistros << '\t' << dateText(first)
+        << '\t' << dateText(lp.DataUltimaAtualizacao()) << '\t' << events << '\n';
     lp.FechaArquivo();
   }
   return true;

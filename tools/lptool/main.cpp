@@ -21,14 +21,20 @@ int fail(const std::string& error) {
   return kFailure;
 }
 
-int run(const std::string& command, const std::string& argument) {
+struct Switches {
+  bool force = false;
+  bool noHeader = false;
+};
+
+int run(const std::string& command, const std::string& argument, const Switches& switches) {
   std::string error;
   if (command == "info") return lptool::printInfo(argument, std::cout, error) ? 0 : fail(error);
-  if (command == "dump") return lptool::printDump(argument, std::cout, error) ? 0 : fail(error);
+  if (command == "dump") return lptool::printDump(argument, !switches.noHeader, std::cout, error) ? 0 : fail(error);
   if (command == "summary") return lptool::printSummary(argument, std::cout, error) ? 0 : fail(error);
-  if (command == "use-directory") return lptool::useDirectoryWhereUnset(argument, std::cout, error) ? 0 : fail(error);
+  if (command == "use-directory")
+    return lptool::useDirectoryWhereUnset(argument, switches.force, std::cout, error) ? 0 : fail(error);
   if (command == "sample") {
-    if (!lptool::writeSampleData(argument, error)) return fail(error);
+    if (!lptool::writeSampleData(argument, switches.force, error)) return fail(error);
     std::cout << "Dados de exemplo gravados em " << argument << "\n";
     return 0;
   }
@@ -43,6 +49,21 @@ int run(const std::string& command, const std::string& argument) {
   return kUsage;
 }
 
+// An option given to a command it means nothing to is a mistake worth saying.
+bool optionFits(const std::string& command, const Switches& switches) {
+  const bool known = command == "info" || command == "dump" || command == "check" || command == "sample" ||
+                     command == "summary" || command == "use-directory";
+  if (known && switches.force && command != "sample" && command != "use-directory") {
+    std::cerr << "lptool: --force vale só para sample e use-directory (veja --help)\n";
+    return false;
+  }
+  if (known && switches.noHeader && command != "dump") {
+    std::cerr << "lptool: --no-header vale só para dump (veja --help)\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,13 +76,21 @@ int main(int argc, char** argv) {
       "Ferramenta de linha de comando para arquivos LP.\n\n"
       "Comandos:\n"
       "  info ARQUIVO          cabeçalho, registros, primeiro e último dia, ajustes e eventos\n"
-      "  dump ARQUIVO          um registro por linha, separado por tabulações\n"
-      "  check ARQUIVO         verifica o arquivo; código de saída 0 só quando está íntegro\n"
-      "  sample PASTA          grava os dados de exemplo\n"
+      "  dump ARQUIVO          um registro por linha, separado por tabulações, após uma linha\n"
+      "                        com os nomes das colunas (--no-header a omite)\n"
+      "  check ARQUIVO         verifica o arquivo e seu arquivo de eventos (ARQUIVOx);\n"
+      "                        código de saída 0 só quando está íntegro\n"
+      "  sample PASTA          grava os dados de exemplo; não substitui arquivos que já estão\n"
+      "                        na pasta, a não ser com --force\n"
       "  summary PASTA         uma linha por arquivo LP da pasta\n"
-      "  use-directory PASTA   aponta os programas para a pasta onde ainda não há diretório de LPs");
+      "  use-directory PASTA   aponta os programas para a pasta (que deve existir) onde ainda\n"
+      "                        não há diretório de LPs; com --force, em todos");
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption force("force", "sample e use-directory: substitui o que já existe");
+  const QCommandLineOption noHeader("no-header", "dump: sem a linha com os nomes das colunas");
+  parser.addOption(force);
+  parser.addOption(noHeader);
   parser.addPositionalArgument("comando", "info, dump, check, sample, summary ou use-directory");
   parser.addPositionalArgument("caminho", "o arquivo LP ou a pasta");
   // parse() rather than process(): an unknown option is a usage error like an unknown command.
@@ -83,9 +112,11 @@ int main(int argc, char** argv) {
     std::cerr << "lptool: informe um comando e um caminho (veja --help)\n";
     return kUsage;
   }
+  const Switches switches{parser.isSet(force), parser.isSet(noHeader)};
+  if (!optionFits(args[0].toStdString(), switches)) return kUsage;
   try {
     store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
-    return run(args[0].toStdString(), args[1].toStdString());
+    return run(args[0].toStdString(), args[1].toStdString(), switches);
   } catch (const std::exception& e) {
     return fail(e.what());
   }

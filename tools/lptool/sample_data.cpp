@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "store/arquivo_de_serie.h"
+#include "platform/paths.h"
 #include "store/calendar.h"
+#include "store/little_endian.h"
+#include "store/lp_records.h"
 #include "store/process_values.h"
 
 namespace lptool {
@@ -115,41 +117,83 @@ std::vector<Event> eventsFor(const AssetPlan& plan, const std::vector<store::TRe
   return events;
 }
 
-bool writeAsset(const std::filesystem::path& file, const std::vector<store::TRegistroLP>& records,
-                const std::vector<Event>& events, std::string& error) {
-  store::TArquivoDeSerie lp;
-  if (!lp.CriaArquivo(file.string())) {
-    error = lp.errorText();
-    return false;
-  }
-  lp.AbreArquivo(file.string());
-  if (!lp.Aberto) {
-    error = lp.errorText();
-    return false;
-  }
-  bool ok = lp.SeekRegistro(1);
-  for (const auto& r : records) ok = ok && lp.EscreveRegistro(r);
-  ok = ok && lp.LoadHeader();
-  if (ok) {
-    // Prices are adjusted by every event; volumes are left as traded.
-    lp.header()[store::kAdjustVolumeOffset] = 0;
-    lp.header()[store::kAdjustPricesOffset] = 1;
+// The file as the store's writer leaves it after CriaArquivo, the records,
+// AddEvento and AplicaEvento for each event, and SaveHeader; built in memory so
+// that it reaches the disk whole.
+struct AssetFiles {
+  std::string lp;
+  std::string overflow;  // the whole events list; empty when the header holds it
+};
+
+AssetFiles assetBytes(const std::vector<store::TRegistroLP>& records, const std::vector<Event>& events) {
+  std::string lp(store::kHeaderSize + records.size() * store::kRecordSize, '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(lp.data());
+  store::writeLe16(store::kMagicNumber, bytes);
+  // Prices are adjusted by every event; volumes are left as traded.
+  bytes[store::kAdjustVolumeOffset] = 0;
+  bytes[store::kAdjustPricesOffset] = 1;
+  unsigned char* first = bytes + store::kHeaderSize;
+  for (std::size_t i = 0; i < records.size(); ++i) store::encodeRecord(records[i], first + i * store::kRecordSize);
+
+  std::vector<store::TEvento> list;
+  for (const auto& e : events) {
+    list.push_back({static_cast<std::uint8_t>(e.kind), e.day, store::factorToShortReal(e.factor)});
     // Each event divides the history up to its day, as the editor does when the
-    // event is entered.
-    for (const auto& e : events) {
-      lp.AddEvento(e.day, e.kind, e.factor);
-      ok = ok && lp.AplicaEvento(e.day, e.factor);
+    // event is entered; the values go through their stored form each time.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      unsigned char* at = first + i * store::kRecordSize;
+      auto r = store::decodeRecord(at);
+      if (r.Data > e.day) break;
+      for (float* v : {&r.Maximo, &r.Minimo, &r.Medio, &r.Fechamento, &r.Abertura})
+        *v = static_cast<float>(static_cast<double>(*v) / e.factor);
+      store::encodeRecord(r, at);
     }
-    ok = ok && lp.SaveHeader();
   }
-  if (!ok) error = lp.errorText();
-  lp.FechaArquivo();
-  return ok;
+  const auto inHeader = std::min<std::size_t>(list.size(), store::kHeaderEventSlots);
+  bytes[store::kEventCountOffset] = static_cast<unsigned char>(inHeader);
+  for (std::size_t k = 0; k < inHeader; ++k)
+    store::encodeEvent(list[k], bytes + store::kEventsOffset + k * store::kEventSize);
+
+  AssetFiles files{std::move(lp), std::string(list.size() * store::kEventSize, '\0')};
+  for (std::size_t k = 0; k < list.size(); ++k)
+    store::encodeEvent(list[k], reinterpret_cast<unsigned char*>(files.overflow.data()) + k * store::kEventSize);
+  return files;
+}
+
+// The events overflow file goes first: a run cut between the two leaves the old
+// history with the new list, whose older entries it already holds, rather than
+// new prices adjusted by events missing from an old list.
+bool writeAsset(const std::filesystem::path& file, const AssetFiles& files, std::string& error) {
+  const auto overflow = platform::findCaseInsensitive(file.string() + "x");
+  // A list the header holds needs no overflow file, but one already there would
+  // replace the header's list at the next read: it gets the list too.
+  if (files.overflow.size() > store::kHeaderEventSlots * std::size_t{store::kEventSize} || overflow) {
+    if (!platform::writeFileAtomically(overflow.value_or(file.string() + "x"), files.overflow, error)) return false;
+  }
+  return platform::writeFileAtomically(file, files.lp, error);
+}
+
+std::vector<std::filesystem::path> existingFiles(const std::filesystem::path& directory) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& plan : kAssets)
+    if (auto file = platform::findCaseInsensitive(directory / (std::string(plan.code) + ".LP")))
+      found.push_back(std::move(*file));
+  if (auto holidays = platform::findCaseInsensitive(directory / "FERIADOS.DAT")) found.push_back(std::move(*holidays));
+  return found;
 }
 
 }  // namespace
 
-bool writeSampleData(const std::filesystem::path& directory, std::string& error) {
+bool writeSampleData(const std::filesystem::path& directory, bool replace, std::string& error) {
+  if (!replace) {
+    const auto existing = existingFiles(directory);
+    if (!existing.empty()) {
+      error = "A pasta " + directory.string() + " já tem arquivos que os dados de exemplo substituiriam:";
+      for (const auto& file : existing) error += " " + file.filename().string();
+      error += " (--force substitui)";
+      return false;
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) {
@@ -165,8 +209,9 @@ bool writeSampleData(const std::filesystem::path& directory, std::string& error)
   for (const auto& plan : kAssets) {
     const auto first = CodificaData(2, 1, static_cast<std::uint16_t>(plan.firstYear));
     const auto records = priceHistory(plan, first, last, holidays, seed++);
-    const auto file = directory / (std::string(plan.code) + ".LP");
-    if (!writeAsset(file, records, eventsFor(plan, records), error)) return false;
+    const auto name = directory / (std::string(plan.code) + ".LP");
+    const auto file = platform::findCaseInsensitive(name).value_or(name);
+    if (!writeAsset(file, assetBytes(records, eventsFor(plan, records)), error)) return false;
   }
 
   // FERIADOS.DAT: one day number a line, the 100 most recent holidays up to this year.
@@ -174,7 +219,9 @@ bool writeSampleData(const std::filesystem::path& directory, std::string& error)
   if (recent.size() > 100) recent.erase(recent.begin(), recent.end() - 100);
   std::string text;
   for (const auto day : recent) text += std::to_string(day) + "\r\n";
-  return platform::writeFileAtomically(directory / "FERIADOS.DAT", text, error);
+  const auto holidaysFile =
+      platform::findCaseInsensitive(directory / "FERIADOS.DAT").value_or(directory / "FERIADOS.DAT");
+  return platform::writeFileAtomically(holidaysFile, text, error);
 }
 
 }  // namespace lptool
