@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/file.h"
 
 namespace lpbulk {
 
 bool StandardOutput::write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
-  error_ = std::string("Erro na gravação da saída padrão: ") + std::strerror(errno);
+  error_ = std::string("Erro na gravação da saída padrão: ") + platform::systemReason(errno);
   return false;
 }
 
