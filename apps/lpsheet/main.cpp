@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_translation.h"
 #include "store/formatters.h"
 #include "store/settings.h"
 
@@ -32,6 +33,7 @@ void startProgram(const char* argv0) {
 
 int commandLine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  platform::installQtTranslation(app);  // Qt's usage lines and option errors
   try {
     startProgram(argv[0]);
   } catch (const std::exception& e) {
