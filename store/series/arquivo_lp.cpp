@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/paths.h"
 #include "store/lp_files.h"
@@ -13,8 +15,6 @@
 namespace store {
 namespace {
 
-bool existe(const std::string& caminho) { return platform::findCaseInsensitive(caminho).has_value(); }
-
 std::uint16_t diaDe(double data) { return static_cast<std::uint16_t>(std::clamp(std::floor(data), 0.0, 65535.0)); }
 
 }  // namespace
@@ -25,27 +25,41 @@ TArquivoLP::~TArquivoLP() = default;
 
 void TArquivoLP::setDiretorio(std::string_view diretorio) { diretorio_ = withTrailingSlash(std::string(diretorio)); }
 
-void TArquivoLP::setAtivo(std::string_view ativo) { ativo_ = toLowerAscii(ativo); }
+void TArquivoLP::setAtivo(std::string_view ativo) {
+  ativo_ = toLowerAscii(ativo);
+  assetAsGiven_ = ativo;
+}
 
-void TArquivoLP::setIndexador(std::string_view indexador) { indexador_ = toLowerAscii(indexador); }
+void TArquivoLP::setIndexador(std::string_view indexador) {
+  indexador_ = toLowerAscii(indexador);
+  indexerAsGiven_ = indexador;
+}
 
 std::string TArquivoLP::pathOf(const std::string& nome) const {
   // No extension passed: ".lp" is added by its own rule below, not for a name without any ".".
   std::string caminho = CompletaNomeComDiretorio(nome, "", diretorio_);
   // Only the file name counts: a folder may hold ".lp" of its own.
-  if (platform::windowsFileName(caminho).find(".lp") == std::string::npos) caminho += ".lp";
+  if (toLowerAscii(platform::windowsFileName(caminho)).find(".lp") == std::string::npos) caminho += ".lp";
   return caminho;
+}
+
+// The file a name stands for; raises "<papel> <path> inexistente", saying so when
+// the name is a folder (which would otherwise show up only as "<folder>.lp").
+std::string TArquivoLP::existingFile(const std::string& nome, const char* papel) const {
+  const std::string caminho = pathOf(nome);
+  if (const auto achado = platform::findFileIgnoringCase(caminho)) return achado->string();
+  std::string motivo;
+  const std::string dado = CompletaNomeComDiretorio(nome, "", diretorio_);
+  std::error_code ec;
+  if (dado != caminho && std::filesystem::is_directory(dado, ec)) motivo = ": " + dado + " é uma pasta";
+  throw EStoreError(std::string(papel) + " " + caminho + " inexistente" + motivo);
 }
 
 void TArquivoLP::AbreSerie() {
   if (ativo_.empty()) throw EStoreError("Ativo não especificado");
-  const std::string caminho = pathOf(ativo_);
-  if (!existe(caminho)) throw EStoreError("Arquivo " + caminho + " inexistente");
-  std::string caminhoDoIndexador;
-  if (!indexador_.empty()) {
-    caminhoDoIndexador = pathOf(indexador_);
-    if (!existe(caminhoDoIndexador)) throw EStoreError("Indexador " + caminhoDoIndexador + " inexistente");
-  }
+  const std::string caminho = existingFile(assetAsGiven_, "Arquivo");
+  const std::string caminhoDoIndexador =
+      indexador_.empty() ? std::string() : existingFile(indexerAsGiven_, "Indexador");
 
   ParametrosDaSerie parametros;
   parametros.Arquivo = caminho;
