@@ -24,7 +24,7 @@ int commandLine(int argc, char** argv) {
     std::cerr << "lpbulk: " << e.what() << "\n";
     return lpbulk::kExitFailure;
   }
-  lpbulk::StandardOutput out;
+  lpbulk::StandardOutput out(lpbulk::StandardOutput::isTerminal());
   return lpbulk::runCommandLine(QCoreApplication::arguments(), out, std::cerr);
 }
 
