@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 
@@ -40,7 +41,7 @@ int commandLine(int argc, char** argv) {
     std::cerr << "lpsheet: " << e.what() << "\n";
     return lpsheet::kExitFailure;
   }
-  return lpsheet::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr);
+  return lpsheet::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
 }
 
 // Run from a scheduler there may be no display and nobody to close a message box.
