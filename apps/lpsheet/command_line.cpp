@@ -195,7 +195,8 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
     const Format format = formatOption(parser);
     const std::string output = parser.value("output").toStdString();
     if (format == Format::Xls && output == "-") throw UsageError("--output: a planilha precisa de um arquivo");
-    messages << "lpsheet: " << exportTo(format, output, requestOf(parser), standardOutput, terminalOutput) << "\n";
+    const std::string written = exportTo(format, output, requestOf(parser), standardOutput, terminalOutput);
+    messages << "lpsheet: " << written << "\n";
     return 0;
   } catch (const UsageError& e) {
     messages << "lpsheet: " << e.what() << "\n";

@@ -175,6 +175,9 @@ TEST_F(CommandLine, UsageErrorsAndFailures) {
     const Outcome r = run(c.arguments);
     EXPECT_EQ(r.status, c.status);
     EXPECT_PRED2(lptest::mentions, r.messages, c.part);
+    // One line, prefixed once: nothing is printed before the run has ended.
+    EXPECT_TRUE(r.messages.starts_with("lpsheet: ")) << r.messages;
+    EXPECT_EQ(r.messages.find("lpsheet:", 1), std::string::npos) << r.messages;
     EXPECT_EQ(r.out, "");
   }
 }
