@@ -68,7 +68,7 @@ std::string describe(const char* action, const std::filesystem::path& path, cons
 }
 
 std::string describe(const char* action, const std::filesystem::path& path, int error) {
-  return describe(action, path, std::strerror(error));
+  return describe(action, path, systemReason(error));
 }
 
 constexpr const char* kOpening = "Erro na abertura do arquivo";
@@ -227,6 +227,27 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::string systemReason(int error) {
+  switch (error) {
+    case ENOENT: return "arquivo ou pasta inexistente";
+    case ENOTDIR: return "uma parte do caminho n\u00e3o \u00e9 uma pasta";
+    case EISDIR: return kIsFolder;
+    case EACCES:
+    case EPERM: return "sem permiss\u00e3o de acesso";
+    case ENOSPC: return "disco cheio";
+    case EDQUOT: return "cota de disco esgotada";
+    case EROFS: return "sistema de arquivos somente leitura";
+    case EFBIG: return "arquivo grande demais";
+    case ENAMETOOLONG: return "nome longo demais";
+    case ELOOP: return "links simb\u00f3licos em excesso";
+    case EIO: return "erro de entrada e sa\u00edda no dispositivo";
+    case EBADF: return "o arquivo n\u00e3o est\u00e1 aberto";
+    case EMFILE:
+    case ENFILE: return "arquivos abertos demais";
+    default: return std::strerror(error);
+  }
+}
 
 // ---- File ------------------------------------------------------------------
 
@@ -416,9 +437,9 @@ bool AtomicFileWriter::inspectTarget() {
   if (ownFile_) return true;
   struct stat st {};
   if (::stat(target_.c_str(), &st) != 0) {
-    if (errno != ENOENT) return refuse(std::strerror(errno));
+    if (errno != ENOENT) return refuse(systemReason(errno));
     // Nothing there, or a link to nothing: the file is created where the link points.
-    return finalTarget(target_, final_) || refuse(std::strerror(ELOOP));
+    return finalTarget(target_, final_) || refuse(systemReason(ELOOP));
   }
   if (S_ISDIR(st.st_mode)) return refuse(kIsFolder);
   if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
@@ -428,14 +449,14 @@ bool AtomicFileWriter::inspectTarget() {
   if (!S_ISREG(st.st_mode)) return refuse(kNotRegular);
   // Root may write anything; a file its owner made read-only is still not ours to replace.
   if ((st.st_mode & S_IWUSR) == 0) return refuse(kReadOnly);
-  return finalTarget(target_, final_) || refuse(std::strerror(ELOOP));
+  return finalTarget(target_, final_) || refuse(systemReason(ELOOP));
 }
 
 bool AtomicFileWriter::open() {
   abort();
   failed_ = false;
   error_.clear();
-  if (faulted(FaultKind::Open, target_) || faulted(FaultKind::WriteOpen, target_)) return refuse(std::strerror(EACCES));
+  if (faulted(FaultKind::Open, target_) || faulted(FaultKind::WriteOpen, target_)) return refuse(systemReason(EACCES));
   if (!inspectTarget()) return false;
   int fd = -1;
   if (streamed_) {
@@ -448,7 +469,11 @@ bool AtomicFileWriter::open() {
     fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) fd = createNamedTemporary(final_, temp_);
   }
-  if (fd < 0) return refuse(std::strerror(errno));
+  if (fd < 0) {
+    // Creating in a folder fails with "no such file" only when the folder is missing.
+    if (errno == ENOENT && !streamed_) return refuse("a pasta " + folderOf(final_).string() + " n\u00e3o existe");
+    return refuse(systemReason(errno));
+  }
   file_.adopt(fd, temp_.empty() ? std::filesystem::path(target_.native() + ".tmp") : temp_, streamed_);
   return true;
 }

@@ -12,6 +12,11 @@
 
 namespace platform {
 
+// The system's reason for an error number, in Portuguese for the reasons a user
+// meets (missing file or folder, no permission, full disk...), else the
+// system's own text. Every error text of the file layer ends with it.
+std::string systemReason(int error);
+
 enum class OpenMode { Read, ReadWrite, CreateTruncate };
 
 class File {

@@ -119,6 +119,15 @@ std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::
   return found;
 }
 
+std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path& path) {
+  if (path.empty()) return std::nullopt;
+  if (entryExists(path)) return path;
+  if (!path.has_filename()) return std::nullopt;
+  const auto match = matchInFolder(path.parent_path(), path.filename().string());
+  if (!match) return std::nullopt;
+  return path.parent_path() / *match;
+}
+
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path) {
   return findCaseInsensitive(path).value_or(path);
 }

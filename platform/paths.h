@@ -29,6 +29,10 @@ std::string mapMakerFolder(std::string_view windowsPath);
 // The existing file or folder that `path` names, matching each component without
 // regard to case when the exact path does not exist; nullopt when there is none.
 std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::path& path);
+// The file the user named: `path` itself when it exists, else the entry of its
+// folder, taken as given, whose name matches without regard to case; nullopt
+// when there is none. Unlike findCaseInsensitive, folders are never guessed.
+std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path& path);
 // findCaseInsensitive, or the path unchanged when nothing matches (for creating).
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& path);
 

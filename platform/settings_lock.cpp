@@ -4,8 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 
+#include "platform/file.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -16,14 +16,14 @@ SettingsLock::SettingsLock() {
   const auto file = configDir() / "settings.lock";
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    error_ = "Erro na abertura do arquivo " + file.string() + ": " + std::strerror(errno);
+    error_ = "Erro na abertura do arquivo " + file.string() + ": " + systemReason(errno);
     return;
   }
   int rc;
   do rc = ::flock(fd, LOCK_EX);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    error_ = "Erro ao travar o arquivo " + file.string() + ": " + std::strerror(errno);
+    error_ = "Erro ao travar o arquivo " + file.string() + ": " + systemReason(errno);
     ::close(fd);
     return;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/paths.h"
@@ -26,7 +25,7 @@ std::string existingOrGiven(const std::string& path) {
 // The system's reason for the file's last failure, without the path that the
 // platform's own text repeats.
 std::string systemReason(const platform::File& arquivo) {
-  if (arquivo.errorNumber() != 0) return std::strerror(arquivo.errorNumber());
+  if (arquivo.errorNumber() != 0) return platform::systemReason(arquivo.errorNumber());
   // The platform's own reasons ("não é um arquivo comum") follow the path in its text.
   const std::string& texto = arquivo.errorText();
   const std::string aposCaminho = arquivo.path().string() + ": ";

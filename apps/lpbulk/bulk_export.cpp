@@ -7,6 +7,7 @@
 #include "apps/lpbulk/asset_code.h"
 #include "apps/lpbulk/read_asset_days.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "store/calendar.h"
 #include "store/formatters.h"
@@ -101,7 +102,7 @@ class Table {
     const std::size_t blockDays = daysPerBlock();
     for (std::size_t first = 0; first < days_.size(); first += blockDays) {
       const std::size_t count = std::min(blockDays, days_.size() - first);
-      readBlock(first, count);
+      readBlock(first, count, summary);
       for (std::size_t i = 0; i < count; ++i) {
         appendRow(out.buffer(), first + i, i);
         if (!out.endLine()) return false;
@@ -115,13 +116,18 @@ class Table {
   }
 
  private:
-  // Opens each file once up front, so that the summary names the missing ones
-  // even when the range holds no business day.
+  // Opens each file once up front, so that the summary names the missing and
+  // unreadable ones even when the range holds no business day.
   void locateFiles(BulkExportSummary& summary) {
     for (auto& asset : assets_) {
       asset.path = store::CompletaNomeComDiretorio(asset.code, ".LP", lpDirectory_);
-      asset.hasFile = readAssetDays(asset.path, {}, {}, {}, {});
-      if (!asset.hasFile) summary.assetsWithoutFile.push_back(asset.code);
+      std::string reason;
+      asset.hasFile = readAssetDays(asset.path, {}, {}, {}, {}, reason);
+      if (asset.hasFile) continue;
+      if (platform::findCaseInsensitive(asset.path))
+        summary.unreadableAssets.push_back({asset.code, reason});
+      else
+        summary.assetsWithoutFile.push_back(asset.code);
     }
   }
 
@@ -134,7 +140,7 @@ class Table {
   // Block layout: day after day, each with every asset's items_.size() values, so
   // that a row reads one stretch of memory; each asset is read into a small
   // buffer first and spread over the days.
-  void readBlock(std::size_t first, std::size_t count) {
+  void readBlock(std::size_t first, std::size_t count, BulkExportSummary& summary) {
     if (items_.empty()) return;
     const std::size_t k = items_.size();
     const std::size_t perDay = assets_.size() * k;
@@ -144,7 +150,14 @@ class Table {
     assetPresent_.resize(count);
     const std::span<const std::uint16_t> days(days_.data() + first, count);
     for (std::size_t a = 0; a < assets_.size(); ++a) {
-      if (!assets_[a].hasFile || !readAssetDays(assets_[a].path, days, items_, assetValues_, assetPresent_)) continue;
+      if (!assets_[a].hasFile) continue;
+      std::string reason;
+      if (!readAssetDays(assets_[a].path, days, items_, assetValues_, assetPresent_, reason)) {
+        // Replaced or cut short since it was found: its further days stay empty.
+        assets_[a].hasFile = false;
+        summary.unreadableAssets.push_back({assets_[a].code, reason});
+        continue;
+      }
       for (std::size_t i = 0; i < count; ++i) {
         if (!assetPresent_[i]) continue;
         present_[i * assets_.size() + a] = 1;

@@ -17,16 +17,23 @@ namespace lpbulk {
 struct BulkExportRequest {
   std::string lpDirectory;  // bare codes complete against it
   std::uint16_t firstDay = 0;
-  std::uint16_t lastDay = 0;            // before firstDay: the range is firstDay alone
+  std::uint16_t lastDay = 0;            // before firstDay: the range is firstDay alone (the window's rule)
   std::vector<std::string> assetLines;  // as typed; see assetCodes()
   std::vector<ValueItem> items;         // any order: columns follow the item order
   // Decoded values held at once: the days are read in blocks this bounds.
   std::size_t valuesInMemory = std::size_t{1} << 21;
 };
 
+// A code whose LP file is there but could not be read, and why (naming the file).
+struct UnreadableAsset {
+  std::string code;
+  std::string reason;
+};
+
 struct BulkExportSummary {
   std::int64_t dataRows = 0;
-  std::vector<std::string> assetsWithoutFile;  // codes whose LP file did not open, once each
+  std::vector<std::string> assetsWithoutFile;     // codes without an LP file, once each
+  std::vector<UnreadableAsset> unreadableAssets;  // their columns are empty too, once each
 };
 
 // Rows written so far and the rows of the whole table.

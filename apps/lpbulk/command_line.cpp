@@ -3,9 +3,13 @@
 #include <QCommandLineParser>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "apps/lpbulk/asset_code.h"
 #include "apps/lpbulk/bulk_export.h"
 #include "apps/lpbulk/export_report.h"
 #include "platform/file.h"
@@ -32,13 +36,28 @@ std::vector<ValueItem> fieldsOption(const QCommandLineParser& parser) {
   std::vector<ValueItem> items;
   if (text.trimmed().isEmpty()) return items;  // no item checked
   for (const QString& name : text.split(',')) {
-    const auto item = itemFromName(name.trimmed().toStdString());
+    const std::string typed = name.trimmed().toStdString();
+    const auto item = itemFromName(typed);
     if (!item)
-      throw UsageError("--fields: campo desconhecido \"" + name.trimmed().toStdString() +
-                       "\" (os campos são MAX, MIN, FECH, NNEG e VOL)");
+      throw UsageError("--fields: campo desconhecido \"" + typed + "\" (os campos são MAX, MIN, FECH, NNEG e VOL)");
+    // The columns follow the window's fixed order, so a second mention could not mean a second column.
+    if (std::find(items.begin(), items.end(), *item) != items.end())
+      throw UsageError("--fields: campo repetido \"" + typed + "\"");
     items.push_back(*item);
   }
   return items;
+}
+
+bool hasControlCharacter(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// A control character inside a code would shift the columns of the header (a
+// tab) or cut it (a NUL); around the code they are trimmed like blanks.
+void checkCode(const QString& line, const std::string& where) {
+  if (hasControlCharacter(QString::fromStdString(assetCode(line.toStdString()))))
+    throw UsageError(where + ": o código \"" + line.trimmed().toStdString() +
+                     "\" tem um caractere de controle (tabulação, NUL...)");
 }
 
 std::vector<std::string> assetListFile(const std::string& file) {
@@ -49,8 +68,29 @@ std::vector<std::string> assetListFile(const std::string& file) {
   const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (utf8.hasError()) throw UsageError("--assets-file: " + file + " não está em UTF-8");
   std::vector<std::string> lines;
-  for (const QString& line : text.split('\n')) lines.push_back(line.toStdString());
+  int number = 0;
+  for (const QString& line : text.split('\n')) {
+    checkCode(line, "--assets-file: linha " + std::to_string(++number) + " de " + file);
+    lines.push_back(line.toStdString());
+  }
   return lines;
+}
+
+// The folder the codes complete against must be there: otherwise every column
+// would come out empty.
+std::string directoryOption(const QCommandLineParser& parser) {
+  const bool given = parser.isSet("dir");
+  const std::string directory = given ? parser.value("dir").toStdString() : store::DiretorioLP;
+  if (directory.empty()) return directory;  // bare codes then name files of the current directory
+  std::string folder = directory;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::error_code ec;
+  const auto status = std::filesystem::status(folder, ec);
+  const std::string what = given ? "--dir: " + folder : "a pasta de LPs do programa, " + folder + ",";
+  const std::string hint = given ? "" : " (dê a pasta com --dir)";
+  if (!std::filesystem::exists(status)) throw UsageError(what + " não existe" + hint);
+  if (!std::filesystem::is_directory(status)) throw UsageError(what + " não é uma pasta" + hint);
+  return directory;
 }
 
 BulkExportRequest requestOf(const QCommandLineParser& parser) {
@@ -59,10 +99,18 @@ BulkExportRequest requestOf(const QCommandLineParser& parser) {
   BulkExportRequest request;
   request.firstDay = dayOption(parser, "from");
   request.lastDay = dayOption(parser, "to");
+  // The window exports the first day of a reversed range; typed here, it is a mistake.
+  if (request.lastDay < request.firstDay)
+    throw UsageError("--to " + parser.value("to").toStdString() + " é anterior a --from " +
+                     parser.value("from").toStdString());
   request.items = fieldsOption(parser);
-  request.lpDirectory = parser.isSet("dir") ? parser.value("dir").toStdString() : store::DiretorioLP;
+  request.lpDirectory = directoryOption(parser);
   if (parser.isSet("assets-file")) request.assetLines = assetListFile(parser.value("assets-file").toStdString());
-  for (const QString& asset : parser.positionalArguments()) request.assetLines.push_back(asset.toStdString());
+  int position = 0;
+  for (const QString& asset : parser.positionalArguments()) {
+    checkCode(asset, "ativo " + std::to_string(++position) + " da linha de comando");
+    request.assetLines.push_back(asset.toStdString());
+  }
   return request;
 }
 
@@ -70,13 +118,14 @@ int exportTo(const std::string& output, const BulkExportRequest& request, TableO
              std::ostream& messages) {
   BulkExportSummary summary;
   std::string error;
-  const bool done = output == "-" ? writeBulkTable(request, standardOutput, summary, error)
-                                  : exportBulkTable(request, output, summary, error);
+  const bool toStandardOutput = output == "-";
+  const bool done = toStandardOutput ? writeBulkTable(request, standardOutput, summary, error)
+                                     : exportBulkTable(request, output, summary, error);
   if (!done) {
     messages << "lpbulk: " << error << "\n";
     return kExitFailure;
   }
-  if (!summary.assetsWithoutFile.empty()) messages << "lpbulk: " << reportLine(summary) << "\n";
+  messages << "lpbulk: " << reportLine(summary, toStandardOutput ? "na saída padrão" : "em " + output) << "\n";
   return 0;
 }
 
@@ -92,11 +141,12 @@ int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, st
   const QCommandLineOption version = parser.addVersionOption();
   parser.addOptions({
       {"from", QString::fromUtf8("Primeiro dia (DD/MM/AAAA)."), "data"},
-      {"to", QString::fromUtf8("Último dia (DD/MM/AAAA)."), "data"},
-      {"dir", QString::fromUtf8("Diretório dos arquivos LP (padrão: o do programa)."), "dir"},
+      {"to", QString::fromUtf8("Último dia (DD/MM/AAAA), não anterior ao primeiro."), "data"},
+      {"dir", QString::fromUtf8("Diretório dos arquivos LP (padrão: o do programa); precisa existir."), "dir"},
       {"fields",
        QString::fromUtf8("Campos, separados por vírgulas: MAX, MIN, FECH, NNEG, VOL "
-                         "(padrão: MAX,MIN,FECH; vazio: nenhum)."),
+                         "(padrão: MAX,MIN,FECH; vazio: nenhum). As colunas seguem sempre esta "
+                         "ordem, como na janela, qualquer que seja a ordem dada; um campo repetido é recusado."),
        "campos"},
       {"assets-file", QString::fromUtf8("Arquivo com um código de ativo por linha (UTF-8)."), "arquivo"},
       {"output", QString::fromUtf8("Arquivo de saída; \"-\" para a saída padrão."), "arquivo"},

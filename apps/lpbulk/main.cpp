@@ -10,19 +10,21 @@
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_translation.h"
 #include "store/settings.h"
 
 namespace {
 
 int commandLine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  platform::installQtTranslation(app);  // Qt's usage lines and option errors
   try {
     store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
   } catch (const std::exception& e) {
     std::cerr << "lpbulk: " << e.what() << "\n";
     return lpbulk::kExitFailure;
   }
-  lpbulk::StandardOutput out;
+  lpbulk::StandardOutput out(lpbulk::StandardOutput::isTerminal());
   return lpbulk::runCommandLine(QCoreApplication::arguments(), out, std::cerr);
 }
 

@@ -26,11 +26,14 @@ int firstRecordFrom(store::TArquivoDeSerie& file, std::uint16_t day) {
 }  // namespace
 
 bool readAssetDays(const std::string& path, std::span<const std::uint16_t> days, std::span<const ValueItem> items,
-                   std::span<float> values, std::span<std::uint8_t> present) {
+                   std::span<float> values, std::span<std::uint8_t> present, std::string& error) {
   std::fill(present.begin(), present.end(), std::uint8_t{0});
   store::TArquivoDeSerie file;
   file.AbreArquivo(path, store::TArquivoDeSerie::Access::ReadOnly);
-  if (!file.Aberto) return false;
+  if (!file.Aberto) {
+    error = file.errorText();
+    return false;
+  }
   if (days.empty()) {
     file.FechaArquivo();
     return true;

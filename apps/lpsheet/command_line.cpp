@@ -13,6 +13,7 @@
 #include "apps/multiserie/multichart_list_file.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
+#include "platform/text_codec.h"
 #include "platform/usage_error.h"
 #include "store/calendar.h"
 #include "store/full_date.h"
@@ -137,18 +138,25 @@ SheetExportRequest requestOf(const QCommandLineParser& parser) {
   return request;
 }
 
-void exportTo(Format format, const std::string& output, const SheetExportRequest& request,
-              std::ostream& standardOutput) {
+// What was written, for the line after a success.
+std::string exportTo(Format format, const std::string& output, const SheetExportRequest& request,
+                     std::ostream& standardOutput, bool terminalOutput) {
   if (format == Format::Xls) {
     xls::TXlsFile book;
-    ExportXLS(request, book);
+    const int rows = ExportXLS(request, book);
     book.SaveToFile(output);
-    return;
+    return WrittenLine(true, rows, "em " + output);
   }
   const std::string text = ExportMetastock(request, platform::userSeparators().date);
-  if (output != "-") return WriteExportFile(output, text);
-  if (!standardOutput.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
+  const int quotes = static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;  // less the heading
+  if (output != "-") {
+    WriteExportFile(output, text);
+    return WrittenLine(false, quotes, "em " + output);
+  }
+  const std::string shown = terminalOutput ? platform::cp1252ToUtf8(text) : text;
+  if (!standardOutput.write(shown.data(), static_cast<std::streamsize>(shown.size())).flush())
     throw std::runtime_error("Erro na gravação da saída padrão");
+  return WrittenLine(false, quotes, "na saída padrão");
 }
 
 }  // namespace
@@ -160,7 +168,13 @@ bool IsCommandLineOption(QStringView argument) {
   return optionNames().contains(name.toString());
 }
 
-int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages) {
+std::string WrittenLine(bool workbook, int count, const std::string& where) {
+  if (workbook) return std::to_string(count) + (count == 1 ? " linha gravada " : " linhas gravadas ") + where;
+  return std::to_string(count) + (count == 1 ? " cotação gravada " : " cotações gravadas ") + where;
+}
+
+int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages,
+                   bool terminalOutput) {
   QCommandLineParser parser;
   addOptions(parser);
   if (!parser.parse(arguments)) {
@@ -181,7 +195,8 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
     const Format format = formatOption(parser);
     const std::string output = parser.value("output").toStdString();
     if (format == Format::Xls && output == "-") throw UsageError("--output: a planilha precisa de um arquivo");
-    exportTo(format, output, requestOf(parser), standardOutput);
+    const std::string written = exportTo(format, output, requestOf(parser), standardOutput, terminalOutput);
+    messages << "lpsheet: " << written << "\n";
     return 0;
   } catch (const UsageError& e) {
     messages << "lpsheet: " << e.what() << "\n";

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <ostream>
+#include <string>
 
 namespace lpsheet {
 
@@ -19,7 +20,15 @@ inline constexpr int kExitUsage = 2;    // bad arguments
 bool IsCommandLineOption(QStringView argument);
 
 // `arguments` as the process got them (the program's name first). Metastock text
-// for "--output -", help and version go to `standardOutput`; messages to `messages`.
-int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages);
+// for "--output -", help and version go to `standardOutput`; messages, and after
+// a success one line with what was written, to `messages`. A terminal as standard
+// output (`terminalOutput`) gets the text in UTF-8, anything else its file bytes.
+int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages,
+                   bool terminalOutput = false);
+
+// The line that tells what an export wrote: "N linhas gravadas em FILE" for a
+// workbook (its two heading rows counted, as the wizard counts them), "N
+// cotações gravadas em FILE" for Metastock text.
+std::string WrittenLine(bool workbook, int count, const std::string& where);
 
 }  // namespace lpsheet

@@ -69,7 +69,7 @@ std::string ExportMetastock(const SheetExportRequest& request, char dateSeparato
   CheckSeriesCount(request);
   progress.gauge(0);
   auto series = CreateSeries(request, request.bars + 100);
-  for (auto& serie : series) serie->AbreSerie();
+  for (auto& serie : series) LoadSeries(*serie);
 
   std::string text = std::string(kHeading) + kLineEnd;
   const char period = periodLetter(request.periodicity);

@@ -2,6 +2,7 @@
 
 #include "apps/lpsheet/export_error.h"
 #include "store/series/arquivo_lp.h"
+#include "store/series/serie_lp.h"
 
 namespace lpsheet {
 
@@ -23,6 +24,12 @@ std::vector<std::unique_ptr<store::TArquivoLP>> CreateSeries(const SheetExportRe
     series.push_back(std::move(serie));
   }
   return series;
+}
+
+void LoadSeries(store::TArquivoLP& serie) {
+  serie.AbreSerie();
+  const store::TSerieLP* loaded = serie.Serie();
+  if (loaded && loaded->lastFailure() != store::LoadFailure::None) throw ESheetExportError(loaded->errorText());
 }
 
 }  // namespace lpsheet

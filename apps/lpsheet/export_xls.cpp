@@ -44,7 +44,7 @@ void next(store::TArquivoLP& serie) { serie.setPosicao(serie.Posicao() + 1); }
 
 // Loads the series and answers the day of its first dated item, 0 when none.
 std::uint16_t loadFirstDay(store::TArquivoLP& serie, const std::string& entry) {
-  serie.AbreSerie();
+  LoadSeries(serie);
   // Moving to position 1 of an empty series would fail without naming it.
   if (serie.NumRecs() == 0) throw ESheetExportError("A série " + entry + " não tem registros");
   serie.setPosicao(1);

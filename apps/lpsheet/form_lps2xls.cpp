@@ -118,6 +118,13 @@ void TFormLPs2XLS::RunAutomatic() {
   BNext->setEnabled(false);
   BPrevious->setEnabled(true);
   const bool written = BSalvaArquivoClick();
+  // Nobody watches the status label: say on standard error what was written where.
+  if (written)
+    platform::dialogs().showMessage(
+        platform::MessageKind::Information, kCaption,
+        LStatusGravacao->text().toStdString() + " em " +
+            (std::filesystem::current_path() / AutoFileName(RGFormato->itemIndex() == kMetastock ? "txt" : "xls"))
+                .string());
   close();
   QCoreApplication::exit(written ? 0 : kExitFailure);
 }

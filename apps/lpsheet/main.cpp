@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_translation.h"
 #include "store/formatters.h"
 #include "store/settings.h"
 
@@ -32,13 +34,14 @@ void startProgram(const char* argv0) {
 
 int commandLine(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  platform::installQtTranslation(app);  // Qt's usage lines and option errors
   try {
     startProgram(argv[0]);
   } catch (const std::exception& e) {
     std::cerr << "lpsheet: " << e.what() << "\n";
     return lpsheet::kExitFailure;
   }
-  return lpsheet::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr);
+  return lpsheet::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
 }
 
 // Run from a scheduler there may be no display and nobody to close a message box.

@@ -3,15 +3,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 #include <filesystem>
 #include <utility>
 
 #include "platform/paths.h"
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"
+#include "platform/widgets/qt_translation.h"
 
 namespace platform {
 namespace {
@@ -161,12 +160,7 @@ std::optional<std::string> QtDialogs::directoryName(const std::string& caption, 
 }
 
 void installQtPlatform(QApplication& app) {
-  auto* translator = new QTranslator(&app);
-  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  if (translator->load(QStringLiteral("qtbase_pt_BR"), folder))
-    app.installTranslator(translator);
-  else  // the program still works, with English standard buttons
-    qWarning("Tradu\u00e7\u00e3o qtbase_pt_BR n\u00e3o encontrada em %s", qUtf8Printable(folder));
+  installQtTranslation(app);  // without it the program still works, with English standard buttons
   static QtDialogs qtDialogs;
   setDialogs(&qtDialogs);
   static QtClipboard qtClipboard;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/paths.h"
 #include "store/lp_files.h"
@@ -12,8 +14,6 @@
 
 namespace store {
 namespace {
-
-bool fileExists(const std::string& path) { return platform::findCaseInsensitive(path).has_value(); }
 
 std::uint16_t dayNumberOf(double dateTime) {
   return static_cast<std::uint16_t>(std::clamp(std::floor(dateTime), 0.0, 65535.0));
@@ -27,27 +27,40 @@ TArquivoLP::~TArquivoLP() = default;
 
 void TArquivoLP::setDiretorio(std::string_view diretorio) { diretorio_ = withTrailingSlash(std::string(diretorio)); }
 
-void TArquivoLP::setAtivo(std::string_view ativo) { ativo_ = toLowerAscii(ativo); }
+void TArquivoLP::setAtivo(std::string_view ativo) {
+  ativo_ = toLowerAscii(ativo);
+  assetAsGiven_ = ativo;
+}
 
-void TArquivoLP::setIndexador(std::string_view indexador) { indexador_ = toLowerAscii(indexador); }
+void TArquivoLP::setIndexador(std::string_view indexador) {
+  indexador_ = toLowerAscii(indexador);
+  indexerAsGiven_ = indexador;
+}
 
 std::string TArquivoLP::pathOf(const std::string& name) const {
   // No extension passed: ".lp" is added by its own rule below, not for a name without any ".".
   std::string path = CompletaNomeComDiretorio(name, "", diretorio_);
   // Only the file name counts: a folder may hold ".lp" of its own.
-  if (platform::windowsFileName(path).find(".lp") == std::string::npos) path += ".lp";
+  if (toLowerAscii(platform::windowsFileName(path)).find(".lp") == std::string::npos) path += ".lp";
   return path;
+}
+
+// The file a name stands for; raises "<role> <path> inexistente", saying so when
+// the name is a folder (which would otherwise show up only as "<folder>.lp").
+std::string TArquivoLP::existingFile(const std::string& name, const char* role) const {
+  const std::string path = pathOf(name);
+  if (const auto found = platform::findFileIgnoringCase(path)) return found->string();
+  std::string reason;
+  const std::string given = CompletaNomeComDiretorio(name, "", diretorio_);
+  std::error_code ec;
+  if (given != path && std::filesystem::is_directory(given, ec)) reason = ": " + given + " é uma pasta";
+  throw EStoreError(std::string(role) + " " + path + " inexistente" + reason);
 }
 
 void TArquivoLP::AbreSerie() {
   if (ativo_.empty()) throw EStoreError("Ativo não especificado");
-  const std::string path = pathOf(ativo_);
-  if (!fileExists(path)) throw EStoreError("Arquivo " + path + " inexistente");
-  std::string indexerPath;
-  if (!indexador_.empty()) {
-    indexerPath = pathOf(indexador_);
-    if (!fileExists(indexerPath)) throw EStoreError("Indexador " + indexerPath + " inexistente");
-  }
+  const std::string path = existingFile(assetAsGiven_, "Arquivo");
+  const std::string indexerPath = indexador_.empty() ? std::string() : existingFile(indexerAsGiven_, "Indexador");
 
   ParametrosDaSerie parameters;
   parameters.Arquivo = path;

@@ -20,7 +20,8 @@ class TArquivoLP {
   // Directory for bare asset names; a "/" is appended when missing.
   const std::string& Diretorio() const { return diretorio_; }
   void setDiretorio(std::string_view diretorio);
-  // Asset name or path, kept in lower case.
+  // Asset name or path, kept in lower case; the file opened is the one named as
+  // given, its name matched without regard to case only when that is absent.
   const std::string& Ativo() const { return ativo_; }
   void setAtivo(std::string_view ativo);
   // Indexer name or path, kept in lower case; empty for none.
@@ -33,7 +34,8 @@ class TArquivoLP {
   int MaxRecs = 0;  // items asked for; 0 or less: as many as the file has records
 
   // Loads the series. Raises EStoreError for an empty Ativo, a missing series or
-  // indexer file, a read error, or an indexing that failed (naming both series).
+  // indexer file (saying when a folder was named), a read error, or an indexing
+  // that failed (naming both series).
   // A file that exists but does not open leaves the series empty after a beep.
   void AbreSerie();
 
@@ -62,12 +64,17 @@ class TArquivoLP {
 
  private:
   std::string pathOf(const std::string& name) const;
+  std::string existingFile(const std::string& name, const char* role) const;
   const TRegistroDia& currentItem() const;
   double valueOf(float TRegistroDia::*field) const;
 
   std::string diretorio_;
   std::string ativo_;
   std::string indexador_;
+
+  // Ours: the names as the caller gave them, which the paths are built from.
+  std::string assetAsGiven_;
+  std::string indexerAsGiven_;
   std::unique_ptr<TSerieLP> serie_;
   int posicao_ = 0;
 };

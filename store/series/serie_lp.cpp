@@ -154,8 +154,7 @@ bool TSerieLP::load() {
   arquivo.AbreArquivo(parametros_.Arquivo, TArquivoDeSerie::Access::ReadOnly);
   if (!arquivo.Aberto) {
     platform::dialogs().beep();
-    return failLoad(LoadFailure::FileNotOpened,
-                    "Erro na abertura do arquivo " + parametros_.Arquivo + ": " + arquivo.errorText());
+    return failLoad(LoadFailure::FileNotOpened, arquivo.errorText());  // it names the file and the reason
   }
   loadedFile_ = arquivo.NomeArquivo;
   periodo_ = 1;

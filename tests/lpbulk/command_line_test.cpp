@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "apps/lpbulk/bulk_export.h"
@@ -98,13 +100,36 @@ TEST_F(CommandLineTest, DirectoryOptionAndStandardOutput) {
                          "--output", "-", "ABCD4"});
   ASSERT_EQ(r.exitCode, 0) << r.messages;
   EXPECT_EQ(r.out, windowTable({"ABCD4"}, {ValueItem::Fechamento}));
-  EXPECT_EQ(r.messages, "");
+  EXPECT_EQ(r.messages, "lpbulk: 5 linhas de dados gravadas na saída padrão.\n");
 }
 
-TEST_F(CommandLineTest, MissingFilesAreReportedAfterASuccessfulExport) {
-  const Outcome r = run({"--from", "03/01/2000", "--to", "03/01/2000", "--output", "-", "NADA3", "ABCD4"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_PRED2(lptest::mentions, r.messages, "NADA3");
+// The table is written; the one line on standard error tells a code without a
+// file from one whose file is there but unreadable, and why.
+TEST_F(CommandLineTest, ResultLineNamesTheFileWrittenAndEachCodeLeftEmpty) {
+  const auto output = (work / "tabela.txt").string();
+  lps.write("VAZIO.LP", "");
+  lps.write("TEXTO.LP", "ABCD4\n");
+  std::filesystem::create_directory(lps / "PASTA.LP");
+  struct Case {
+    const char* code;
+    std::string line;
+  } cases[] = {
+      {"ABCD4", "lpbulk: 1 linha de dados gravada em " + output + ".\n"},
+      {"NADA3", "lpbulk: 1 linha de dados gravada em " + output + ". Sem arquivo LP: NADA3.\n"},
+      {"VAZIO", "lpbulk: 1 linha de dados gravada em " + output + ". Arquivo LP ilegível: VAZIO (" +
+                    (lps / "VAZIO.LP").string() + " não é um arquivo LP: tem só 0 bytes).\n"},
+      {"TEXTO", "lpbulk: 1 linha de dados gravada em " + output + ". Arquivo LP ilegível: TEXTO (" +
+                    (lps / "TEXTO.LP").string() + " não é um arquivo LP: tem só 6 bytes).\n"},
+      {"PASTA", "lpbulk: 1 linha de dados gravada em " + output +
+                    ". Arquivo LP ilegível: PASTA (Erro na abertura do arquivo " + (lps / "PASTA.LP").string() +
+                    ": é uma pasta).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const Outcome r = run({"--from", "03/01/2000", "--to", "03/01/2000", "--output", output, c.code});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.messages, c.line);
+  }
 }
 
 TEST_F(CommandLineTest, LastDaysOfTheDayNumberRange) {
@@ -117,29 +142,48 @@ TEST_F(CommandLineTest, LastDaysOfTheDayNumberRange) {
 
 TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAClearMessage) {
   const auto latin1 = work.write("latin1.txt", "ABCD4\n\xC7\xC3O3\n");
+  const auto tab = work.write("tab.txt", "ABCD4\nAB\tCD4\n");
+  const auto nul = work.write("nul.txt", std::string("\tABCD4\r\nWX\0YZ3\n", 16));
+  const auto plain = work.write("plain.txt", "x");
   struct Case {
-    std::vector<std::string> arguments;
-    const char* mentioned;
+    std::vector<std::string> arguments;  // --output - and a range are added unless given
+    std::string start;                   // the first words of the message
   } cases[] = {
-      {{"--from", "03/01/2000", "--to", "07/01/2000", "ABCD4"}, "--output"},
-      {{"--from", "31/02/2000", "--to", "07/01/2000", "--output", "-"}, "31/02/2000"},
-      {{"--from", "03/01/2000", "--to", "2000-01-07", "--output", "-"}, "2000-01-07"},
-      {{"--from", "30/12/1899", "--to", "07/01/2000", "--output", "-"}, "31/12/1899 a 04/06/2079"},
-      {{"--from", "03/01/2000", "--to", "05/06/2079", "--output", "-"}, "05/06/2079"},
-      {{"--from", "03/01/2000", "--to", "07/01/2000", "--fields", "MAX,ABERT", "--output", "-"}, "ABERT"},
-      {{"--from", "03/01/2000", "--to", "07/01/2000", "--fields", "MAX,,MIN", "--output", "-"}, "--fields"},
-      {{"--from", "03/01/2000", "--to", "07/01/2000", "--ate", "x", "--output", "-"}, "ate"},
-      {{"--from", "03/01/2000", "--to", "07/01/2000", "--assets-file", "/nao/existe.txt", "--output", "-"},
-       "/nao/existe.txt"},
-      {{"--from", "03/01/2000", "--to", "07/01/2000", "--assets-file", latin1.string(), "--output", "-"}, "UTF-8"},
+      {{"--from", "03/01/2000", "--to", "07/01/2000", "ABCD4"}, "lpbulk: falta --output"},
+      {{"--from", "31/02/2000", "--to", "07/01/2000", "--output", "-"}, "lpbulk: --from: data inválida \"31/02/2000\""},
+      {{"--from", "03/01/2000", "--to", "2000-01-07", "--output", "-"}, "lpbulk: --to: data inválida \"2000-01-07\""},
+      {{"--from", "30/12/1899", "--to", "07/01/2000", "--output", "-"}, "lpbulk: --from: data inválida"},
+      {{"--from", "03/01/2000", "--to", "05/06/2079", "--output", "-"}, "lpbulk: --to: data inválida \"05/06/2079\""},
+      {{"--from", "10/03/2020", "--to", "01/03/2020", "--output", "-"},
+       "lpbulk: --to 01/03/2020 é anterior a --from 10/03/2020"},
+      {{"--fields", "MAX,ABERT"}, "lpbulk: --fields: campo desconhecido \"ABERT\""},
+      {{"--fields", "MAX,,MIN"}, "lpbulk: --fields: campo desconhecido \"\""},
+      {{"--fields", "FECH,MAX,FECH"}, "lpbulk: --fields: campo repetido \"FECH\""},
+      {{"--fields", "VOL/CTABER,vol"}, "lpbulk: --fields: campo repetido \"vol\""},
+      {{"--ate", "x"}, "lpbulk: Unknown option 'ate'"},  // Qt's text; the program loads its translation
+      {{"--assets-file", "/nao/existe.txt"},
+       "lpbulk: --assets-file: Erro na abertura do arquivo /nao/existe.txt: arquivo ou pasta inexistente"},
+      {{"--assets-file", latin1.string()}, "lpbulk: --assets-file: " + latin1.string() + " não está em UTF-8"},
+      {{"--assets-file", tab.string()}, "lpbulk: --assets-file: linha 2 de " + tab.string() + ": o código"},
+      {{"--assets-file", nul.string()}, "lpbulk: --assets-file: linha 2 de " + nul.string() + ": o código"},
+      {{"ABCD4", "A\x7f"}, "lpbulk: ativo 2 da linha de comando: o código"},
+      {{"--dir", "/nao/existe"}, "lpbulk: --dir: /nao/existe não existe"},
+      {{"--dir", plain.string() + "/"}, "lpbulk: --dir: " + plain.string() + " não é uma pasta"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.mentioned);
-    const Outcome r = run(c.arguments);
+    SCOPED_TRACE(c.start);
+    std::vector<std::string> arguments = c.arguments;
+    if (std::find(arguments.begin(), arguments.end(), "--from") == arguments.end())
+      arguments.insert(arguments.begin(), {"--from", "03/01/2000", "--to", "07/01/2000", "--output", "-"});
+    const Outcome r = run(arguments);
     EXPECT_EQ(r.exitCode, lpbulk::kExitUsage);
-    EXPECT_PRED2(lptest::mentions, r.messages, c.mentioned);
+    EXPECT_TRUE(r.messages.starts_with(c.start)) << r.messages;
     EXPECT_EQ(r.out, "");
   }
+  store::DiretorioLP = "/nao/existe/";
+  const Outcome r = run({"--from", "03/01/2000", "--to", "07/01/2000", "--output", "-", "ABCD4"});
+  EXPECT_EQ(r.exitCode, lpbulk::kExitUsage);
+  EXPECT_EQ(r.messages, "lpbulk: a pasta de LPs do programa, /nao/existe, não existe (dê a pasta com --dir)\n");
 }
 
 TEST_F(CommandLineTest, FailedExportExitsWithTheReason) {

@@ -7,6 +7,7 @@
 #include "apps/lpsheet/export_xls.h"
 #include "apps/lpsheet/launch_mode.h"
 #include "apps/multiserie/multichart_list_file.h"
+#include "platform/text_codec.h"
 #include "store/process_values.h"
 #include "tests/lpsheet/series_files.h"
 #include "xls/xls_file.h"
@@ -23,10 +24,10 @@ struct Outcome {
   std::string messages;
 };
 
-Outcome run(QStringList arguments) {
+Outcome run(QStringList arguments, bool terminal = false) {
   arguments.prepend("lpsheet");
   std::ostringstream out, messages;
-  const int status = runCommandLine(arguments, out, messages);
+  const int status = runCommandLine(arguments, out, messages, terminal);
   return {status, out.str(), messages.str()};
 }
 
@@ -76,6 +77,37 @@ TEST_F(CommandLine, WritesTheBytesTheExportsGiveForTheSameChoices) {
   EXPECT_EQ(lptest::TempDir::read(file), expected);
 }
 
+TEST_F(CommandLine, SaysWhatItWroteAndGivesATerminalUtf8) {
+  const auto accented = lp("ação.lp", {lpDay(jan2004(6), 1, 1, 1, 20, 5)});
+  const auto text = dir / "saida.txt";
+  const auto sheet = dir / "saida.xls";
+  struct Case {
+    QStringList arguments;
+    std::string line;
+  } cases[] = {
+      {{"--format", "metastock", "--output", q(text.string()), "--bars", "5", q(a)},
+       "lpsheet: 3 cotações gravadas em " + text.string() + "\n"},
+      {{"--format", "xls", "--output", q(sheet.string()), "--today", "07/01/2004", q(a)},
+       "lpsheet: 4 linhas gravadas em " + sheet.string() + "\n"},  // two heading rows, 6 and 7 January
+      {{"--format", "metastock", "--output", "-", q(b)}, "lpsheet: 1 cotação gravada na saída padrão\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Outcome r = run(c.arguments);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.messages, c.line);
+  }
+
+  SheetExportRequest request;
+  request.series = {accented};
+  request.today = store::Hoje;
+  const std::string bytes = ExportMetastock(request, '/');
+  ASSERT_NE(bytes.find("A\xE7\xE3O,"), std::string::npos);  // Windows-1252 in the file
+  const QStringList arguments{"--format", "metastock", "--output", "-", q(accented)};
+  EXPECT_EQ(run(arguments, false).out, bytes);
+  EXPECT_EQ(run(arguments, true).out, platform::cp1252ToUtf8(bytes));
+}
+
 TEST_F(CommandLine, ListFileGivesSeriesAndOptionsThatExplicitOptionsOverride) {
   const auto index = lp("igpm.lp", {lpDay(jan2004(2), 100, 100, 100, 100), lpDay(jan2004(6), 50, 50, 50, 50)});
   multiserie::MultichartList list;
@@ -113,6 +145,7 @@ TEST_F(CommandLine, UsageErrorsAndFailures) {
   };
   const auto mch = (dir / "lista.mch").string();
   multiserie::saveMultichartList(mch, {}, multiserie::ProgramBuild::Lpsheet);
+  const auto empty = dir.write("vazia.lp", "").string();
   for (const Case& c : {
            Case{{"--output", "x.txt", q(a)}, kExitUsage, "falta --format"},
            Case{{"--format", "csv", "--output", "x", q(a)}, kExitUsage, "csv"},
@@ -128,11 +161,23 @@ TEST_F(CommandLine, UsageErrorsAndFailures) {
            Case{{"--format", "xls", "--output", "x", "--fields", "", q(a)}, kExitFailure, "Nenhum campo selecionado"},
            Case{{"--format", "metastock", "--output", "-", q((dir / "falta.lp").string())}, kExitFailure, "falta.lp"},
            Case{{"--format", "xls", "--output", "x", "--mch", q((dir / "nao.mch").string())}, kExitFailure, "nao.mch"},
+           Case{{"--format", "metastock", "--output", "-", q(dir.path().string() + "/Falta.LP")},
+                kExitFailure,
+                "Falta.LP inexistente"},  // as typed, not lower-cased
+           Case{{"--format", "metastock", "--output", "-", q(dir.path().string())}, kExitFailure, "é uma pasta"},
+           Case{{"--format", "metastock", "--output", "-", q(empty)}, kExitFailure, "não é um arquivo LP"},
+           Case{{"--format", "xls", "--output", "x", q(empty)}, kExitFailure, "não é um arquivo LP"},
+           Case{{"--format", "metastock", "--output", q(dir.path().string() + "/nada/x.txt"), q(a)},
+                kExitFailure,
+                "/nada não existe"},
        }) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     const Outcome r = run(c.arguments);
     EXPECT_EQ(r.status, c.status);
     EXPECT_PRED2(lptest::mentions, r.messages, c.part);
+    // One line, prefixed once: nothing is printed before the run has ended.
+    EXPECT_TRUE(r.messages.starts_with("lpsheet: ")) << r.messages;
+    EXPECT_EQ(r.messages.find("lpsheet:", 1), std::string::npos) << r.messages;
     EXPECT_EQ(r.out, "");
   }
 }

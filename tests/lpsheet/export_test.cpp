@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,33 @@ TEST_F(MetastockExport, Refusals) {
             "Máximo de 1000 séries");
   const auto missing = (dir / "falta.lp").string();
   EXPECT_PRED2(lptest::mentions, errorOf([&] { ExportMetastock(request({missing}), '/'); }), "falta.lp");
+}
+
+// Both exports stop on a series file that is there but is no readable LP file,
+// naming it and the reason, instead of taking it for an empty series.
+TEST_F(MetastockExport, BothExportsStopOnASeriesFileTheyCannotRead) {
+  const auto a = lp("abcd3.lp", {lpDay(jan2004(5), 1, 2, 0.5, 1.5)});
+  const auto cut = lp("cortada.lp", {lpDay(jan2004(5), 1, 2, 0.5, 1.5)});
+  std::filesystem::resize_file(cut, 968);
+  struct Case {
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {dir.write("vazio.lp", "").string(), "tem só 0 bytes"},
+      {dir.write("ruido.lp", std::string(1064, '\x5a')).string(), "não começa com a marca"},
+      {cut, "tem só 968 bytes"},
+      {(std::filesystem::create_directory(dir / "pasta.LP"), (dir / "pasta.LP").string()), "é uma pasta"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto r = request({a, c.file});
+    r.fieldCodes = {1};
+    xls::TXlsFile book;
+    for (const std::string& error : {errorOf([&] { ExportMetastock(r, '/'); }), errorOf([&] { ExportXLS(r, book); })}) {
+      EXPECT_PRED2(lptest::mentions, error, c.file);
+      EXPECT_PRED2(lptest::mentions, error, c.reason);
+    }
+  }
 }
 
 TEST(MetastockTicker, CutsFromTheFirstPointAtMostTenCharacters) {

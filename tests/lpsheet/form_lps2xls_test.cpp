@@ -292,6 +292,7 @@ TEST_F(AutomaticRun, RepeatsTheLastExportIntoTodaysFileAndExitsZero) {
   request.series = {a};
   request.bars = 3;
   EXPECT_EQ(lptest::TempDir::read(folder / AutoFileName("txt")), ExportMetastock(request, '/'));
+  EXPECT_PRED2(lptest::mentions, output, "Arquivo gravado em " + (folder / AutoFileName("txt")).string());
 }
 
 TEST_F(AutomaticRun, AnErrorGoesToStandardErrorWithAFailureStatus) {

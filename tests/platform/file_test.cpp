@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -38,6 +39,17 @@ class FileTest : public testing::Test {
     return st.st_mode & 07777;
   }
 
+  static std::string readError(const fs::path& file) {
+    std::string bytes, error;
+    EXPECT_FALSE(readWholeFile(file, bytes, error));
+    return error;
+  }
+  static std::string writeError(const fs::path& file) {
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(file, "x", error));
+    return error;
+  }
+
   lptest::TempDir dir;
 };
 
@@ -46,12 +58,45 @@ TEST_F(FileTest, ReadAndReadWriteNeverCreate) {
   for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite}) {
     File f;
     EXPECT_FALSE(f.open(missing, mode));
-    EXPECT_EQ(f.errorText(), "Erro na abertura do arquivo " + missing.string() + ": No such file or directory");
+    EXPECT_EQ(f.errorText(), "Erro na abertura do arquivo " + missing.string() + ": arquivo ou pasta inexistente");
     EXPECT_FALSE(fs::exists(missing));
   }
   File f;
   EXPECT_FALSE(f.open(dir.path(), OpenMode::Read));
-  EXPECT_NE(f.errorText().find("Is a directory"), std::string::npos);
+  EXPECT_NE(f.errorText().find(": \u00e9 uma pasta"), std::string::npos);
+}
+
+TEST_F(FileTest, ReasonsAreGivenInPortuguese) {
+  const fs::path plain = dir.write("plain.txt", "x");
+  struct Case {
+    const char* name;
+    std::function<std::string()> failure;  // the error text of a real failure
+    std::string ending;
+  } cases[] = {
+      {"missing file", [&] { return readError(dir / "none.txt"); }, "none.txt: arquivo ou pasta inexistente"},
+      {"a file taken for a folder", [&] { return readError(plain / "x.txt"); },
+       "x.txt: uma parte do caminho n\u00e3o \u00e9 uma pasta"},
+      {"a folder taken for a file", [&] { return readError(dir.path()); }, ": \u00e9 uma pasta"},
+      {"writing into a missing folder", [&] { return writeError(dir / "none" / "out.txt"); },
+       ": a pasta " + (dir / "none").string() + " n\u00e3o existe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.errorText();
+    EXPECT_TRUE(text.ends_with(c.ending)) << text;
+  }
+  // Those a test cannot provoke as root or without a special file system.
+  struct Mapped {
+    int error;
+    const char* reason;
+  } mapped[] = {
+      {EACCES, "sem permiss\u00e3o de acesso"},
+      {ENOSPC, "disco cheio"},
+      {EROFS, "sistema de arquivos somente leitura"},
+      {EFBIG, "arquivo grande demais"},
+      {EXDEV, std::strerror(EXDEV)},  // anything else: the system's own text
+  };
+  for (const auto& m : mapped) EXPECT_EQ(systemReason(m.error), m.reason);
 }
 
 TEST_F(FileTest, KeepsItsOwnPosition) {
@@ -98,14 +143,15 @@ TEST_F(FileTest, EachInjectedFaultFailsWithTheFileAndReason) {
     bool (*act)(File&);
     const char* reason;
   } cases[] = {
-      {"open", FileFaults::failOpens, [](File&) { return true; }, "Permission denied"},
+      {"open", FileFaults::failOpens, [](File&) { return true; }, "sem permiss\u00e3o de acesso"},
       {"read", FileFaults::failReads,
        [](File& f) {
          char b[4];
          return f.read(b, 4) >= 0;
        },
-       "Input/output error"},
-      {"truncate", FileFaults::failTruncates, [](File& f) { return f.truncate(2); }, "Input/output error"},
+       "erro de entrada e sa\u00edda no dispositivo"},
+      {"truncate", FileFaults::failTruncates, [](File& f) { return f.truncate(2); },
+       "erro de entrada e sa\u00edda no dispositivo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +201,7 @@ TEST_F(FileTest, AWriteCrossingTheBudgetStoresUpToItLikeAFullDisk) {
   ASSERT_TRUE(f.open(dir / "Q.LP", OpenMode::CreateTruncate));
   ASSERT_TRUE(f.write("abc", 3));
   EXPECT_FALSE(f.write("defgh", 5));
-  EXPECT_NE(f.errorText().find("No space left on device"), std::string::npos);
+  EXPECT_NE(f.errorText().find(": disco cheio"), std::string::npos);
   EXPECT_FALSE(f.write("x", 1));
   f.close();
   EXPECT_EQ(lptest::TempDir::read(dir / "Q.LP"), "abcde");
@@ -210,7 +256,7 @@ TEST_F(FileTest, AtomicWriterKeepsTheModeAndCleansUpWhenAbandoned) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"kept.txt", "new.txt", "secret"}));
 
   EXPECT_FALSE(readWholeFile(dir / "none", back, error));
-  EXPECT_NE(error.find("none: No such file or directory"), std::string::npos);
+  EXPECT_NE(error.find("none: arquivo ou pasta inexistente"), std::string::npos);
 }
 
 // Sets the umask for one test and puts the old one back.
@@ -323,7 +369,7 @@ TEST_F(FileTest, EachKindOfOutputPathIsReplacedStreamedOrRefused) {
        }},
       {"/dev/null", [](const fs::path&) { return fs::path("/dev/null"); }, nullptr,
        [&](const fs::path&, const fs::path& out) { EXPECT_TRUE(isKind(out, S_IFCHR)); }},
-      {"/dev/full", [](const fs::path&) { return fs::path("/dev/full"); }, "No space left on device",
+      {"/dev/full", [](const fs::path&) { return fs::path("/dev/full"); }, "disco cheio",
        [&](const fs::path&, const fs::path& out) { EXPECT_TRUE(isKind(out, S_IFCHR)); }},
       {"folder",
        [](const fs::path& folder) {

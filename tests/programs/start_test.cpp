@@ -35,11 +35,11 @@ TEST(HeadlessStart, Lpbulk) {
       LPBULK_EXECUTABLE,
       {
           {{}, 2, "lpbulk: " + kNoDisplay},
-          {{"--bogus"}, 2, "lpbulk: Unknown option 'bogus'"},
+          {{"--bogus"}, 2, "lpbulk: Opção desconhecida 'bogus'"},
           {{"--from", "01/01/2020"}, 2, "lpbulk: falta --to"},
           {{"--from", "31/02/2020", "--to", "1/3/2020", "--output", "-"}, 2, "lpbulk: --from: data inválida"},
           {{"--version"}, 0, "lpbulk " LP_VERSION "\n"},
-          {{"--help"}, 0, "Usage: "},
+          {{"--help"}, 0, "Uso: "},
       });
 }
 
@@ -48,8 +48,8 @@ TEST(HeadlessStart, Lpsheet) {
                  {
                      {{}, 2, "lpsheet: " + kNoDisplay},
                      {{"serie.lp"}, 2, "lpsheet: " + kNoDisplay},
-                     {{"--bogus", "x"}, 2, "lpsheet: Unknown option 'bogus'"},
-                     {{"x", "-q"}, 2, "lpsheet: Unknown option 'q'"},
+                     {{"--bogus", "x"}, 2, "lpsheet: Opção desconhecida 'bogus'"},
+                     {{"x", "-q"}, 2, "lpsheet: Opção desconhecida 'q'"},
                      {{"--format", "pdf", "--output", "a", "a.lp"}, 2, "lpsheet: --format: formato desconhecido"},
                      {{"--version"}, 0, "lpsheet " LP_VERSION "\n"},
                  });
@@ -58,7 +58,7 @@ TEST(HeadlessStart, Lpsheet) {
 TEST(HeadlessStart, Lptool) {
   expectHeadless(LPTOOL_EXECUTABLE, {
                                         {{}, 2, "lptool: informe um comando"},
-                                        {{"--bogus"}, 2, "lptool: Unknown option 'bogus'"},
+                                        {{"--bogus"}, 2, "lptool: Opção desconhecida 'bogus'"},
                                         {{"info"}, 2, "lptool: informe um comando"},
                                         {{"frobnicate", "x"}, 2, "lptool: comando desconhecido"},
                                         {{"--version"}, 0, "lptool " LP_VERSION "\n"},

@@ -87,14 +87,16 @@ TEST_F(ArquivoLPTest, StartsInTheProgramsLpDirectoryAndKeepsNamesInLowerCase) {
   arquivo.setIndexador("IGPM");
   EXPECT_EQ(arquivo.Ativo(), "abcd4");
   EXPECT_EQ(arquivo.Indexador(), "igpm");
-  EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), "Indexador " + lpDir.string() + "/igpm.lp inexistente");
+  // Messages show the name as it was given.
+  EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), "Indexador " + lpDir.string() + "/IGPM.lp inexistente");
   EXPECT_EQ(assetCodeOfName("C:\\LP\\abcd4.lp"), "ABCD4");
   EXPECT_EQ(assetCodeOfName("/dados/petr4"), "PETR4");
 }
 
 TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
-  // The path is kept in lower case, like Ativo, and never cut.
-  const std::string longDir = toLowerAscii((dir / std::string(90, 'd')).string());
+  // The path is shown as given and never cut.
+  const std::string longDir = (dir / std::string(90, 'd')).string();
+  std::filesystem::create_directories(lpDir / "Pasta");
   struct Case {
     const char* what;
     std::string ativo;
@@ -102,12 +104,46 @@ TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
   } cases[] = {
       {"no asset", "", "Ativo não especificado"},
       {"a missing file, named whole", longDir + "/abcd4", "Arquivo " + longDir + "/abcd4.lp inexistente"},
+      {"an extension in upper case", longDir + "/None.LP", "Arquivo " + longDir + "/None.LP inexistente"},
+      {"a folder", (lpDir / "Pasta").string(),
+       "Arquivo " + (lpDir / "Pasta").string() + ".lp inexistente: " + (lpDir / "Pasta").string() + " é uma pasta"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TArquivoLP arquivo;
     arquivo.setAtivo(c.ativo);
     EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), c.message);
+  }
+}
+
+// Two folders whose names differ only in case, each with its own A.LP: the
+// file named is opened, and case is matched only in the file name.
+TEST_F(ArquivoLPTest, OpensTheFileNamedAndMatchesCaseOnlyInTheFileName) {
+  for (const char* folder : {"Dir", "dir"}) std::filesystem::create_directories(dir / folder);
+  lptest::writeLp(dir / "Dir" / "A.LP", lptest::LpContent(quotes(businessDays(kMonday, 2))));
+  lptest::writeLp(dir / "dir" / "A.LP", lptest::LpContent(quotes(businessDays(kMonday, 3))));
+  struct Case {
+    const char* what;
+    std::string ativo;
+    int items;  // -1: the file is missing
+  } cases[] = {
+      {"upper-case folder", (dir / "Dir" / "A.LP").string(), 2},
+      {"lower-case folder", (dir / "dir" / "A.LP").string(), 3},
+      {"the file name in another case", (dir / "Dir" / "a.lp").string(), 2},
+      {"a folder in another case is not guessed", (dir / "DIR" / "A.LP").string(), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TArquivoLP arquivo;
+    arquivo.setDiretorio("/nowhere");
+    arquivo.setAtivo(c.ativo);
+    arquivo.MaxRecs = 100;
+    if (c.items < 0) {
+      EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), "Arquivo " + c.ativo + " inexistente");
+      continue;
+    }
+    ASSERT_NO_THROW(arquivo.AbreSerie());
+    EXPECT_EQ(arquivo.NumRecs(), c.items);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets/qt_translation.h"
 #include "store/settings.h"
 #include "tools/lptool/lp_directory_setup.h"
 #include "tools/lptool/lp_inspection.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("lptool");
   QCoreApplication::setApplicationVersion(LP_VERSION);
+  platform::installQtTranslation(app);
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
