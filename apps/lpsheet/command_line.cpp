@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "apps/lpsheet/export_field.h"
-#include "apps/lpsheet/export_file.h"
 #include "apps/lpsheet/export_metastock.h"
 #include "apps/lpsheet/export_request.h"
 #include "apps/lpsheet/export_xls.h"
@@ -145,10 +145,13 @@ void exportTo(Format format, const std::string& output, const SheetExportRequest
     book.SaveToFile(output);
     return;
   }
-  const std::string text = ExportMetastock(request, platform::userSeparators().date);
-  if (output != "-") return WriteExportFile(output, text);
-  if (!standardOutput.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
-    throw std::runtime_error("Erro na gravação da saída padrão");
+  const char dateSeparator = platform::userSeparators().date;
+  if (output != "-") return ExportMetastockFile(request, dateSeparator, output);
+  WriteMetastock(request, dateSeparator, [&](std::string_view bytes) {
+    if (!standardOutput.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+      throw std::runtime_error("Erro na gravação da saída padrão");
+  });
+  if (!standardOutput.flush()) throw std::runtime_error("Erro na gravação da saída padrão");
 }
 
 }  // namespace
