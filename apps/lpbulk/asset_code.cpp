@@ -1,11 +1,12 @@
 #include "apps/lpbulk/asset_code.h"
 
+#include "platform/text_codec.h"
 #include "store/short_text.h"
 
 namespace lpbulk {
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7F'; }
 
 }  // namespace
 
@@ -20,6 +21,19 @@ std::vector<std::string> assetCodes(const std::vector<std::string>& lines) {
   for (const auto& line : lines)
     if (auto code = assetCode(line); !code.empty()) codes.push_back(std::move(code));
   return codes;
+}
+
+std::optional<std::vector<std::string>> assetListLines(std::string_view bytes) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  if (!platform::isUtf8(bytes)) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const auto end = bytes.find('\n', start);
+    lines.emplace_back(bytes.substr(start, end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
 }
 
 }  // namespace lpbulk

@@ -1,5 +1,6 @@
 #pragma once
 // Lines of an asset list as the export reads them: one code a line.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,5 +12,9 @@ namespace lpbulk {
 std::string assetCode(std::string_view line);
 // The codes of the non-empty lines, in list order; repeated codes are kept.
 std::vector<std::string> assetCodes(const std::vector<std::string>& lines);
+
+// The lines of an asset list file, split at "\n" (a byte order mark at the start
+// is dropped); nullopt when the bytes are not UTF-8.
+std::optional<std::vector<std::string>> assetListLines(std::string_view bytes);
 
 }  // namespace lpbulk

@@ -1,11 +1,11 @@
 #include "apps/lpbulk/command_line.h"
 
 #include <QCommandLineParser>
-#include <QStringDecoder>
 
 #include <string>
 #include <vector>
 
+#include "apps/lpbulk/asset_code.h"
 #include "apps/lpbulk/bulk_export.h"
 #include "apps/lpbulk/export_report.h"
 #include "platform/file.h"
@@ -45,12 +45,9 @@ std::vector<std::string> assetListFile(const std::string& file) {
   std::string bytes;
   std::string error;
   if (!platform::readWholeFile(file, bytes, &error)) throw UsageError("--assets-file: " + error);
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (utf8.hasError()) throw UsageError("--assets-file: " + file + " não está em UTF-8");
-  std::vector<std::string> lines;
-  for (const QString& line : text.split('\n')) lines.push_back(line.toStdString());
-  return lines;
+  auto lines = assetListLines(bytes);
+  if (!lines) throw UsageError("--assets-file: " + file + " não está em UTF-8");
+  return std::move(*lines);
 }
 
 BulkExportRequest requestOf(const QCommandLineParser& parser) {
