@@ -69,18 +69,8 @@ Holidays carregaFeriados() {
   if (!arquivo) return feriados;
   std::string conteudo;
   if (!platform::readWholeFile(*arquivo, conteudo)) return feriados;
+  feriados = parseHolidays(conteudo);
   feriados.fileFound = true;
-
-  std::string_view resto = conteudo;
-  while (!resto.empty() && feriados.days.size() < kMaximoFeriados) {
-    const auto fimDaLinha = resto.find('\n');
-    const auto linha = resto.substr(0, fimDaLinha);
-    resto = fimDaLinha == std::string_view::npos ? std::string_view{} : resto.substr(fimDaLinha + 1);
-    const auto valor = platform::parseInt(semBrancos(linha));
-    if (valor && *valor >= 0 && *valor <= 0xFFFF) feriados.days.push_back(static_cast<std::uint16_t>(*valor));
-  }
-  std::sort(feriados.days.begin(), feriados.days.end());
-  feriados.days.erase(std::unique(feriados.days.begin(), feriados.days.end()), feriados.days.end());
   return feriados;
 }
 
@@ -92,6 +82,22 @@ Holidays& feriadosDoProcesso() {
 constexpr std::string_view kLetrasDoMercado = "FGHJKMNQUVXZ";
 
 }  // namespace
+
+Holidays parseHolidays(std::string_view texto) {
+  Holidays feriados;
+  feriados.loaded = true;
+  std::string_view resto = texto;
+  while (!resto.empty() && feriados.days.size() < kMaximoFeriados) {
+    const auto fimDaLinha = resto.find('\n');
+    const auto linha = resto.substr(0, fimDaLinha);
+    resto = fimDaLinha == std::string_view::npos ? std::string_view{} : resto.substr(fimDaLinha + 1);
+    const auto valor = platform::parseInt(semBrancos(linha));
+    if (valor && *valor >= 0 && *valor <= 0xFFFF) feriados.days.push_back(static_cast<std::uint16_t>(*valor));
+  }
+  std::sort(feriados.days.begin(), feriados.days.end());
+  feriados.days.erase(std::unique(feriados.days.begin(), feriados.days.end()), feriados.days.end());
+  return feriados;
+}
 
 std::uint16_t CodificaData(std::uint16_t dia, std::uint16_t mes, std::uint16_t ano) {
   return static_cast<std::uint16_t>(diasDesde1899(dia, mes, ano));
