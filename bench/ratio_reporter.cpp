@@ -57,7 +57,9 @@ void RatioReporter::Finalize() {
     if (!a || !b || *b == 0) continue;  // filtered out, failed or zero
     if (!heading) std::printf("\nRatios (%s):\n", options_.clock == Clock::Cpu ? "CPU time" : "real time");
     heading = true;
-    std::printf("  %-55s %8.2fx\n", r.label.c_str(), *a / *b);
+    const double ratio = *a / *b;
+    // Enough digits to read a small ratio, none to spare on a large one.
+    std::printf("  %-55s %10.*fx\n", r.label.c_str(), ratio >= 100 ? 0 : ratio >= 1 ? 2 : 3, ratio);
   }
   std::fflush(stdout);
 }
