@@ -16,7 +16,9 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-std::string dayText(int d, int m, int y) { return std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(y); }
+std::string dayText(int d, int m, int y) {
+  return std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(y);
+}
 
 }  // namespace
 

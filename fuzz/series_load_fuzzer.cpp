@@ -33,12 +33,12 @@
 namespace {
 
 // Names the broken expectation in the crash log.
-#define CHECK(ok)                                          \
-  do {                                                     \
-    if (!(ok)) {                                           \
+#define CHECK(ok)                                            \
+  do {                                                       \
+    if (!(ok)) {                                             \
       std::fprintf(stderr, "series_load_fuzzer: %s\n", #ok); \
-      std::abort();                                        \
-    }                                                      \
+      std::abort();                                          \
+    }                                                        \
   } while (false)
 
 const std::filesystem::path& folder() {
