@@ -234,5 +234,5 @@ int main(int argc, char** argv) {
        {"day-by-day / export of 30 years", dayByDay, all},
        {"export / bare formatting loop, 30 years", all, "BM_FormattingLoop"},
        {"export to a file / bare formatting loop", "BM_BulkExportToFile", "BM_FormattingLoop"}},
-      {lpbench::Clock::Cpu, "cells"});
+      {lpbench::Clock::Cpu, "cells", "cell"});
 }

@@ -47,7 +47,8 @@ const double* RatioReporter::figure(const std::string& name, const std::string& 
 void RatioReporter::Finalize() {
   ConsoleReporter::Finalize();
   if (!options_.unitCounter.empty()) {
-    std::printf("\n%s ns per %s:\n", options_.clock == Clock::Cpu ? "CPU" : "Real", options_.unitCounter.c_str());
+    const std::string& unit = options_.unitName.empty() ? options_.unitCounter : options_.unitName;
+    std::printf("\n%s ns per %s:\n", options_.clock == Clock::Cpu ? "CPU" : "Real", unit.c_str());
     for (const auto& [name, f] : figures_) std::printf("  %-40s %10.1f\n", name.c_str(), f.time * 1e9);
   }
   bool heading = false;

@@ -24,6 +24,7 @@ struct RatioOptions {
   // When set, times are divided by this counter of each run, so that runs of
   // different sizes compare per unit (per cell, per record).
   std::string unitCounter = {};
+  std::string unitName = {};  // the unit in the per-unit table, "cell"; the counter's name when empty
 };
 
 // With repetitions, each figure is the fastest run (a "min" aggregate, which the
