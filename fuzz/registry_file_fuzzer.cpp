@@ -56,15 +56,33 @@ void collect(const std::string& path, std::vector<Entry>& entries, std::size_t& 
   }
 }
 
+// A private folder, removed when the process ends.
+class Folder {
+ public:
+  explicit Folder(const std::filesystem::path& model) {
+    std::string name = model.string();
+    if (!mkdtemp(name.data())) std::abort();
+    path_ = name;
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static const std::string folder = [] {
-    std::string model = (std::filesystem::temp_directory_path() / "registry_file_fuzzer-XXXXXX").string();
-    if (!mkdtemp(model.data())) std::abort();
-    return model;
-  }();
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  // Every write syncs the file and its folder: in memory that costs nothing.
+  std::error_code ec;
+  const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                  : std::filesystem::temp_directory_path();
+  static const Folder folder(base / "registry_file_fuzzer-XXXXXX");
+  setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
   return 0;
 }
 

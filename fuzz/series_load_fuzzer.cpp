@@ -41,13 +41,27 @@ namespace {
     }                                                        \
   } while (false)
 
+// A private folder for the files of every run, removed when the process ends.
+class Folder {
+ public:
+  Folder() {
+    std::string name = (std::filesystem::temp_directory_path() / "series_load_fuzzer-XXXXXX").string();
+    if (!mkdtemp(name.data())) std::abort();
+    path_ = name;
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 const std::filesystem::path& folder() {
-  static const std::filesystem::path path = [] {
-    std::string model = (std::filesystem::temp_directory_path() / "series_load_fuzzer-XXXXXX").string();
-    if (!mkdtemp(model.data())) std::abort();
-    return std::filesystem::path(model);
-  }();
-  return path;
+  static const Folder f;
+  return f.path();
 }
 
 using Bytes = std::vector<unsigned char>;
