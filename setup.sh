@@ -20,7 +20,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD="$ROOT/build"
 FUZZ_BUILD="$ROOT/build-fuzz"
 SAMPLE="$ROOT/build/sample"
-FUZZ_SECONDS=${LP_FUZZ_SECONDS:-20}
+# The whole fuzz phase of ./setup.sh test, shared among the targets (each gets at least 5 s).
+FUZZ_SECONDS=${LP_FUZZ_SECONDS:-120}
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -88,13 +89,19 @@ run_tests() {
   log "Building the fuzz targets (clang, ASan+UBSan) in $FUZZ_BUILD"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DLP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$FUZZ_BUILD"
-  local corpus
-  for fuzzer in "$FUZZ_BUILD"/fuzz/*_fuzzer; do
-    corpus="$FUZZ_BUILD/corpus/$(basename "$fuzzer")"
+  local fuzzers=("$FUZZ_BUILD"/fuzz/*_fuzzer) corpus seeds name
+  local each=$(( FUZZ_SECONDS / ${#fuzzers[@]} ))
+  [ "$each" -ge 5 ] || each=5
+  for fuzzer in "${fuzzers[@]}"; do
+    name=$(basename "$fuzzer")
+    # New inputs go to the build tree's corpus; the seeds in fuzz/corpus are only read.
+    corpus="$FUZZ_BUILD/corpus/$name"
+    seeds=()
+    [ -d "$ROOT/fuzz/corpus/$name" ] && seeds=("$ROOT/fuzz/corpus/$name")
     mkdir -p "$corpus"
-    log "Fuzzing $(basename "$fuzzer") for ${FUZZ_SECONDS}s"
-    "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>"$corpus.log" || {
-      tail -n 40 "$corpus.log"; echo "fuzz target $(basename "$fuzzer") failed"; return 1; }
+    log "Fuzzing $name for ${each}s"
+    "$fuzzer" -max_total_time="$each" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$corpus.log" || {
+      tail -n 40 "$corpus.log"; echo "fuzz target $name failed"; return 1; }
   done
   log "All tests and fuzz runs passed"
   echo "tests: ${total:-0} passed, 0 failed"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "platform/file.h"
 #include "store/arquivo_de_serie.h"
 #include "tests/support/temp_dir.h"
@@ -98,4 +99,9 @@ BENCHMARK(BytesCrus);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return lpbench::runWithRatios(argc, argv,
+                                {{"record by record / span read", "RegistroARegistro", "LeituraEmBloco"},
+                                 {"span read / raw bytes", "LeituraEmBloco", "BytesCrus"},
+                                 {"record by record / raw bytes", "RegistroARegistro", "BytesCrus"}});
+}

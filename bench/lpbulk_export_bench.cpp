@@ -2,20 +2,18 @@
 // reading it replaces (one file opening and binary search per asset and day) and
 // against a bare loop that formats the same cells from values already in memory.
 // Times are per cell, so the day-by-day path can run on one year of the same
-// files (its cost per cell does not depend on the range); the ratios are printed
-// after the table.
+// files (its cost per cell does not depend on the range); the ratios of the
+// fastest CPU times per cell are printed after the table.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "apps/lpbulk/bulk_export.h"
+#include "bench/ratio_reporter.h"
 #include "store/calendar.h"
 #include "store/formatters.h"
 #include "store/lp_files.h"
@@ -214,15 +212,9 @@ void BM_DayByDay(benchmark::State& state) {
   finish(state, cellsOf(lastDay));
 }
 
-// The machine is shared: each figure is the fastest of three runs.
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
 void configure(benchmark::internal::Benchmark* b, int iterations) {
-  b->Unit(benchmark::kMillisecond)
-      ->Iterations(iterations)
-      ->Repetitions(3)
-      ->ComputeStatistics("min", fastest)
-      ->DisplayAggregatesOnly(true);
+  b->Unit(benchmark::kMillisecond)->Iterations(iterations);
+  lpbench::MinOfRepetitions(b);
 }
 
 BENCHMARK(BM_BulkExport)->Arg(kLastDay)->Arg(kLastDayOfFirstYear)->Apply([](auto* b) { configure(b, 2); });
@@ -230,49 +222,17 @@ BENCHMARK(BM_BulkExportToFile)->Apply([](auto* b) { configure(b, 2); });
 BENCHMARK(BM_FormattingLoop)->Apply([](auto* b) { configure(b, 2); });
 BENCHMARK(BM_DayByDay)->Arg(kLastDayOfFirstYear)->Apply([](auto* b) { configure(b, 1); });
 
-// Prints the table as usual, then the ratios of the fastest CPU times per cell.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      const auto cells = run.counters.find("cells");
-      if (run.error_occurred || run.aggregate_name != "min" || cells == run.counters.end() || run.iterations == 0)
-        continue;
-      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      nsPerCell_[name] = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations) / cells->second.value;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::string all = "BM_BulkExport/" + std::to_string(kLastDay);
-    const std::string year = "BM_BulkExport/" + std::to_string(kLastDayOfFirstYear);
-    const std::string dayByDay = "BM_DayByDay/" + std::to_string(kLastDayOfFirstYear);
-    std::printf("\nCPU ns per cell, fastest of three runs:\n");
-    for (const auto& [name, ns] : nsPerCell_) std::printf("  %-30s %8.1f\n", name.c_str(), ns);
-    ratio("day-by-day / export, same year", dayByDay, year);
-    ratio("day-by-day / export of 30 years", dayByDay, all);
-    ratio("export / bare formatting loop, 30 years", all, "BM_FormattingLoop");
-    ratio("export to a file / bare formatting loop", "BM_BulkExportToFile", "BM_FormattingLoop");
-  }
-
- private:
-  void ratio(const char* what, const std::string& a, const std::string& b) const {
-    const auto x = nsPerCell_.find(a), y = nsPerCell_.find(b);
-    if (x == nsPerCell_.end() || y == nsPerCell_.end()) return;
-    std::printf("%-45s %6.2fx\n", what, x->second / y->second);
-  }
-  std::map<std::string, double> nsPerCell_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Data::get();  // written once, outside the timed loops
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  const std::string all = "BM_BulkExport/" + std::to_string(kLastDay);
+  const std::string year = "BM_BulkExport/" + std::to_string(kLastDayOfFirstYear);
+  const std::string dayByDay = "BM_DayByDay/" + std::to_string(kLastDayOfFirstYear);
+  return lpbench::runWithRatios(
+      argc, argv,
+      {{"day-by-day / export, same year", dayByDay, year},
+       {"day-by-day / export of 30 years", dayByDay, all},
+       {"export / bare formatting loop, 30 years", all, "BM_FormattingLoop"},
+       {"export to a file / bare formatting loop", "BM_BulkExportToFile", "BM_FormattingLoop"}},
+      {lpbench::Clock::Cpu, "cells", "cell"});
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "store/arquivo_de_serie.h"
 #include "store/calendar.h"
 #include "store/series/parametros_da_serie.h"
@@ -145,4 +146,12 @@ BENCHMARK(BM_CarregaIndexada);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return lpbench::runWithRatios(
+      argc, argv,
+      {{"daily load / decoded span read", "BM_CarregaDiaria", "BM_LeituraDecodificadaDaSerie"},
+       {"weekly load / decoded span read", "BM_CarregaSemanal", "BM_LeituraDecodificadaDaSerie"},
+       {"indexed load / decoded span read", "BM_CarregaIndexada", "BM_LeituraDecodificadaDaSerie"},
+       {"indexed load / raw read of both files", "BM_CarregaIndexada", "BM_LeituraBrutaDaSerieEDoIndexador"},
+       {"decoded span read / raw read", "BM_LeituraDecodificadaDaSerie", "BM_LeituraBrutaDaSerie"}});
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "xls/xls_file.h"
 
 namespace {
@@ -50,4 +51,7 @@ BENCHMARK(BM_SheetToFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return lpbench::runWithRatios(argc, argv, {{"workbook to a file / to memory", "BM_SheetToFile", "BM_SheetToMemory"}},
+                                {lpbench::Clock::Real});
+}

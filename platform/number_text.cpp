@@ -49,55 +49,13 @@ void takeSeparator(std::string_view text, char& target) {
   if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) target = text[0];
 }
 
-// "%d/%m/%Y" becomes "dd/MM/yyyy"; the first literal between fields is the separator.
-void takeLocaleDateFormat(std::string_view format, Separators& out) {
-  std::string pattern;
-  char separator = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 >= format.size()) {
-      if (!separator && !std::isalnum(static_cast<unsigned char>(format[i]))) separator = format[i];
-      pattern += format[i];
-      continue;
-    }
-    char field = format[++i];
-    // Glibc flags and widths ("%-d", "%Ey", "%Od") don't change the field.
-    while ((field == '-' || field == '_' || field == '0' || field == '^' || field == '#' || field == 'E' ||
-            field == 'O') &&
-           i + 1 < format.size())
-      field = format[++i];
-    switch (field) {
-      case 'd': pattern += "dd"; break;
-      case 'e': pattern += "d"; break;
-      case 'm': pattern += "MM"; break;
-      case 'b':
-      case 'h': pattern += "MMM"; break;
-      case 'B': pattern += "MMMM"; break;
-      case 'y': pattern += "yy"; break;
-      case 'Y': pattern += "yyyy"; break;
-      case 'D':
-        pattern += "MM/dd/yy";
-        separator = separator ? separator : '/';
-        break;
-      case 'F':
-        pattern += "yyyy-MM-dd";
-        separator = separator ? separator : '-';
-        break;
-      case '%': pattern += '%'; break;
-      default: break;  // weekday names and the like have no place in a short date
-    }
-  }
-  if (pattern.empty()) return;
-  out.shortDate = pattern;
-  if (separator && static_cast<unsigned char>(separator) < 0x80) out.date = separator;
-}
-
 Separators localeSeparators() {
   Separators out;
   const locale_t locale = newlocale(LC_ALL_MASK, "", nullptr);
   if (locale == nullptr) return out;
   takeSeparator(nl_langinfo_l(RADIXCHAR, locale), out.decimal);
   takeSeparator(nl_langinfo_l(THOUSEP, locale), out.thousands);
-  takeLocaleDateFormat(nl_langinfo_l(D_FMT, locale), out);
+  applyLocaleDateFormat(nl_langinfo_l(D_FMT, locale), out);
   freelocale(locale);
   return out;
 }
@@ -192,6 +150,47 @@ std::optional<std::int64_t> parseInt(std::string_view text) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+void applyLocaleDateFormat(std::string_view format, Separators& out) {
+  std::string pattern;
+  char separator = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 >= format.size()) {
+      if (!separator && !std::isalnum(static_cast<unsigned char>(format[i]))) separator = format[i];
+      pattern += format[i];
+      continue;
+    }
+    char field = format[++i];
+    // Glibc flags and widths ("%-d", "%Ey", "%Od") don't change the field.
+    while ((field == '-' || field == '_' || field == '0' || field == '^' || field == '#' || field == 'E' ||
+            field == 'O') &&
+           i + 1 < format.size())
+      field = format[++i];
+    switch (field) {
+      case 'd': pattern += "dd"; break;
+      case 'e': pattern += "d"; break;
+      case 'm': pattern += "MM"; break;
+      case 'b':
+      case 'h': pattern += "MMM"; break;
+      case 'B': pattern += "MMMM"; break;
+      case 'y': pattern += "yy"; break;
+      case 'Y': pattern += "yyyy"; break;
+      case 'D':
+        pattern += "MM/dd/yy";
+        separator = separator ? separator : '/';
+        break;
+      case 'F':
+        pattern += "yyyy-MM-dd";
+        separator = separator ? separator : '-';
+        break;
+      case '%': pattern += '%'; break;
+      default: break;  // weekday names and the like have no place in a short date
+    }
+  }
+  if (pattern.empty()) return;
+  out.shortDate = pattern;
+  if (separator && static_cast<unsigned char>(separator) < 0x80) out.date = separator;
 }
 
 Separators userSeparators() {

@@ -38,5 +38,9 @@ struct Separators {
   std::string shortDate = "dd/MM/yyyy";
 };
 Separators userSeparators();
+// Applies a locale's strftime date format ("%d/%m/%Y") to `out`: the short date
+// becomes "dd/MM/yyyy" and the first ASCII literal between fields the date separator.
+// A format with nothing usable leaves `out` as it was.
+void applyLocaleDateFormat(std::string_view format, Separators& out);
 
 }  // namespace platform

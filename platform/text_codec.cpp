@@ -85,4 +85,14 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 
 bool fitsCp1252(std::string_view utf8) { return utf8ToCp1252(utf8).has_value(); }
 
+bool isUtf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    char32_t cp = 0;
+    const std::size_t len = decodeUtf8(bytes, pos, cp);
+    if (len == 0) return false;
+    pos += len;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -16,5 +16,7 @@ std::optional<std::string> utf8ToCp1252(std::string_view utf8, std::string* offe
 std::string cp1252ToUtf8(std::string_view bytes);
 
 bool fitsCp1252(std::string_view utf8);
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool isUtf8(std::string_view bytes);
 
 }  // namespace platform

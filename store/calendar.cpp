@@ -69,18 +69,8 @@ Holidays loadHolidays() {
   if (!file) return holidayList;
   std::string content;
   if (!platform::readWholeFile(*file, content, holidayList.error)) return holidayList;
+  holidayList = parseHolidays(content);
   holidayList.fileFound = true;
-
-  std::string_view rest = content;
-  while (!rest.empty() && holidayList.days.size() < kMaxHolidays) {
-    const auto lineEnd = rest.find('\n');
-    const auto line = rest.substr(0, lineEnd);
-    rest = lineEnd == std::string_view::npos ? std::string_view{} : rest.substr(lineEnd + 1);
-    const auto value = platform::parseInt(trimBlanks(line));
-    if (value && *value >= 0 && *value <= 0xFFFF) holidayList.days.push_back(static_cast<std::uint16_t>(*value));
-  }
-  std::sort(holidayList.days.begin(), holidayList.days.end());
-  holidayList.days.erase(std::unique(holidayList.days.begin(), holidayList.days.end()), holidayList.days.end());
   return holidayList;
 }
 
@@ -92,6 +82,22 @@ Holidays& processHolidays() {
 constexpr std::string_view kMarketLetters = "FGHJKMNQUVXZ";
 
 }  // namespace
+
+Holidays parseHolidays(std::string_view text) {
+  Holidays holidayList;
+  holidayList.loaded = true;
+  std::string_view rest = text;
+  while (!rest.empty() && holidayList.days.size() < kMaxHolidays) {
+    const auto lineEnd = rest.find('\n');
+    const auto line = rest.substr(0, lineEnd);
+    rest = lineEnd == std::string_view::npos ? std::string_view{} : rest.substr(lineEnd + 1);
+    const auto value = platform::parseInt(trimBlanks(line));
+    if (value && *value >= 0 && *value <= 0xFFFF) holidayList.days.push_back(static_cast<std::uint16_t>(*value));
+  }
+  std::sort(holidayList.days.begin(), holidayList.days.end());
+  holidayList.days.erase(std::unique(holidayList.days.begin(), holidayList.days.end()), holidayList.days.end());
+  return holidayList;
+}
 
 std::uint16_t CodificaData(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
   return static_cast<std::uint16_t>(daysSince1899(day, month, year));

@@ -47,6 +47,9 @@ struct Holidays {
   std::vector<std::uint16_t> days;  // at most 100, ascending, without repeats
 };
 const Holidays& holidays();
+// The list of a FERIADOS.DAT text: one day number a line, blanks around it
+// allowed; other lines are skipped, and only the first 100 days read count.
+Holidays parseHolidays(std::string_view text);
 // Forgets the list, so that the next need reads the file again.
 void forgetHolidays();
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/case_fold.h"
+#include "platform/text_codec.h"
 #include "store/short_text.h"
 
 namespace lpbulk {
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7F'; }
 
 }  // namespace
 
@@ -37,6 +38,19 @@ std::vector<std::string> assetCodesInDirectory(const std::filesystem::path& fold
   std::sort(codes.begin(), codes.end());
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   return codes;
+}
+
+std::optional<std::vector<std::string>> assetListLines(std::string_view bytes) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  if (!platform::isUtf8(bytes)) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const auto end = bytes.find('\n', start);
+    lines.emplace_back(bytes.substr(start, end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
 }
 
 }  // namespace lpbulk

@@ -1,7 +1,6 @@
 #include "apps/lpbulk/command_line.h"
 
 #include <QCommandLineParser>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <filesystem>
@@ -64,16 +63,12 @@ std::vector<std::string> assetListFile(const std::string& file) {
   std::string bytes;
   std::string error;
   if (!platform::readWholeFile(file, bytes, error)) throw UsageError("--assets-file: " + error);
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (utf8.hasError()) throw UsageError("--assets-file: " + file + " não está em UTF-8");
-  std::vector<std::string> lines;
+  const auto lines = assetListLines(bytes);
+  if (!lines) throw UsageError("--assets-file: " + file + " não está em UTF-8");
   int number = 0;
-  for (const QString& line : text.split('\n')) {
-    checkCode(line, "--assets-file: linha " + std::to_string(++number) + " de " + file);
-    lines.push_back(line.toStdString());
-  }
-  return lines;
+  for (const std::string& line : *lines)
+    checkCode(QString::fromStdString(line), "--assets-file: linha " + std::to_string(++number) + " de " + file);
+  return *lines;
 }
 
 // The folder the codes complete against must be there: otherwise every column

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "apps/lpsheet/export_field.h"
-#include "apps/lpsheet/export_file.h"
 #include "apps/lpsheet/export_metastock.h"
 #include "apps/lpsheet/export_request.h"
 #include "apps/lpsheet/export_xls.h"
@@ -147,15 +147,14 @@ std::string exportTo(Format format, const std::string& output, const SheetExport
     book.SaveToFile(output);
     return WrittenLine(true, rows, "em " + output);
   }
-  const std::string text = ExportMetastock(request, platform::userSeparators().date);
-  const int quotes = static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;  // less the heading
-  if (output != "-") {
-    WriteExportFile(output, text);
-    return WrittenLine(false, quotes, "em " + output);
-  }
-  const std::string shown = terminalOutput ? platform::cp1252ToUtf8(text) : text;
-  if (!standardOutput.write(shown.data(), static_cast<std::streamsize>(shown.size())).flush())
-    throw std::runtime_error("Erro na gravação da saída padrão");
+  const char dateSeparator = platform::userSeparators().date;
+  if (output != "-") return WrittenLine(false, ExportMetastockFile(request, dateSeparator, output), "em " + output);
+  const int quotes = WriteMetastock(request, dateSeparator, [&](std::string_view bytes) {
+    const std::string shown = terminalOutput ? platform::cp1252ToUtf8(bytes) : std::string(bytes);
+    if (!standardOutput.write(shown.data(), static_cast<std::streamsize>(shown.size())))
+      throw std::runtime_error("Erro na gravação da saída padrão");
+  });
+  if (!standardOutput.flush()) throw std::runtime_error("Erro na gravação da saída padrão");
   return WrittenLine(false, quotes, "na saída padrão");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/lpsheet/export_error.h"
+#include "apps/lpsheet/export_file.h"
 #include "apps/lpsheet/export_series.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kHeading = "<ticker>,<per>,<date>,<open>,<high>,<low>,<close>,<vol>,<o/i>";
 constexpr const char* kLineEnd = "\r\n";
 constexpr std::size_t kTickerCut = 10;
+// What the sink receives at a time: large enough that a file takes few system calls.
+constexpr std::size_t kPieceSize = 1 << 16;
 
 char periodLetter(int periodicity) {
   if (periodicity == kDiario) return 'D';
@@ -65,18 +68,27 @@ std::string MetastockTicker(const std::string& entry) {
   return ticker;
 }
 
-std::string ExportMetastock(const SheetExportRequest& request, char dateSeparator, const ExportProgress& progress) {
+void CheckMetastockRequest(const SheetExportRequest& request) {
   CheckSeriesCount(request);
+  for (const std::string& entry : request.series) tickerBytes(entry);
+}
+
+int WriteMetastock(const SheetExportRequest& request, char dateSeparator, const MetastockSink& sink,
+                   const ExportProgress& progress) {
+  CheckMetastockRequest(request);
   progress.gauge(0);
   auto series = CreateSeries(request, request.bars + 100);
-  for (auto& serie : series) LoadSeries(*serie);
 
   std::string text = std::string(kHeading) + kLineEnd;
+  text.reserve(kPieceSize + 256);
   const char period = periodLetter(request.periodicity);
   const int count = static_cast<int>(series.size());
+  int quotes = 0;
   for (int i = 0; i < count; ++i) {
     progress.gauge(i * 100 / count);
-    store::TArquivoLP& serie = *series[static_cast<std::size_t>(i)];
+    auto& loaded = series[static_cast<std::size_t>(i)];
+    store::TArquivoLP& serie = *loaded;
+    LoadSeries(serie);
     const std::string ticker = tickerBytes(request.series[static_cast<std::size_t>(i)]);
     const int records = serie.NumRecs();
     const int n = std::min(request.bars, records);
@@ -92,9 +104,33 @@ std::string ExportMetastock(const SheetExportRequest& request, char dateSeparato
            {serie.Abertura(), serie.Maximo(), serie.Minimo(), serie.Fechamento(), serie.Volume(), serie.NumNeg()})
         appendNumber(text, value);
       text += kLineEnd;
+      ++quotes;
+      if (text.size() >= kPieceSize) {
+        sink(text);
+        text.clear();
+      }
     }
+    loaded.reset();  // its items go before the next series loads
   }
+  if (!text.empty()) sink(text);
+  return quotes;
+}
+
+std::string ExportMetastock(const SheetExportRequest& request, char dateSeparator, const ExportProgress& progress) {
+  std::string text;
+  WriteMetastock(
+      request, dateSeparator, [&](std::string_view bytes) { text += bytes; }, progress);
   return text;
+}
+
+int ExportMetastockFile(const SheetExportRequest& request, char dateSeparator, const std::filesystem::path& file,
+                        const ExportProgress& progress) {
+  CheckMetastockRequest(request);
+  ExportFileWriter out(file);
+  const int quotes = WriteMetastock(
+      request, dateSeparator, [&](std::string_view bytes) { out.write(bytes); }, progress);
+  out.commit();
+  return quotes;
 }
 
 }  // namespace lpsheet

@@ -12,7 +12,6 @@
 #include "apps/lpsheet/auto_file_name.h"
 #include "apps/lpsheet/command_line.h"
 #include "apps/lpsheet/export_field.h"
-#include "apps/lpsheet/export_file.h"
 #include "apps/lpsheet/export_metastock.h"
 #include "apps/lpsheet/export_xls.h"
 #include "apps/multiserie/dlg_multi_serie_lp.h"
@@ -314,10 +313,12 @@ bool TFormLPs2XLS::ExportXLS() {
 bool TFormLPs2XLS::ExportMetastock() {
   ExportProgress progress;
   progress.showGauge = [this](int percent) { showGauge(percent); };
-  const std::string text = lpsheet::ExportMetastock(requestFromControls(), platform::userSeparators().date, progress);
+  const SheetExportRequest request = requestFromControls();
+  // Refusals that need no series come before the dialog; the series load while the file is written.
+  CheckMetastockRequest(request);
   std::string file;
   if (!chooseFile(SaveTXTMetastock, "txt", file)) return false;
-  WriteExportFile(file, text);
+  ExportMetastockFile(request, platform::userSeparators().date, file, progress);
   Saved = true;
   LStatusGravacao->setText(QStringLiteral("Arquivo gravado"));
   Gauge1->setValue(100);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
+#include "apps/lpbulk/asset_code.h"
 #include "apps/lpbulk/bulk_export.h"
 #include "platform/file.h"
 #include "store/process_values.h"
@@ -205,6 +209,48 @@ TEST_F(CommandLineTest, HelpAndVersion) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_PRED2(lptest::mentions, help.out, "--assets-file");
   EXPECT_EQ(run({"--version"}).out, "lpbulk " LP_VERSION "\n");
+}
+
+// The list file's reading, checked against Qt's own UTF-8 decoder, which it replaced.
+TEST(AssetListFile, LinesOfUtf8TextAndTheirCodes) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::vector<std::string>> lines;
+    std::vector<std::string> codes;
+  } cases[] = {
+      {"\xEF\xBB\xBF abcd4\r\n\r\nWXYZ3", {{" abcd4\r", "\r", "WXYZ3"}}, {"ABCD4", "WXYZ3"}},
+      {"a\xC3\xA7\xC3\xA3o3\n", {{"a\xC3\xA7\xC3\xA3o3", ""}}, {"A\xC3\xA7\xC3\xA3O3"}},
+      {"\xF0\x9F\x98\x80\n\xEF\xBB\xBFx",
+       {{"\xF0\x9F\x98\x80", "\xEF\xBB\xBFx"}},
+       {"\xF0\x9F\x98\x80", "\xEF\xBB\xBFX"}},
+      // A DEL typed at either end is a control character like the others, not part of the code.
+      {"\x7F"
+       "petr4\x7F\t\n",
+       {{"\x7F"
+         "petr4\x7F\t",
+         ""}},
+       {"PETR4"}},
+      {"", {{""}}, {}},
+      {"a\xE7\xE3o3", std::nullopt, {}},       // Latin-1
+      {"\xC0\xAF", std::nullopt, {}},          // overlong "/"
+      {"\xED\xA0\x80", std::nullopt, {}},      // a surrogate
+      {"\xF4\x90\x80\x80", std::nullopt, {}},  // past U+10FFFF
+      {"abc\xE2\x82", std::nullopt, {}},       // cut short: the reading it replaced dropped the last bytes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const auto lines = lpbulk::assetListLines(c.bytes);
+    EXPECT_EQ(lines, c.lines);
+    // Stateless: a stateful decoder waits for the rest of a cut character instead of refusing it.
+    QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = qt.decode(QByteArrayView(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())));
+    EXPECT_EQ(lines.has_value(), !qt.hasError());
+    if (!lines) continue;
+    std::vector<std::string> qtLines;
+    for (const QString& line : text.split('\n')) qtLines.push_back(line.toStdString());
+    EXPECT_EQ(*lines, qtLines);
+    EXPECT_EQ(lpbulk::assetCodes(*lines), c.codes);
+  }
 }
 
 }  // namespace

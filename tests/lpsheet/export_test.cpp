@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/lpsheet/auto_file_name.h"
@@ -138,6 +140,43 @@ TEST_F(MetastockExport, BothExportsStopOnASeriesFileTheyCannotRead) {
       EXPECT_PRED2(lptest::mentions, error, c.reason);
     }
   }
+}
+
+// Enough bars that the text goes out in several pieces.
+TEST_F(MetastockExport, StreamedPiecesAndTheFileHoldTheSameBytesAndAFailureKeepsTheOldFile) {
+  std::vector<std::string> series;
+  for (const char* name : {"abcd3.lp", "efgh4.lp", "ijkl11.lp"}) {
+    std::vector<store::TRegistroLP> days;
+    for (std::uint16_t d = jan2004(2); days.size() < 1500; ++d)
+      if (store::DiaUtil(d)) days.push_back(lpDay(d, 10, 12, 9, 11 + d % 7, 1000 + d, d % 50));
+    series.push_back(lp(name, days));
+  }
+  const auto r = request(series, 1500);
+  const std::string whole = ExportMetastock(r, '/');
+  std::vector<std::size_t> pieces;
+  std::string joined;
+  WriteMetastock(r, '/', [&](std::string_view bytes) {
+    pieces.push_back(bytes.size());
+    joined += bytes;
+  });
+  EXPECT_EQ(joined, whole);
+  EXPECT_GT(pieces.size(), 2u);
+
+  const auto file = dir / "saida.txt";
+  ExportMetastockFile(r, '/', file);
+  EXPECT_EQ(lptest::TempDir::read(file), whole);
+
+  // A series that does not load after bytes went out, and a disk that fills up.
+  auto broken = r;
+  broken.series.push_back((dir / "falta.lp").string());
+  EXPECT_PRED2(lptest::mentions, errorOf([&] { ExportMetastockFile(broken, '-', file); }), "falta.lp");
+  EXPECT_EQ(lptest::TempDir::read(file), whole);
+  platform::FileFaults::failWritesAfter("saida.txt", 100000);
+  const std::string error = errorOf([&] { ExportMetastockFile(r, '-', file); });
+  platform::FileFaults::clear();
+  EXPECT_PRED2(lptest::mentions, error, file.string());
+  EXPECT_EQ(lptest::TempDir::read(file), whole);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);  // no temporary left
 }
 
 TEST(MetastockTicker, CutsFromTheFirstPointAtMostTenCharacters) {
