@@ -7,11 +7,6 @@
 
 namespace lpsheet {
 
-void WriteExportFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::string reason;  // names the file
-  if (!platform::writeFileAtomically(file, bytes, reason)) throw ESheetExportError(reason);
-}
-
 ExportFileWriter::ExportFileWriter(std::filesystem::path file) : writer_(std::move(file)) {
   if (!writer_.open()) throw ESheetExportError(writer_.errorText());
 }

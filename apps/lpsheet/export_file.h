@@ -1,5 +1,5 @@
 #pragma once
-// Writes an export's text file, replacing the old one only on success.
+// Writes an export's file, replacing the old one only on success.
 #include <filesystem>
 #include <string_view>
 
@@ -7,10 +7,7 @@
 
 namespace lpsheet {
 
-// Raises ESheetExportError naming the file and the reason when it cannot be written.
-void WriteExportFile(const std::filesystem::path& file, std::string_view bytes);
-
-// The same file written piece by piece, so that a long export never holds its
+// An export's file written piece by piece, so that a long export never holds its
 // whole text. The old file stays until commit(); destroying the writer before
 // then leaves it as it was. Every failure raises ESheetExportError naming the file.
 class ExportFileWriter {

@@ -301,17 +301,5 @@ TEST(AutoFileName, IsTodayDayFirst) {
   store::updateToday();
 }
 
-TEST(WriteExportFile, AFailureKeepsTheOldFileAndNamesIt) {
-  const lptest::TempDir dir;
-  const auto file = dir.write("saida.txt", "antigo");
-  platform::FileFaults::failWritesAfter("saida.txt", 2);
-  const std::string error = errorOf([&] { WriteExportFile(file, "novo conteúdo"); });
-  platform::FileFaults::clear();
-  EXPECT_PRED2(lptest::mentions, error, file.string());
-  EXPECT_EQ(lptest::TempDir::read(file), "antigo");
-  WriteExportFile(file, "novo");
-  EXPECT_EQ(lptest::TempDir::read(file), "novo");
-}
-
 }  // namespace
 }  // namespace lpsheet
