@@ -63,13 +63,13 @@ std::string_view trimBlanks(std::string_view s) {
 }
 
 Holidays loadHolidays() {
-  Holidays feriados;
-  feriados.loaded = true;
-  const auto arquivo = findHolidayFile();
-  if (!arquivo) return feriados;
-  std::string conteudo;
-  if (!platform::readWholeFile(*arquivo, conteudo, feriados.error)) return feriados;
-  feriados.fileFound = true;
+  Holidays holidayList;
+  holidayList.loaded = true;
+  const auto holidayFile = findHolidayFile();
+  if (!holidayFile) return holidayList;
+  std::string content;
+  if (!platform::readWholeFile(*holidayFile, content, holidayList.error)) return holidayList;
+  holidayList.fileFound = true;
 
   std::string_view rest = content;
   while (!rest.empty() && holidayList.days.size() < kMaxHolidays) {
