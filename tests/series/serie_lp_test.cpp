@@ -497,7 +497,7 @@ TEST_F(SerieLPTest, StreamsItsParametersAndComesBackUnloaded) {
   TSerieLP original("", p);
   MemoryStream fluxo;
   original.Store(fluxo);
-  ASSERT_EQ(fluxo.Bytes().size(), 16u + 173u);
+  ASSERT_EQ(fluxo.bytes().size(), 16u + 173u);
   fluxo.seek(0);
   TSerieLP copia(fluxo);
   EXPECT_EQ(copia.Parametros(), p);
@@ -544,7 +544,7 @@ TEST_F(SerieLPTest, StoreRefusesAPathItWouldHaveToCut) {
     EXPECT_PRED2(lptest::mentions, e.what(), longo);
     EXPECT_PRED2(lptest::mentions, e.what(), "80");
   }
-  EXPECT_TRUE(fluxo.Bytes().empty());
+  EXPECT_TRUE(fluxo.bytes().empty());
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST_F(ObjectTest, NameRoundTripsThroughAStreamInWindows1252) {
   TWObject original("Ação");
   MemoryStream fluxo;
   original.Store(fluxo);
-  ASSERT_EQ(fluxo.Bytes().size(), 16u);
-  EXPECT_EQ(fluxo.Bytes().substr(0, 5), std::string("\x04"
+  ASSERT_EQ(fluxo.bytes().size(), 16u);
+  EXPECT_EQ(fluxo.bytes().substr(0, 5), std::string("\x04"
                                                     "A\xE7\xE3o"));
   fluxo.seek(0);
   TWObject copia(fluxo);
