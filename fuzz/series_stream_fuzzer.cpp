@@ -17,7 +17,7 @@ namespace {
 std::string armazena(const store::TSerieLP& serie) {
   store::MemoryStream fluxo;
   serie.Store(fluxo);
-  return fluxo.Bytes();
+  return fluxo.bytes();
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ std::string_view trimBlanks(std::string_view s) {
 Holidays loadHolidays() {
   Holidays holidayList;
   holidayList.loaded = true;
-  const auto file = findHolidayFile();
-  if (!file) return holidayList;
+  const auto holidayFile = findHolidayFile();
+  if (!holidayFile) return holidayList;
   std::string content;
-  if (!platform::readWholeFile(*file, content, holidayList.error)) return holidayList;
+  if (!platform::readWholeFile(*holidayFile, content, holidayList.error)) return holidayList;
   holidayList = parseHolidays(content);
   holidayList.fileFound = true;
   return holidayList;

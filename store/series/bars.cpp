@@ -7,45 +7,45 @@
 namespace store {
 namespace {
 
-void acumula(TRegistroDia& barra, const TRegistroDia& item) {
-  if (item.Maximo > barra.Maximo) {
-    barra.Maximo = item.Maximo;
-    barra.Valido = 1;
+void accumulate(TRegistroDia& bar, const TRegistroDia& item) {
+  if (item.Maximo > bar.Maximo) {
+    bar.Maximo = item.Maximo;
+    bar.Valido = 1;
   }
-  if (item.Minimo != 0 && (barra.Minimo == 0 || barra.Minimo > item.Minimo)) barra.Minimo = item.Minimo;
-  if (barra.Abertura == 0) barra.Abertura = item.Abertura;
-  if (item.Fechamento != 0) barra.Fechamento = item.Fechamento;
-  barra.Volume += item.Volume;
+  if (item.Minimo != 0 && (bar.Minimo == 0 || bar.Minimo > item.Minimo)) bar.Minimo = item.Minimo;
+  if (bar.Abertura == 0) bar.Abertura = item.Abertura;
+  if (item.Fechamento != 0) bar.Fechamento = item.Fechamento;
+  bar.Volume += item.Volume;
 }
 
-TRegistroDia barraSemCotacao(const TRegistroDia& item) {
-  TRegistroDia barra;
-  barra.Data = item.Data;
-  return barra;
+TRegistroDia unquotedBar(const TRegistroDia& item) {
+  TRegistroDia bar;
+  bar.Data = item.Data;
+  return bar;
 }
 
 }  // namespace
 
-void foldIntoBars(SeriesItems& serie, std::uint8_t periodicidade) {
-  const bool semanal = periodicidade == kWeekly;
-  const auto periodo = [semanal](const TRegistroDia& item) {
-    return semanal ? int{SegundaDaSemana(item.Data)} : MesDoDia(item.Data);
+void foldIntoBars(SeriesItems& series, std::uint8_t periodicity) {
+  const bool weekly = periodicity == kWeekly;
+  const auto periodOfItem = [weekly](const TRegistroDia& item) {
+    return weekly ? int{SegundaDaSemana(item.Data)} : MesDoDia(item.Data);
   };
   // Bars are written over the items already read: k never passes i.
   std::size_t k = 0;
-  int periodoAnterior = 0;
-  for (std::size_t i = 0; i < serie.items.size(); ++i) {
-    const TRegistroDia item = serie.items[i];
-    const int periodoDoItem = periodo(item);
-    if (i == 0 || periodoDoItem != periodoAnterior) {
-      periodoAnterior = periodoDoItem;
-      serie.items[k++] = item.Valido ? item : barraSemCotacao(item);
+  int previousPeriod = 0;
+  for (std::size_t i = 0; i < series.items.size(); ++i) {
+    const TRegistroDia item = series.items[i];
+    const int itemPeriod = periodOfItem(item);
+    if (i == 0 || itemPeriod != previousPeriod) {
+      previousPeriod = itemPeriod;
+      series.items[k++] = item.Valido ? item : unquotedBar(item);
       if (item.Valido) continue;
     }
-    acumula(serie.items[k - 1], item);
+    accumulate(series.items[k - 1], item);
   }
-  serie.items.resize(k);
-  serie.Fatores.assign(k, 0);
+  series.items.resize(k);
+  series.Fatores.assign(k, 0);
 }
 
 }  // namespace store

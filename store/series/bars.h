@@ -9,8 +9,8 @@ namespace store {
 
 struct SeriesItems;
 
-// `periodicidade` is kWeekly or kMonthly (parametros_da_serie.h); the daily
+// `periodicity` is kWeekly or kMonthly (parametros_da_serie.h); the daily
 // factors do not carry into the bars, whose factors are 0.
-void foldIntoBars(SeriesItems& serie, std::uint8_t periodicidade);
+void foldIntoBars(SeriesItems& series, std::uint8_t periodicity);
 
 }  // namespace store

@@ -3,17 +3,17 @@
 namespace store {
 namespace {
 
-LpDownloader& pedidoInstalado() {
-  static LpDownloader pedido;
-  return pedido;
+LpDownloader& installedDownloader() {
+  static LpDownloader downloader;
+  return downloader;
 }
 
 }  // namespace
 
-void DownloadLP(const std::string& nomeDoArquivo) {
-  if (const auto& pedido = pedidoInstalado()) pedido(nomeDoArquivo);
+void DownloadLP(const std::string& fileName) {
+  if (const auto& downloader = installedDownloader()) downloader(fileName);
 }
 
-void setLpDownloader(LpDownloader pedido) { pedidoInstalado() = std::move(pedido); }
+void setLpDownloader(LpDownloader downloader) { installedDownloader() = std::move(downloader); }
 
 }  // namespace store

@@ -8,10 +8,10 @@
 namespace store {
 
 // Receives a file name without its directory ("ABCD4.LP").
-using LpDownloader = std::function<void(const std::string& nomeDoArquivo)>;
+using LpDownloader = std::function<void(const std::string& fileName)>;
 
-void DownloadLP(const std::string& nomeDoArquivo);
+void DownloadLP(const std::string& fileName);
 // An empty function restores the silent default.
-void setLpDownloader(LpDownloader pedido);
+void setLpDownloader(LpDownloader downloader);
 
 }  // namespace store

@@ -6,47 +6,47 @@
 namespace store {
 namespace {
 
-float vezes(float preco, double fator) { return static_cast<float>(preco * fator); }
+float scaled(float price, double factor) { return static_cast<float>(price * factor); }
 
-void perdeCotacao(TRegistroDia& item, float& fator) {
+void dropQuote(TRegistroDia& item, float& factor) {
   // Its prices would otherwise be folded into bars unindexed.
   item.Valido = 0;
   item.Abertura = item.Maximo = item.Minimo = item.Fechamento = 0;
-  fator = 0;
+  factor = 0;
 }
 
 }  // namespace
 
-IndexingResult indexItems(SeriesItems& serie, TSerieIndexador& indexador, bool divide) {
-  IndexingResult resultado;
-  if (serie.items.empty()) {
-    resultado.indexed = true;
-    return resultado;
+IndexingResult indexItems(SeriesItems& series, TSerieIndexador& indexer, bool divide) {
+  IndexingResult result;
+  if (series.items.empty()) {
+    result.indexed = true;
+    return result;
   }
-  std::size_t ultimoCotado = serie.items.size();
-  while (ultimoCotado > 1 && serie.items[ultimoCotado - 1].Maximo == 0) --ultimoCotado;
-  resultado.referenceDay = serie.items[ultimoCotado - 1].Data;
+  std::size_t lastQuoted = series.items.size();
+  while (lastQuoted > 1 && series.items[lastQuoted - 1].Maximo == 0) --lastQuoted;
+  result.referenceDay = series.items[lastQuoted - 1].Data;
 
-  indexador.RessetaIndexador();
-  if (!divide && !indexador.IndexadorValido(resultado.referenceDay, resultado.referenceValue)) return resultado;
+  indexer.RessetaIndexador();
+  if (!divide && !indexer.IndexadorValido(result.referenceDay, result.referenceValue)) return result;
 
-  indexador.RessetaIndexador();
-  for (std::size_t i = 0; i < serie.items.size(); ++i) {
-    TRegistroDia& item = serie.items[i];
+  indexer.RessetaIndexador();
+  for (std::size_t i = 0; i < series.items.size(); ++i) {
+    TRegistroDia& item = series.items[i];
     double v = 0;
-    if (item.Maximo == 0 || !indexador.IndexadorValido(item.Data, v)) {
-      perdeCotacao(item, serie.Fatores[i]);
+    if (item.Maximo == 0 || !indexer.IndexadorValido(item.Data, v)) {
+      dropQuote(item, series.Fatores[i]);
       continue;
     }
-    const double fator = divide ? 1 / v : resultado.referenceValue / v;
-    item.Minimo = vezes(item.Minimo, fator);
-    item.Maximo = vezes(item.Maximo, fator);
-    item.Abertura = vezes(item.Abertura, fator);
-    item.Fechamento = vezes(item.Fechamento, fator);
-    serie.Fatores[i] = static_cast<float>(fator);
+    const double factor = divide ? 1 / v : result.referenceValue / v;
+    item.Minimo = scaled(item.Minimo, factor);
+    item.Maximo = scaled(item.Maximo, factor);
+    item.Abertura = scaled(item.Abertura, factor);
+    item.Fechamento = scaled(item.Fechamento, factor);
+    series.Fatores[i] = static_cast<float>(factor);
   }
-  resultado.indexed = true;
-  return resultado;
+  result.indexed = true;
+  return result;
 }
 
 }  // namespace store

@@ -17,6 +17,6 @@ struct IndexingResult {
 
 // Stores each item's factor in Fatores. An item without a quote or without an
 // indexer value loses its quote: Valido, its four prices and its factor become 0.
-IndexingResult indexItems(SeriesItems& serie, TSerieIndexador& indexador, bool divide);
+IndexingResult indexItems(SeriesItems& series, TSerieIndexador& indexer, bool divide);
 
 }  // namespace store

@@ -11,16 +11,16 @@ class MemoryStream : public Stream {
  public:
   explicit MemoryStream(std::string bytes = {}) : bytes_(std::move(bytes)) {}
 
-  bool Le(void* destino, std::size_t bytes) override;
-  bool Escreve(const void* origem, std::size_t bytes) override;
+  bool read(void* target, std::size_t bytes) override;
+  bool write(const void* source, std::size_t bytes) override;
 
-  const std::string& Bytes() const { return bytes_; }
-  std::size_t Posicao() const { return posicao_; }
-  void seek(std::size_t posicao) { posicao_ = posicao; }
+  const std::string& bytes() const { return bytes_; }
+  std::size_t position() const { return position_; }
+  void seek(std::size_t position) { position_ = position; }
 
  private:
   std::string bytes_;
-  std::size_t posicao_ = 0;
+  std::size_t position_ = 0;
 };
 
 }  // namespace store

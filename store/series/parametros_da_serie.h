@@ -33,9 +33,9 @@ inline constexpr int kMaxStreamPath = 80;
 // Raise EStoreError: a path longer than 80 characters (or not writable in
 // Windows-1252) is refused rather than cut; a stream that ends early or holds a
 // path length above 80 is refused too.
-std::array<unsigned char, kParametersSize> encodeParameters(const ParametrosDaSerie& parametros);
+std::array<unsigned char, kParametersSize> encodeParameters(const ParametrosDaSerie& parameters);
 ParametrosDaSerie decodeParameters(const std::array<unsigned char, kParametersSize>& bytes);
-void writeParameters(Stream& fluxo, const ParametrosDaSerie& parametros);
-ParametrosDaSerie readParameters(Stream& fluxo);
+void writeParameters(Stream& stream, const ParametrosDaSerie& parameters);
+ParametrosDaSerie readParameters(Stream& stream);
 
 }  // namespace store

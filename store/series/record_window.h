@@ -12,17 +12,17 @@ namespace store {
 
 class TArquivoDeSerie;
 
-// Scans back from record `ate` for the last record that `aceita`; its number
+// Scans back from record `upTo` for the last record that `accepts`; its number
 // (0 when none), or -1 when a read failed (the file's errorText says why).
-int lastRecordWhere(TArquivoDeSerie& arquivo, int ate, const std::function<bool(const TRegistroDia&)>& aceita,
-                    TRegistroDia& achado);
+int lastRecordWhere(TArquivoDeSerie& file, int upTo, const std::function<bool(const TRegistroDia&)>& accepts,
+                    TRegistroDia& found);
 
-// Reads the records from the last one dated on or before `dia` (or from the
-// first record when none is) up to record `ultimo`, dated `diaDoUltimo`, in one
-// span. `primeiro` receives the number of the first record kept, or -1 when the
+// Reads the records from the last one dated on or before `day` (or from the
+// first record when none is) up to record `last`, dated `lastDay`, in one
+// span. `first` receives the number of the first record kept, or -1 when the
 // read failed. The records live in a buffer of the calling thread that the next
 // call reuses.
-std::span<const TRegistroDia> readRecordsFrom(TArquivoDeSerie& arquivo, std::uint16_t dia, int ultimo,
-                                              std::uint16_t diaDoUltimo, int& primeiro);
+std::span<const TRegistroDia> readRecordsFrom(TArquivoDeSerie& file, std::uint16_t day, int last, std::uint16_t lastDay,
+                                              int& first);
 
 }  // namespace store

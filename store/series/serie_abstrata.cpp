@@ -12,47 +12,47 @@
 namespace store {
 namespace {
 
-constexpr int kItensNoTexto = 751;
-constexpr std::size_t kMaximoTexto = 62999;
+constexpr int kTextItems = 751;
+constexpr std::size_t kMaxText = 62999;
 
-void virgulaSeUsada(std::string& campo) {
+void decimalCommaIfUsed(std::string& field) {
   if (!VirgulaDecimal) return;
-  const auto ponto = campo.find('.');
-  if (ponto != std::string::npos) campo[ponto] = ',';
+  const auto point = field.find('.');
+  if (point != std::string::npos) field[point] = ',';
 }
 
-std::string comSeparadorDoPrograma(float valor) {
-  std::string texto = platform::formatShortest(valor);
-  const auto ponto = texto.find('.');
-  if (ponto != std::string::npos) texto[ponto] = programSeparators().decimal;
-  return texto;
+std::string withProgramSeparator(float value) {
+  std::string text = platform::formatShortest(value);
+  const auto point = text.find('.');
+  if (point != std::string::npos) text[point] = programSeparators().decimal;
+  return text;
 }
 
 // "dd/mm/yyyy\thh:nn" of the item's day and minute.
-std::string dataEHora(const TRegistroDia& item) {
-  const int dias = item.Data + item.Hora / kMinutesPerDay;
-  const int minutos = item.Hora % kMinutesPerDay;
-  return dayNumberText(static_cast<std::uint16_t>(dias)) + "\t" + twoDigits(minutos / 60) + ":" +
-         twoDigits(minutos % 60);
+std::string dateAndTime(const TRegistroDia& item) {
+  const int days = item.Data + item.Hora / kMinutesPerDay;
+  const int minutes = item.Hora % kMinutesPerDay;
+  return dayNumberText(static_cast<std::uint16_t>(days)) + "\t" + twoDigits(minutes / 60) + ":" +
+         twoDigits(minutes % 60);
 }
 
 }  // namespace
 
-bool TSerieAbstrata::fail(std::string motivo) {
-  error_ = std::move(motivo);
+bool TSerieAbstrata::fail(std::string reason) {
+  error_ = std::move(reason);
   return false;
 }
 
 double TSerieAbstrata::Media() const {
-  double soma = 0;
-  int validos = 0;
+  double sum = 0;
+  int valid = 0;
   for (int i = 1; i <= NumItens(); ++i) {
     const TRegistroDia* item = Item(i);
     if (!item || !item->Valido) continue;
-    soma += item->Fechamento;
-    ++validos;
+    sum += item->Fechamento;
+    ++valid;
   }
-  return validos == 0 ? 0 : soma / validos;
+  return valid == 0 ? 0 : sum / valid;
 }
 
 void TSerieAbstrata::RemoveItens(int, int) { throw EStoreError("Função não implementada"); }
@@ -61,60 +61,60 @@ void TSerieAbstrata::RemoveDias(std::uint16_t, std::uint16_t) { throw EStoreErro
 
 bool TSerieAbstrata::MultiplicaPeriodo(int, int, double) { throw EStoreError("Função não implementada"); }
 
-bool TSerieAbstrata::PrimeiroValido(int& indice) const {
-  indice = 0;
+bool TSerieAbstrata::PrimeiroValido(int& first) const {
+  first = 0;
   return false;
 }
 
 std::string TSerieAbstrata::TextoDaSerie() {
-  if (referencias_ == 0) Carrega();
-  const int ultimo = UltimoIndice();
-  const int primeiro = ultimo < kItensNoTexto ? 1 : ultimo - (kItensNoTexto - 1);
-  std::string texto;
-  for (int i = primeiro; i <= ultimo; ++i) {
+  if (references_ == 0) Carrega();
+  const int last = UltimoIndice();
+  const int first = last < kTextItems ? 1 : last - (kTextItems - 1);
+  std::string text;
+  for (int i = first; i <= last; ++i) {
     const TRegistroDia* item = Item(i);
     if (!item || !item->Valido || item->Maximo == 0) continue;
-    const double dataHora = item->Data + static_cast<double>(item->Hora) / kMinutesPerDay;
-    for (std::string campo :
-         {platform::formatFixed(dataHora, 6, 15), FormataCientifico(item->Maximo), FormataCientifico(item->Minimo),
+    const double dateTime = item->Data + static_cast<double>(item->Hora) / kMinutesPerDay;
+    for (std::string field :
+         {platform::formatFixed(dateTime, 6, 15), FormataCientifico(item->Maximo), FormataCientifico(item->Minimo),
           FormataCientifico(item->Fechamento), FormataCientifico(item->Abertura)}) {
-      virgulaSeUsada(campo);
-      texto += campo;
-      texto += '\t';
+      decimalCommaIfUsed(field);
+      text += field;
+      text += '\t';
     }
-    texto.back() = '\r';
-    texto += '\n';
-    if (texto.size() > kMaximoTexto) return {};
+    text.back() = '\r';
+    text += '\n';
+    if (text.size() > kMaxText) return {};
   }
-  if (!texto.empty()) texto.resize(texto.size() - 2);
-  return texto;
+  if (!text.empty()) text.resize(text.size() - 2);
+  return text;
 }
 
 void TSerieAbstrata::CopiaParaAreaDeTransferencia() {
-  if (referencias_ == 0) return;
-  const std::string texto = TextoDaSerie();
-  if (texto.empty()) {
+  if (references_ == 0) return;
+  const std::string text = TextoDaSerie();
+  if (text.empty()) {
     platform::dialogs().beep();
     platform::dialogs().showMessage(platform::MessageKind::Error, "WEX", "Série longa demais para ser copiada");
     return;
   }
-  platform::clipboard().setText(texto);
+  platform::clipboard().setText(text);
 }
 
-bool TSerieAbstrata::SalvaComoTexto(const std::string& caminho) {
+bool TSerieAbstrata::SalvaComoTexto(const std::string& path) {
   if (NumItens() == 0) Carrega();
-  std::string texto;
+  std::string text;
   for (int i = 1; i <= NumItens(); ++i) {
     const TRegistroDia* item = Item(i);
     if (!item || !item->Valido) continue;
-    texto += dataEHora(*item);
-    for (const float valor : {item->Abertura, item->Maximo, item->Minimo, item->Fechamento, item->Volume})
-      texto += "\t" + comSeparadorDoPrograma(valor);
-    texto += "\r\n";
+    text += dateAndTime(*item);
+    for (const float value : {item->Abertura, item->Maximo, item->Minimo, item->Fechamento, item->Volume})
+      text += "\t" + withProgramSeparator(value);
+    text += "\r\n";
   }
-  std::string motivo;
-  if (!platform::writeFileAtomically(caminho, texto, motivo))
-    return fail("Não foi possível gravar a série " + Descricao() + " em " + caminho + ": " + motivo);
+  std::string reason;
+  if (!platform::writeFileAtomically(path, text, reason))
+    return fail("Não foi possível gravar a série " + Descricao() + " em " + path + ": " + reason);
   error_.clear();
   return true;
 }

@@ -18,11 +18,11 @@ class TSerieAbstrata : public TWObject {
   using TWObject::TWObject;
 
   // Count of Carrega calls not yet matched by Libera; loaded while above zero.
-  int Referencias() const { return referencias_; }
-  std::uint8_t Temporaria() const { return temporaria_; }
+  int Referencias() const { return references_; }
+  std::uint8_t Temporaria() const { return temporary_; }
   // Average Fechamento of the valid items; 0 when none.
   virtual double Media() const;
-  virtual void MarcaTemporaria(std::uint8_t flag) { temporaria_ = flag; }
+  virtual void MarcaTemporaria(std::uint8_t flag) { temporary_ = flag; }
   // True when the series holds its data afterwards.
   virtual bool Carrega() { return false; }
   // True when the series was acquired.
@@ -36,16 +36,16 @@ class TSerieAbstrata : public TWObject {
   virtual int UltimoIndice() const { return 0; }
   virtual int IndiceReal(int i) const { return i; }
   virtual double ValorDeBase() const { return 100; }
-  // Replaces item i; with `grava`, also the prices of its LP record. False when
+  // Replaces item i; with `write`, also the prices of its LP record. False when
   // nothing (or not everything asked) was done; errorText says why.
-  virtual bool AlteraDia(int /*i*/, const TRegistroDia& /*registro*/, bool /*grava*/) { return false; }
+  virtual bool AlteraDia(int /*i*/, const TRegistroDia& /*record*/, bool /*write*/) { return false; }
   // The root raises "Função não implementada".
   virtual void RemoveItens(int a, int b);
-  virtual void RemoveDias(std::uint16_t primeiroDia, std::uint16_t ultimoDia);
-  virtual bool MultiplicaPeriodo(int a, int b, double fator);
-  virtual double FatorDoIndexador(double /*dataHora*/) const { return 1; }
+  virtual void RemoveDias(std::uint16_t firstDay, std::uint16_t lastDay);
+  virtual bool MultiplicaPeriodo(int a, int b, double factor);
+  virtual double FatorDoIndexador(double /*dateTime*/) const { return 1; }
   // The 1-based index of the first valid item; false (and the root's 0) when none.
-  virtual bool PrimeiroValido(int& indice) const;
+  virtual bool PrimeiroValido(int& first) const;
   virtual bool Pronta() const { return false; }
 
   // The last 751 items with a quote as tab-separated text (date, high, low, close,
@@ -56,11 +56,11 @@ class TSerieAbstrata : public TWObject {
   virtual int BarrasPorDia() const { return 1; }
   virtual void IniciaRotulos() {}
   // The next labelled item's position and its label; false when none is left.
-  virtual bool ProximoRotulo(int& /*posicao*/, std::string& /*rotulo*/) { return false; }
+  virtual bool ProximoRotulo(int& /*position*/, std::string& /*label*/) { return false; }
   virtual std::string CodigoDaPeriodicidade() const = 0;
   virtual int MinutosPorBarra() const = 0;
   // One line per valid item; false, with the reason, when the file was not written.
-  virtual bool SalvaComoTexto(const std::string& caminho);
+  virtual bool SalvaComoTexto(const std::string& path);
   virtual std::string NomeDoAtivo() const = 0;
   virtual std::string NomeDeExibicao() const = 0;
   virtual std::uint16_t IdDoAtivo() const = 0;
@@ -71,13 +71,13 @@ class TSerieAbstrata : public TWObject {
   const std::string& errorText() const { return error_; }
 
  protected:
-  void setReferences(int referencias) { referencias_ = referencias; }
-  bool fail(std::string motivo);
+  void setReferences(int references) { references_ = references; }
+  bool fail(std::string reason);
   void clearError() { error_.clear(); }
 
  private:
-  int referencias_ = 0;
-  std::uint8_t temporaria_ = 0;
+  int references_ = 0;
+  std::uint8_t temporary_ = 0;
   std::string error_;
 };
 

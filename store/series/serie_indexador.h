@@ -13,18 +13,18 @@ namespace store {
 class TSerieIndexador {
  public:
   // Loads the closes of the quoted records from the last one on or before
-  // `desde` (the value in force on that day) to the end of the file. A file
+  // `since` (the value in force on that day) to the end of the file. A file
   // without records loads with no entries. False, with the reason in errorText(),
   // when the file does not open or cannot be read.
-  bool CarregaSerie(const std::string& caminho, std::uint16_t desde);
+  bool CarregaSerie(const std::string& path, std::uint16_t since);
   // Starts a new pass of IndexadorValido.
   void RessetaIndexador();
-  // The value in force on `dia`: that day's close, else the last close before
+  // The value in force on `day`: that day's close, else the last close before
   // it. False when there is none yet or it is 0. Calls within a pass come in
   // ascending day order.
-  bool IndexadorValido(std::uint16_t dia, double& valor);
+  bool IndexadorValido(std::uint16_t day, double& value);
   // Whether an indexer is loaded, and its path.
-  bool IndexadorOk(std::string& caminho) const;
+  bool IndexadorOk(std::string& path) const;
 
   // Our additions, free to change: for callers and tests.
   int entryCount() const { return static_cast<int>(entries_.size()); }
@@ -34,11 +34,11 @@ class TSerieIndexador {
   bool fail();
 
   TArquivoDeSerie seriesFile_;
-  std::string caminho_;
-  bool carregado_ = false;
+  std::string path_;
+  bool loaded_ = false;
   std::vector<std::pair<std::uint16_t, float>> entries_;  // day, close; ascending
   std::size_t cursor_ = 0;
-  double atual_ = 0;
+  double current_ = 0;
   std::string error_;
 };
 

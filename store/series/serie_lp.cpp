@@ -23,62 +23,63 @@
 namespace store {
 namespace {
 
-constexpr int kMaximoCodigo = 15;
-constexpr int kMaximoExibicao = 20;
-constexpr int kMaximoDiasDasBarras = 20000;
+constexpr int kMaxAssetCode = 15;
+constexpr int kMaxDisplayName = 20;
+constexpr int kMaxBarDays = 20000;
 
-int periodoDe(std::uint8_t periodicidade) {
-  switch (periodicidade) {
+int periodOf(std::uint8_t periodicity) {
+  switch (periodicity) {
     case kWeekly: return 5;
     case kMonthly: return 22;
     default: return 1;
   }
 }
 
-std::string codigoDe(const std::string& caminho) {
-  return firstCharacters(toUpperAscii(NomeDaSerie(caminho)), kMaximoCodigo);
+std::string assetCodeOf(const std::string& path) {
+  return firstCharacters(toUpperAscii(NomeDaSerie(path)), kMaxAssetCode);
 }
 
-bool fileExists(const std::string& caminho) { return platform::findCaseInsensitive(caminho).has_value(); }
+bool fileExists(const std::string& path) { return platform::findCaseInsensitive(path).has_value(); }
 
-float divididoPor(float preco, double fator) { return static_cast<float>(preco / fator); }
+float dividedBy(float price, double factor) { return static_cast<float>(price / factor); }
 
 }  // namespace
 
-TSerieLP::TSerieLP(std::string_view nome, const ParametrosDaSerie& parametros)
-    : TSerieAbstrata(nome), parametros_(parametros), followsDisplayName_(nome.empty()) {
+TSerieLP::TSerieLP(std::string_view name, const ParametrosDaSerie& parameters)
+    : TSerieAbstrata(name), parameters_(parameters), followsDisplayName_(name.empty()) {
   setNames();
 }
 
-TSerieLP::TSerieLP(Stream& fluxo) : TSerieAbstrata(fluxo), parametros_(readParameters(fluxo)) {
+TSerieLP::TSerieLP(Stream& stream) : TSerieAbstrata(stream), parameters_(readParameters(stream)) {
   followsDisplayName_ = Nome().empty();
   setNames();
 }
 
 void TSerieLP::setNames() {
-  codigo_ = codigoDe(parametros_.Arquivo);
-  indexerCode_ = codigoDe(parametros_.ArquivoIndexador);
-  displayName_ = firstCharacters(parametros_.UsaIndexador ? codigo_ + "/" + indexerCode_ : codigo_, kMaximoExibicao);
+  assetCode_ = assetCodeOf(parameters_.Arquivo);
+  indexerCode_ = assetCodeOf(parameters_.ArquivoIndexador);
+  displayName_ =
+      firstCharacters(parameters_.UsaIndexador ? assetCode_ + "/" + indexerCode_ : assetCode_, kMaxDisplayName);
   if (followsDisplayName_) setNome(displayName_);
-  periodo_ = periodoDe(parametros_.Periodicidade);
+  period_ = periodOf(parameters_.Periodicidade);
 }
 
-void TSerieLP::Store(Stream& fluxo) const {
+void TSerieLP::Store(Stream& stream) const {
   // Both fields are encoded first, so that a path that does not fit writes nothing.
-  const auto nome = encodeName();
-  const auto parametros = encodeParameters(parametros_);
-  fluxo.writeOrThrow(nome.data(), nome.size(), "nome da série " + displayName_);
-  fluxo.writeOrThrow(parametros.data(), parametros.size(), "parâmetros da série " + displayName_);
+  const auto nameBytes = encodeName();
+  const auto parameterBytes = encodeParameters(parameters_);
+  stream.writeOrThrow(nameBytes.data(), nameBytes.size(), "nome da série " + displayName_);
+  stream.writeOrThrow(parameterBytes.data(), parameterBytes.size(), "parâmetros da série " + displayName_);
 }
 
-void TSerieLP::TrataIMsg(std::uint32_t mensagem) {
-  switch (messageCode(mensagem)) {
+void TSerieLP::TrataIMsg(std::uint32_t message) {
+  switch (messageCode(message)) {
     case imsg::DownloadsDone:
-      if (!pendente_ || !fileExists(parametros_.Arquivo) ||
-          (parametros_.UsaIndexador && !fileExists(parametros_.ArquivoIndexador)))
+      if (!pending_ || !fileExists(parameters_.Arquivo) ||
+          (parameters_.UsaIndexador && !fileExists(parameters_.ArquivoIndexador)))
         return;
       if (!load()) return;
-      pendente_ = false;
+      pending_ = false;
       PoeIMsg(imsg::SeriesReloaded);
       return;
     case imsg::ReloadSeries:
@@ -93,10 +94,10 @@ void TSerieLP::TrataIMsg(std::uint32_t mensagem) {
   }
 }
 
-void TSerieLP::Reconfigura(const ParametrosDaSerie& parametros) {
+void TSerieLP::Reconfigura(const ParametrosDaSerie& parameters) {
   freeData();
-  parametros_ = parametros;
-  pendente_ = false;
+  parameters_ = parameters;
+  pending_ = false;
   setNames();
   if (Referencias() == 0) return;
   acquire();
@@ -104,101 +105,101 @@ void TSerieLP::Reconfigura(const ParametrosDaSerie& parametros) {
 }
 
 bool TSerieLP::Carrega() {
-  const bool carregou = Referencias() == 0 ? acquire() : lastFailure_ == LoadFailure::None;
+  const bool ok = Referencias() == 0 ? acquire() : lastFailure_ == LoadFailure::None;
   setReferences(Referencias() + 1);
-  return carregou;
+  return ok;
 }
 
 bool TSerieLP::Libera() {
-  const bool adquirida = Referencias() > 0;
+  const bool acquired = Referencias() > 0;
   if (Referencias() == 1) freeData();
-  if (adquirida) setReferences(Referencias() - 1);
-  return adquirida;
+  if (acquired) setReferences(Referencias() - 1);
+  return acquired;
 }
 
 bool TSerieLP::acquire() {
-  std::string ausentes;
-  for (const std::string* caminho : {&parametros_.Arquivo, &parametros_.ArquivoIndexador}) {
-    if (caminho == &parametros_.ArquivoIndexador && !parametros_.UsaIndexador) continue;
-    if (fileExists(*caminho)) continue;
-    const std::string nome = platform::windowsFileName(*caminho);
-    if (!nome.empty()) DownloadLP(nome);
-    ausentes += (ausentes.empty() ? "" : ", ") + *caminho;
+  std::string missing;
+  for (const std::string* path : {&parameters_.Arquivo, &parameters_.ArquivoIndexador}) {
+    if (path == &parameters_.ArquivoIndexador && !parameters_.UsaIndexador) continue;
+    if (fileExists(*path)) continue;
+    const std::string fileName = platform::windowsFileName(*path);
+    if (!fileName.empty()) DownloadLP(fileName);
+    missing += (missing.empty() ? "" : ", ") + *path;
   }
-  if (ausentes.empty()) return load();
-  pendente_ = true;
-  return failLoad(LoadFailure::MissingFiles, "Série " + displayName_ + ": arquivo inexistente: " + ausentes);
+  if (missing.empty()) return load();
+  pending_ = true;
+  return failLoad(LoadFailure::MissingFiles, "Série " + displayName_ + ": arquivo inexistente: " + missing);
 }
 
-bool TSerieLP::failLoad(LoadFailure falha, std::string motivo) {
-  lastFailure_ = falha;
-  return fail(std::move(motivo));
+bool TSerieLP::failLoad(LoadFailure failure, std::string reason) {
+  lastFailure_ = failure;
+  return fail(std::move(reason));
 }
 
 int TSerieLP::capacity() const {
-  std::int64_t itens = parametros_.NumDias;
-  if (parametros_.NumDias < 0 && parametros_.DiaInicial != 0) {
-    itens = std::llround((int{Hoje} - int{parametros_.DiaInicial}) * 7.0 / 5.0 + 5);
-  } else if (parametros_.Periodicidade == kWeekly || parametros_.Periodicidade == kMonthly) {
-    itens = std::min<std::int64_t>(itens * periodoDe(parametros_.Periodicidade), kMaximoDiasDasBarras);
+  std::int64_t count = parameters_.NumDias;
+  if (parameters_.NumDias < 0 && parameters_.DiaInicial != 0) {
+    count = std::llround((int{Hoje} - int{parameters_.DiaInicial}) * 7.0 / 5.0 + 5);
+  } else if (parameters_.Periodicidade == kWeekly || parameters_.Periodicidade == kMonthly) {
+    count = std::min<std::int64_t>(count * periodOf(parameters_.Periodicidade), kMaxBarDays);
   }
   // Within int whatever the parameters; the calendar caps it at what a day number can count.
-  return static_cast<int>(itens);
+  return static_cast<int>(count);
 }
 
 bool TSerieLP::load() {
   freeData();
   clearError();
   lastFailure_ = LoadFailure::None;
-  TArquivoDeSerie arquivo;
-  arquivo.AbreArquivo(parametros_.Arquivo, TArquivoDeSerie::Access::ReadOnly);
-  if (!arquivo.Aberto) {
+  TArquivoDeSerie file;
+  file.AbreArquivo(parameters_.Arquivo, TArquivoDeSerie::Access::ReadOnly);
+  if (!file.Aberto) {
     platform::dialogs().beep();
-    return failLoad(LoadFailure::FileNotOpened, arquivo.errorText());  // it names the file and the reason
+    return failLoad(LoadFailure::FileNotOpened, file.errorText());  // it names the file and the reason
   }
-  loadedFile_ = arquivo.NomeArquivo;
-  periodo_ = 1;
-  std::string erro;
-  const bool leu = readDailyCalendar(arquivo, capacity(), itens_.items, erro);
-  arquivo.FechaArquivo();
-  if (!leu) {
-    itens_.clear();
-    return failLoad(LoadFailure::ReadError, "Erro de leitura da série " + displayName_ + ": " + erro);
+  loadedFile_ = file.NomeArquivo;
+  period_ = 1;
+  std::string error;
+  const bool readOk = readDailyCalendar(file, capacity(), items_.items, error);
+  file.FechaArquivo();
+  if (!readOk) {
+    items_.clear();
+    return failLoad(LoadFailure::ReadError, "Erro de leitura da série " + displayName_ + ": " + error);
   }
-  itens_.Fatores.assign(itens_.items.size(), 0);
+  items_.Fatores.assign(items_.items.size(), 0);
   loaded_ = true;
 
-  if (parametros_.UsaIndexador && !index()) return false;
-  if (parametros_.NumDias < 0 && parametros_.DiaInicial != 0) itens_.removeBefore(parametros_.DiaInicial);
-  if (parametros_.Periodicidade == kWeekly || parametros_.Periodicidade == kMonthly) {
-    foldIntoBars(itens_, parametros_.Periodicidade);
-    periodo_ = periodoDe(parametros_.Periodicidade);
+  if (parameters_.UsaIndexador && !index()) return false;
+  if (parameters_.NumDias < 0 && parameters_.DiaInicial != 0) items_.removeBefore(parameters_.DiaInicial);
+  if (parameters_.Periodicidade == kWeekly || parameters_.Periodicidade == kMonthly) {
+    foldIntoBars(items_, parameters_.Periodicidade);
+    period_ = periodOf(parameters_.Periodicidade);
   }
-  if (parametros_.TiraFeriados) itens_.TiraFeriados();
+  if (parameters_.TiraFeriados) items_.TiraFeriados();
   return true;
 }
 
 bool TSerieLP::index() {
-  if (itens_.items.empty()) {
+  if (items_.items.empty()) {
     indexed_ = true;
     return true;
   }
-  TSerieIndexador indexador;
-  if (!indexador.CarregaSerie(parametros_.ArquivoIndexador, itens_.items.front().Data))
+  TSerieIndexador indexer;
+  if (!indexer.CarregaSerie(parameters_.ArquivoIndexador, items_.items.front().Data))
     return failLoad(LoadFailure::IndexingFailed,
-                    "Erro na abertura do indexador " + parametros_.ArquivoIndexador + ": " + indexador.errorText());
-  const IndexingResult resultado = indexItems(itens_, indexador, parametros_.DividePeloIndexador);
-  if (!resultado.indexed)
-    return failLoad(LoadFailure::IndexingFailed, "O indexador " + parametros_.ArquivoIndexador + " não tem valor em " +
-                                                     dayNumberText(resultado.referenceDay) +
-                                                     ", último dia cotado da série " + codigo_);
+                    "Erro na abertura do indexador " + parameters_.ArquivoIndexador + ": " + indexer.errorText());
+  const IndexingResult result = indexItems(items_, indexer, parameters_.DividePeloIndexador);
+  if (!result.indexed)
+    return failLoad(LoadFailure::IndexingFailed, "O indexador " + parameters_.ArquivoIndexador + " não tem valor em " +
+                                                     dayNumberText(result.referenceDay) +
+                                                     ", último dia cotado da série " + assetCode_);
   indexed_ = true;
-  referenceValue_ = resultado.referenceValue;
+  referenceValue_ = result.referenceValue;
   return true;
 }
 
 void TSerieLP::freeData() {
-  itens_.clear();
+  items_.clear();
   loaded_ = false;
   indexed_ = false;
   referenceValue_ = 0;
@@ -206,28 +207,28 @@ void TSerieLP::freeData() {
 
 const TRegistroDia* TSerieLP::Item(int i) const {
   if (i < 1 || i > NumItens()) return nullptr;
-  return &itens_.items[static_cast<std::size_t>(i - 1)];
+  return &items_.items[static_cast<std::size_t>(i - 1)];
 }
 
 float TSerieLP::Fator(int i) const {
   if (i < 1 || i > NumItens()) return 0;
-  return itens_.Fatores[static_cast<std::size_t>(i - 1)];
+  return items_.Fatores[static_cast<std::size_t>(i - 1)];
 }
 
 double TSerieLP::Media() const {
-  double soma = 0;
-  int comFechamento = 0;
-  for (const auto& item : itens_.items) {
+  double sum = 0;
+  int withClose = 0;
+  for (const auto& item : items_.items) {
     if (!item.Valido || item.Fechamento == 0) continue;
-    soma += item.Fechamento;
-    ++comFechamento;
+    sum += item.Fechamento;
+    ++withClose;
   }
-  if (comFechamento == 0) throw EStoreError("Série " + displayName_ + " não tem nenhum valor");
-  return soma / comFechamento;
+  if (withClose == 0) throw EStoreError("Série " + displayName_ + " não tem nenhum valor");
+  return sum / withClose;
 }
 
 std::string TSerieLP::NomeDaPeriodicidade() const {
-  switch (periodo_) {
+  switch (period_) {
     case 1: return "diário";
     case 5: return "semanal";
     case 22: return "mensal";
@@ -236,98 +237,98 @@ std::string TSerieLP::NomeDaPeriodicidade() const {
 }
 
 std::string TSerieLP::CodigoDaPeriodicidade() const {
-  switch (periodo_) {
+  switch (period_) {
     case 1: return "dia";
     case 5: return "sem";
     case 22: return "mes";
-    default: return "(" + std::to_string(periodo_) + ")";
+    default: return "(" + std::to_string(period_) + ")";
   }
 }
 
 std::string TSerieLP::Descricao() const { return displayName_ + " " + NomeDaPeriodicidade(); }
 
-int TSerieLP::IndiceDoDia(std::uint16_t dia) const {
-  const auto depois = std::upper_bound(itens_.items.begin(), itens_.items.end(), dia,
-                                       [](std::uint16_t d, const TRegistroDia& item) { return d < item.Data; });
-  return static_cast<int>(depois - itens_.items.begin());
+int TSerieLP::IndiceDoDia(std::uint16_t day) const {
+  const auto after = std::upper_bound(items_.items.begin(), items_.items.end(), day,
+                                      [](std::uint16_t d, const TRegistroDia& item) { return d < item.Data; });
+  return static_cast<int>(after - items_.items.begin());
 }
 
-bool TSerieLP::PrimeiroValido(int& indice) const {
-  const auto valido =
-      std::find_if(itens_.items.begin(), itens_.items.end(), [](const TRegistroDia& item) { return item.Valido != 0; });
-  indice = static_cast<int>(valido - itens_.items.begin()) + 1;
-  return valido != itens_.items.end();
+bool TSerieLP::PrimeiroValido(int& first) const {
+  const auto firstValid =
+      std::find_if(items_.items.begin(), items_.items.end(), [](const TRegistroDia& item) { return item.Valido != 0; });
+  first = static_cast<int>(firstValid - items_.items.begin()) + 1;
+  return firstValid != items_.items.end();
 }
 
 // Writes item i's four prices, undone from its indexing, into its day's LP record.
-bool TSerieLP::writeItem(TArquivoDeSerie& arquivo, int i) {
-  const TRegistroDia& item = itens_.items[static_cast<std::size_t>(i - 1)];
-  const double fator = indexed_ ? itens_.Fatores[static_cast<std::size_t>(i - 1)] : 1.0;
-  const std::string dia = dayNumberText(item.Data);
-  if (fator == 0)
-    return fail("O dia " + dia + " da série " + displayName_ + " ficou sem cotação na indexação e não foi gravado em " +
-                arquivo.NomeArquivo);
-  const int numero = arquivo.SeekDia(item.Data);
-  TRegistroLP registro;
-  if (numero < 0) return fail("O dia " + dia + " não está em " + arquivo.NomeArquivo);
-  if (!arquivo.LeRegistroCompleto(registro)) return fail(arquivo.errorText());
-  registro.Minimo = divididoPor(item.Minimo, fator);
-  registro.Maximo = divididoPor(item.Maximo, fator);
-  registro.Abertura = divididoPor(item.Abertura, fator);
-  registro.Fechamento = divididoPor(item.Fechamento, fator);
-  if (!arquivo.SeekRegistro(numero) || !arquivo.EscreveRegistro(registro)) return fail(arquivo.errorText());
+bool TSerieLP::writeItem(TArquivoDeSerie& file, int i) {
+  const TRegistroDia& item = items_.items[static_cast<std::size_t>(i - 1)];
+  const double factor = indexed_ ? items_.Fatores[static_cast<std::size_t>(i - 1)] : 1.0;
+  const std::string dayText = dayNumberText(item.Data);
+  if (factor == 0)
+    return fail("O dia " + dayText + " da série " + displayName_ +
+                " ficou sem cotação na indexação e não foi gravado em " + file.NomeArquivo);
+  const int recordNumber = file.SeekDia(item.Data);
+  TRegistroLP record;
+  if (recordNumber < 0) return fail("O dia " + dayText + " não está em " + file.NomeArquivo);
+  if (!file.LeRegistroCompleto(record)) return fail(file.errorText());
+  record.Minimo = dividedBy(item.Minimo, factor);
+  record.Maximo = dividedBy(item.Maximo, factor);
+  record.Abertura = dividedBy(item.Abertura, factor);
+  record.Fechamento = dividedBy(item.Fechamento, factor);
+  if (!file.SeekRegistro(recordNumber) || !file.EscreveRegistro(record)) return fail(file.errorText());
   return true;
 }
 
-bool TSerieLP::AlteraDia(int i, const TRegistroDia& registro, bool grava) {
+bool TSerieLP::AlteraDia(int i, const TRegistroDia& record, bool write) {
   clearError();
   if (i < 1 || i > NumItens()) return fail("A série " + displayName_ + " não tem o item " + std::to_string(i));
-  itens_.items[static_cast<std::size_t>(i - 1)] = registro;
-  if (periodo_ != 1) return true;
-  bool gravou = true;
-  if (grava) {
-    TArquivoDeSerie arquivo;
-    arquivo.AbreArquivo(loadedFile_);
-    gravou = arquivo.Aberto ? writeItem(arquivo, i)
-                            : fail("Erro na abertura do arquivo " + loadedFile_ + ": " + arquivo.errorText());
-    arquivo.FechaArquivo();
+  items_.items[static_cast<std::size_t>(i - 1)] = record;
+  if (period_ != 1) return true;
+  bool written = true;
+  if (write) {
+    TArquivoDeSerie file;
+    file.AbreArquivo(loadedFile_);
+    written =
+        file.Aberto ? writeItem(file, i) : fail("Erro na abertura do arquivo " + loadedFile_ + ": " + file.errorText());
+    file.FechaArquivo();
   }
   PoeIMsg(imsg::SeriesEdited);
-  return gravou;
+  return written;
 }
 
-bool TSerieLP::MultiplicaPeriodo(int a, int b, double fator) {
+bool TSerieLP::MultiplicaPeriodo(int a, int b, double factor) {
   clearError();
-  TArquivoDeSerie arquivo;
-  arquivo.AbreArquivo(loadedFile_);
-  if (!arquivo.Aberto) return fail("Erro na abertura do arquivo " + loadedFile_ + ": " + arquivo.errorText());
-  bool gravou = true;
+  TArquivoDeSerie file;
+  file.AbreArquivo(loadedFile_);
+  if (!file.Aberto) return fail("Erro na abertura do arquivo " + loadedFile_ + ": " + file.errorText());
+  bool written = true;
   for (int i = std::max(a, 1); i <= std::min(b, NumItens()); ++i) {
-    TRegistroDia& item = itens_.items[static_cast<std::size_t>(i - 1)];
+    TRegistroDia& item = items_.items[static_cast<std::size_t>(i - 1)];
     if (!item.Valido) continue;
-    item.Minimo = static_cast<float>(item.Minimo * fator);
-    item.Maximo = static_cast<float>(item.Maximo * fator);
-    item.Abertura = static_cast<float>(item.Abertura * fator);
-    item.Fechamento = static_cast<float>(item.Fechamento * fator);
-    if (periodo_ == 1 && !writeItem(arquivo, i)) gravou = false;
+    item.Minimo = static_cast<float>(item.Minimo * factor);
+    item.Maximo = static_cast<float>(item.Maximo * factor);
+    item.Abertura = static_cast<float>(item.Abertura * factor);
+    item.Fechamento = static_cast<float>(item.Fechamento * factor);
+    if (period_ == 1 && !writeItem(file, i)) written = false;
   }
-  arquivo.FechaArquivo();
+  file.FechaArquivo();
   PoeIMsg(imsg::SeriesEdited);
-  return gravou;
+  return written;
 }
 
-double TSerieLP::FatorDoIndexador(double dataHora) const {
+double TSerieLP::FatorDoIndexador(double dateTime) const {
   if (!indexed_) return 1;
-  const double dias = std::clamp(std::floor(dataHora), 0.0, 65535.0);
-  const auto dia = static_cast<std::uint16_t>(dias);
-  const auto minuto = std::lround((dataHora - std::floor(dataHora)) * kMinutesPerDay);
-  double fator = 1;
-  for (std::size_t i = 0; i < itens_.items.size(); ++i) {
-    const TRegistroDia& item = itens_.items[i];
-    if (item.Valido) fator = itens_.Fatores[i];
-    if (item.Data >= dia && item.Hora >= minuto) break;
+  const double days = std::clamp(std::floor(dateTime), 0.0, 65535.0);
+  const auto day = static_cast<std::uint16_t>(days);
+  const auto minute = std::lround((dateTime - std::floor(dateTime)) * kMinutesPerDay);
+  double factor = 1;
+  for (std::size_t i = 0; i < items_.items.size(); ++i) {
+    const TRegistroDia& item = items_.items[i];
+    if (item.Valido) factor = items_.Fatores[i];
+    if (item.Data >= day && item.Hora >= minute) break;
   }
-  return fator;
+  return factor;
 }
 
 void TSerieLP::IniciaRotulos() {
@@ -335,18 +336,18 @@ void TSerieLP::IniciaRotulos() {
   lastLabelMonth_ = 0;
 }
 
-bool TSerieLP::ProximoRotulo(int& posicao, std::string& rotulo) {
+bool TSerieLP::ProximoRotulo(int& position, std::string& label) {
   while (labelCursor_ <= NumItens()) {
     const int i = labelCursor_++;
-    const std::uint16_t data = itens_.items[static_cast<std::size_t>(i - 1)].Data;
-    std::uint16_t dia, mes, ano;
-    DecodificaData(data, dia, mes, ano);
-    if (mes == lastLabelMonth_) continue;
-    lastLabelMonth_ = mes;
-    const bool rotula = periodo_ == 1 || (periodo_ == 5 && (mes == 1 || mes == 7));
-    if (!rotula) continue;
-    posicao = i;
-    rotulo = monthLabels[static_cast<std::size_t>(mes - 1)] + std::to_string(ano % 10);
+    const std::uint16_t date = items_.items[static_cast<std::size_t>(i - 1)].Data;
+    std::uint16_t day, month, year;
+    DecodificaData(date, day, month, year);
+    if (month == lastLabelMonth_) continue;
+    lastLabelMonth_ = month;
+    const bool labelled = period_ == 1 || (period_ == 5 && (month == 1 || month == 7));
+    if (!labelled) continue;
+    position = i;
+    label = monthLabels[static_cast<std::size_t>(month - 1)] + std::to_string(year % 10);
     return true;
   }
   return false;
@@ -354,13 +355,13 @@ bool TSerieLP::ProximoRotulo(int& posicao, std::string& rotulo) {
 
 void TSerieLP::Avanca() {
   ++cursor_;
-  while (cursor_ <= NumItens() && itens_.items[static_cast<std::size_t>(cursor_ - 1)].Maximo == 0) ++cursor_;
+  while (cursor_ <= NumItens() && items_.items[static_cast<std::size_t>(cursor_ - 1)].Maximo == 0) ++cursor_;
   if (cursor_ > NumItens()) {
-    fim_ = true;
+    ended_ = true;
     cursor_ = NumItens();
     return;
   }
-  const TRegistroDia& item = itens_.items[static_cast<std::size_t>(cursor_ - 1)];
+  const TRegistroDia& item = items_.items[static_cast<std::size_t>(cursor_ - 1)];
   if (item.Fechamento > previousClose_) volumeBalance_ += item.Volume;
   if (item.Fechamento < previousClose_) volumeBalance_ -= item.Volume;
   previousClose_ = item.Fechamento;
@@ -368,9 +369,9 @@ void TSerieLP::Avanca() {
 
 void TSerieLP::Reinicia() {
   cursor_ = 2;
-  fase_ = 0;
+  phase_ = 0;
   Avanca();
-  fim_ = false;
+  ended_ = false;
   volumeBalance_ = 0;
   previousClose_ = 0;
 }
@@ -378,24 +379,24 @@ void TSerieLP::Reinicia() {
 const TRegistroDia* TSerieLP::ProximoPreco() {
   const TRegistroDia* item = Item(cursor_);
   if (!item) return nullptr;
-  switch (fase_) {
+  switch (phase_) {
     case 0: currentPrice_ = item->Abertura; break;
     case 1: currentPrice_ = item->Minimo; break;
     case 2: currentPrice_ = item->Maximo; break;
     default: currentPrice_ = item->Fechamento; break;
   }
-  if (fase_ == 4) Avanca();
-  fase_ = (fase_ + 1) % 5;
+  if (phase_ == 4) Avanca();
+  phase_ = (phase_ + 1) % 5;
   return item;
 }
 
 SeriesStatistics TSerieLP::Estatisticas() const {
   SeriesStatistics e;
   const int n = NumItens();
-  while (e.PrimeiroValido < n && itens_.items[static_cast<std::size_t>(e.PrimeiroValido - 1)].Maximo == 0)
+  while (e.PrimeiroValido < n && items_.items[static_cast<std::size_t>(e.PrimeiroValido - 1)].Maximo == 0)
     ++e.PrimeiroValido;
   for (int i = e.PrimeiroValido; i <= n; ++i) {
-    const TRegistroDia& item = itens_.items[static_cast<std::size_t>(i - 1)];
+    const TRegistroDia& item = items_.items[static_cast<std::size_t>(i - 1)];
     if (item.Maximo == 0) continue;
     e.UltimoValido = i;
     e.Maximo = std::max<double>(e.Maximo, item.Maximo);

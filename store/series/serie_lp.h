@@ -36,37 +36,37 @@ struct SeriesStatistics {
 class TSerieLP : public TSerieAbstrata {
  public:
   // An empty name makes the name the display name (cut to 15 characters).
-  TSerieLP(std::string_view nome, const ParametrosDaSerie& parametros);
+  TSerieLP(std::string_view name, const ParametrosDaSerie& parameters);
   // Reads the name and the parameters; the series is not loaded.
-  explicit TSerieLP(Stream& fluxo);
+  explicit TSerieLP(Stream& stream);
 
   // Raises EStoreError, writing nothing, when a path does not fit its field.
-  void Store(Stream& fluxo) const override;
+  void Store(Stream& stream) const override;
   // 26: a pending series whose files arrived loads; 30: an acquired series loads again.
-  void TrataIMsg(std::uint32_t mensagem) override;
+  void TrataIMsg(std::uint32_t message) override;
 
   // Raises "Série ... não tem nenhum valor" when no valid item has a close.
   double Media() const override;
   // False when the series did not load completely; lastFailure and errorText tell why.
   bool Carrega() override;
   bool Libera() override;
-  int NumItens() const override { return itens_.count(); }
+  int NumItens() const override { return items_.count(); }
   const TRegistroDia* Item(int i) const override;
   std::string NomeDaPeriodicidade() const override;
   std::string Descricao() const override;
   int UltimoIndice() const override { return NumItens(); }
   // A daily item is written back with its prices divided by its indexing factor;
   // an item that lost its quote to indexing has no factor and is not written.
-  bool AlteraDia(int i, const TRegistroDia& registro, bool grava) override;
-  bool MultiplicaPeriodo(int a, int b, double fator) override;
-  double FatorDoIndexador(double dataHora) const override;
-  bool PrimeiroValido(int& indice) const override;
+  bool AlteraDia(int i, const TRegistroDia& record, bool write) override;
+  bool MultiplicaPeriodo(int a, int b, double factor) override;
+  double FatorDoIndexador(double dateTime) const override;
+  bool PrimeiroValido(int& first) const override;
   bool Pronta() const override { return true; }
   void IniciaRotulos() override;
-  bool ProximoRotulo(int& posicao, std::string& rotulo) override;
+  bool ProximoRotulo(int& position, std::string& label) override;
   std::string CodigoDaPeriodicidade() const override;
   int MinutosPorBarra() const override { return 1; }
-  std::string NomeDoAtivo() const override { return codigo_; }
+  std::string NomeDoAtivo() const override { return assetCode_; }
   std::string NomeDeExibicao() const override { return displayName_; }
   std::uint16_t IdDoAtivo() const override { return 0; }
   int EstadoDoAtivo() const override { return -1; }
@@ -78,22 +78,22 @@ class TSerieLP : public TSerieAbstrata {
   // open, low, high, close, close and then the next bar.
   virtual const TRegistroDia* ProximoPreco();
   virtual double PrecoAtual() const { return currentPrice_; }
-  virtual int FaseAtual() const { return fase_; }
+  virtual int FaseAtual() const { return phase_; }
   virtual SeriesStatistics Estatisticas() const;
   int Cursor() const { return cursor_; }
 
-  // The number of leading items dated on or before `dia`.
-  int IndiceDoDia(std::uint16_t dia) const;
+  // The number of leading items dated on or before `day`.
+  int IndiceDoDia(std::uint16_t day) const;
   // New parameters in place: the data is freed and, when acquired, loaded again.
-  void Reconfigura(const ParametrosDaSerie& parametros);
+  void Reconfigura(const ParametrosDaSerie& parameters);
 
-  const ParametrosDaSerie& Parametros() const { return parametros_; }
-  bool Pendente() const { return pendente_; }
-  int Periodo() const { return periodo_; }  // business days per item: 1, 5 or 22
-  float Fator(int i) const;                 // the indexing factor of item i
+  const ParametrosDaSerie& Parametros() const { return parameters_; }
+  bool Pendente() const { return pending_; }
+  int Periodo() const { return period_; }  // business days per item: 1, 5 or 22
+  float Fator(int i) const;                // the indexing factor of item i
 
   // Our additions, free to change: state that callers and tests read.
-  bool barsEnded() const { return fim_; }
+  bool barsEnded() const { return ended_; }
   double volumeBalance() const { return volumeBalance_; }
   const std::string& indexerCode() const { return indexerCode_; }
   bool loaded() const { return loaded_; }
@@ -106,21 +106,21 @@ class TSerieLP : public TSerieAbstrata {
   void setNames();
   bool acquire();
   bool load();
-  bool failLoad(LoadFailure falha, std::string motivo);
+  bool failLoad(LoadFailure failure, std::string reason);
   bool index();
   void freeData();
   int capacity() const;
-  bool writeItem(TArquivoDeSerie& arquivo, int i);
+  bool writeItem(TArquivoDeSerie& file, int i);
 
-  ParametrosDaSerie parametros_;
+  ParametrosDaSerie parameters_;
   bool followsDisplayName_ = false;  // Nome follows the display name
-  std::string codigo_;
+  std::string assetCode_;
   std::string indexerCode_;
   std::string displayName_;
 
-  SeriesItems itens_;
-  int periodo_ = 1;
-  bool pendente_ = false;
+  SeriesItems items_;
+  int period_ = 1;
+  bool pending_ = false;
   bool loaded_ = false;
   bool indexed_ = false;
   LoadFailure lastFailure_ = LoadFailure::None;
@@ -131,9 +131,9 @@ class TSerieLP : public TSerieAbstrata {
   int lastLabelMonth_ = 0;
 
   int cursor_ = 0;
-  int fase_ = 0;
+  int phase_ = 0;
   double currentPrice_ = 0;
-  bool fim_ = false;
+  bool ended_ = false;
   double volumeBalance_ = 0;
   double previousClose_ = 0;
 };

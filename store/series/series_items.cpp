@@ -4,16 +4,16 @@ namespace store {
 namespace {
 
 template <typename Remove>
-void removeOnde(SeriesItems& serie, Remove remove) {
+void removeWhere(SeriesItems& series, Remove remove) {
   std::size_t k = 0;
-  for (std::size_t i = 0; i < serie.items.size(); ++i) {
-    if (remove(serie.items[i])) continue;
-    serie.items[k] = serie.items[i];
-    serie.Fatores[k] = serie.Fatores[i];
+  for (std::size_t i = 0; i < series.items.size(); ++i) {
+    if (remove(series.items[i])) continue;
+    series.items[k] = series.items[i];
+    series.Fatores[k] = series.Fatores[i];
     ++k;
   }
-  serie.items.resize(k);
-  serie.Fatores.resize(k);
+  series.items.resize(k);
+  series.Fatores.resize(k);
 }
 
 }  // namespace
@@ -23,12 +23,12 @@ void SeriesItems::clear() {
   Fatores.clear();
 }
 
-void SeriesItems::removeBefore(std::uint16_t dia) {
-  removeOnde(*this, [dia](const TRegistroDia& item) { return item.Data < dia; });
+void SeriesItems::removeBefore(std::uint16_t day) {
+  removeWhere(*this, [day](const TRegistroDia& item) { return item.Data < day; });
 }
 
 void SeriesItems::TiraFeriados() {
-  removeOnde(*this, [](const TRegistroDia& item) { return item.Valido == 0; });
+  removeWhere(*this, [](const TRegistroDia& item) { return item.Valido == 0; });
 }
 
 }  // namespace store

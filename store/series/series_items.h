@@ -14,8 +14,8 @@ struct SeriesItems {
 
   int count() const { return static_cast<int>(items.size()); }
   void clear();
-  // Removes the items dated before `dia`; the later ones move to the front with their factors.
-  void removeBefore(std::uint16_t dia);
+  // Removes the items dated before `day`; the later ones move to the front with their factors.
+  void removeBefore(std::uint16_t day);
   // Removes every item without a quote (Valido 0), keeping the others' order and factors.
   void TiraFeriados();
 };

@@ -4,17 +4,17 @@
 
 namespace store {
 
-bool Stream::fail(std::string motivo) {
-  error_ = std::move(motivo);
+bool Stream::fail(std::string reason) {
+  error_ = std::move(reason);
   return false;
 }
 
-void Stream::readOrThrow(void* destino, std::size_t bytes, std::string_view oQue) {
-  if (!Le(destino, bytes)) throw EStoreError("Erro de leitura de " + std::string(oQue) + ": " + error_);
+void Stream::readOrThrow(void* target, std::size_t bytes, std::string_view what) {
+  if (!read(target, bytes)) throw EStoreError("Erro de leitura de " + std::string(what) + ": " + error_);
 }
 
-void Stream::writeOrThrow(const void* origem, std::size_t bytes, std::string_view oQue) {
-  if (!Escreve(origem, bytes)) throw EStoreError("Erro de gravação de " + std::string(oQue) + ": " + error_);
+void Stream::writeOrThrow(const void* source, std::size_t bytes, std::string_view what) {
+  if (!write(source, bytes)) throw EStoreError("Erro de gravação de " + std::string(what) + ": " + error_);
 }
 
 }  // namespace store

@@ -1,6 +1,6 @@
 #pragma once
 // A stream of raw bytes that objects are stored to and created from. Reads and
-// writes answer false with the reason in errorText(); the ...OuLevanta forms raise
+// writes answer false with the reason in errorText(); the ...OrThrow forms raise
 // EStoreError naming what was being read or written.
 #include <cstddef>
 #include <string>
@@ -12,15 +12,15 @@ class Stream {
  public:
   virtual ~Stream() = default;
   // Reads exactly `bytes` bytes; false when fewer are left or the read failed.
-  virtual bool Le(void* destino, std::size_t bytes) = 0;
-  virtual bool Escreve(const void* origem, std::size_t bytes) = 0;
+  virtual bool read(void* target, std::size_t bytes) = 0;
+  virtual bool write(const void* source, std::size_t bytes) = 0;
   const std::string& errorText() const { return error_; }
 
-  void readOrThrow(void* destino, std::size_t bytes, std::string_view oQue);
-  void writeOrThrow(const void* origem, std::size_t bytes, std::string_view oQue);
+  void readOrThrow(void* target, std::size_t bytes, std::string_view what);
+  void writeOrThrow(const void* source, std::size_t bytes, std::string_view what);
 
  protected:
-  bool fail(std::string motivo);
+  bool fail(std::string reason);
   void clearError() { error_.clear(); }
 
  private:

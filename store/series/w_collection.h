@@ -16,13 +16,13 @@ class TWObject;
 class TWCollection {
  public:
   // False, and nothing added, when an object of that name is already there.
-  bool Adiciona(TWObject* objeto);
-  void Remove(TWObject* objeto);
+  bool Adiciona(TWObject* member);
+  void Remove(TWObject* member);
   // TrataIMsg of every member, in name order.
-  void DistribuiMensagem(std::uint32_t mensagem) const;
+  void DistribuiMensagem(std::uint32_t message) const;
   // Drains the queue into DistribuiMensagem, including what the handlers post;
   // the number of messages handed out.
-  int DistribuiFila(TIMsgQueue& fila) const;
+  int DistribuiFila(TIMsgQueue& queue) const;
 
   // Our additions, free to change: lookups for callers.
   int count() const { return static_cast<int>(byName_.size()); }
@@ -30,14 +30,14 @@ class TWCollection {
   TWObject* object(int i) const { return byName_[static_cast<std::size_t>(i)].second; }
 
   // Names are compared on their first 15 characters, without regard to case.
-  int indexOfName(std::string_view nome) const;  // -1 when absent
-  TWObject* findName(std::string_view nome) const;
+  int indexOfName(std::string_view name) const;  // -1 when absent
+  TWObject* findName(std::string_view name) const;
   // Trailing blanks of the name are ignored; -1 when absent.
-  int idOfName(std::string_view nome) const;
+  int idOfName(std::string_view name) const;
   TWObject* findId(std::uint16_t id) const;
-  // The first member (in name order) whose name starts with `texto`, which then
-  // becomes that full name; nullptr and `texto` unchanged when none does.
-  TWObject* findPrefix(std::string& texto) const;
+  // The first member (in name order) whose name starts with `text`, which then
+  // becomes that full name; nullptr and `text` unchanged when none does.
+  TWObject* findPrefix(std::string& text) const;
 
  private:
   std::vector<std::pair<std::string, TWObject*>> byName_;  // folded name, object

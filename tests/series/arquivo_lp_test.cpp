@@ -34,11 +34,11 @@ class ArquivoLPTest : public lptest::SeriesTest {
   }
 
   // ABCD4 from the test's LP folder, room for every item.
-  void open(TArquivoLP& arquivo, const std::string& ativo = "abcd4") {
-    arquivo.setDiretorio(lpDir.string());
-    arquivo.setAtivo(ativo);
-    arquivo.MaxRecs = 100;
-    arquivo.AbreSerie();
+  void open(TArquivoLP& component, const std::string& asset = "abcd4") {
+    component.setDiretorio(lpDir.string());
+    component.setAtivo(asset);
+    component.MaxRecs = 100;
+    component.AbreSerie();
   }
 
   static std::string messageOf(const std::function<void()>& action) {
@@ -57,8 +57,8 @@ class ArquivoLPTest : public lptest::SeriesTest {
 TEST_F(ArquivoLPTest, BuildsThePathFromDiretorioAndAtivo) {
   struct Case {
     const char* what;
-    std::string diretorio;
-    std::string ativo;
+    std::string directory;
+    std::string asset;
   } cases[] = {
       {"a bare name gets the directory and .lp", (dir / "Dados").string(), "ABCD4"},
       {"a directory that already ends with /", (dir / "Dados").string() + "/", "abcd4"},
@@ -68,27 +68,27 @@ TEST_F(ArquivoLPTest, BuildsThePathFromDiretorioAndAtivo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TArquivoLP arquivo;
-    arquivo.setDiretorio(c.diretorio);
-    arquivo.setAtivo(c.ativo);
-    arquivo.MaxRecs = 100;
-    EXPECT_EQ(arquivo.Diretorio().back(), '/');
-    ASSERT_NO_THROW(arquivo.AbreSerie());
-    EXPECT_EQ(arquivo.NumRecs(), 5);
-    EXPECT_EQ(arquivo.Posicao(), 1);
+    TArquivoLP component;
+    component.setDiretorio(c.directory);
+    component.setAtivo(c.asset);
+    component.MaxRecs = 100;
+    EXPECT_EQ(component.Diretorio().back(), '/');
+    ASSERT_NO_THROW(component.AbreSerie());
+    EXPECT_EQ(component.NumRecs(), 5);
+    EXPECT_EQ(component.Posicao(), 1);
   }
 }
 
 TEST_F(ArquivoLPTest, StartsInTheProgramsLpDirectoryAndKeepsNamesInLowerCase) {
   DiretorioLP = lpDir.string() + "/";
-  TArquivoLP arquivo;
+  TArquivoLP component;
   DiretorioLP.clear();
-  arquivo.setAtivo("ABCD4");
-  arquivo.setIndexador("IGPM");
-  EXPECT_EQ(arquivo.Ativo(), "abcd4");
-  EXPECT_EQ(arquivo.Indexador(), "igpm");
+  component.setAtivo("ABCD4");
+  component.setIndexador("IGPM");
+  EXPECT_EQ(component.Ativo(), "abcd4");
+  EXPECT_EQ(component.Indexador(), "igpm");
   // Messages show the name as it was given.
-  EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), "Indexador " + lpDir.string() + "/IGPM.lp inexistente");
+  EXPECT_EQ(messageOf([&] { component.AbreSerie(); }), "Indexador " + lpDir.string() + "/IGPM.lp inexistente");
   EXPECT_EQ(assetCodeOfName("C:\\LP\\abcd4.lp"), "ABCD4");
   EXPECT_EQ(assetCodeOfName("/dados/petr4"), "PETR4");
 }
@@ -99,7 +99,7 @@ TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
   std::filesystem::create_directories(lpDir / "Pasta");
   struct Case {
     const char* what;
-    std::string ativo;
+    std::string asset;
     std::string message;
   } cases[] = {
       {"no asset", "", "Ativo não especificado"},
@@ -110,9 +110,9 @@ TEST_F(ArquivoLPTest, RaisesForWhatItCannotOpen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TArquivoLP arquivo;
-    arquivo.setAtivo(c.ativo);
-    EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), c.message);
+    TArquivoLP component;
+    component.setAtivo(c.asset);
+    EXPECT_EQ(messageOf([&] { component.AbreSerie(); }), c.message);
   }
 }
 
@@ -148,11 +148,11 @@ TEST_F(ArquivoLPTest, OpensTheFileNamedAndMatchesCaseOnlyInTheFileName) {
 }
 
 TEST_F(ArquivoLPTest, MovesByPositionAndByDate) {
-  TArquivoLP arquivo;
-  open(arquivo);
-  EXPECT_EQ(messageOf([&] { arquivo.setPosicao(0); }), "Posicao deve ser >= 1");
-  EXPECT_EQ(messageOf([&] { arquivo.setPosicao(6); }), "Leitura após final do arquivo");
-  EXPECT_EQ(arquivo.Posicao(), 1);
+  TArquivoLP component;
+  open(component);
+  EXPECT_EQ(messageOf([&] { component.setPosicao(0); }), "Posicao deve ser >= 1");
+  EXPECT_EQ(messageOf([&] { component.setPosicao(6); }), "Leitura após final do arquivo");
+  EXPECT_EQ(component.Posicao(), 1);
 
   struct Case {
     const char* what;
@@ -166,48 +166,48 @@ TEST_F(ArquivoLPTest, MovesByPositionAndByDate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    arquivo.setData(c.date);
-    EXPECT_EQ(arquivo.Posicao(), c.position);
+    component.setData(c.date);
+    EXPECT_EQ(component.Posicao(), c.position);
   }
 }
 
 TEST_F(ArquivoLPTest, ReadsTheCurrentItemsValues) {
   lptest::writeLp(lpDir / "ABCD4.LP", lptest::LpContent({lptest::lpDay(kMonday, 9, 12, 8, 10, 500, 42),
                                                          quote(static_cast<std::uint16_t>(kMonday + 2), 11)}));
-  TArquivoLP arquivo;
-  open(arquivo);
-  EXPECT_EQ(arquivo.Data(), kMonday);
-  EXPECT_EQ(arquivo.Abertura(), 9);
-  EXPECT_EQ(arquivo.Maximo(), 12);
-  EXPECT_EQ(arquivo.Minimo(), 8);
-  EXPECT_EQ(arquivo.Fechamento(), 10);
-  EXPECT_EQ(arquivo.Volume(), 500);
-  EXPECT_EQ(arquivo.CtAbe(), 500);
-  EXPECT_EQ(arquivo.NumNeg(), 42);
-  EXPECT_EQ(arquivo.CtNeg(), 42);
-  arquivo.setPosicao(2);  // Tuesday, a holiday
-  EXPECT_EQ(arquivo.Data(), 0);
-  EXPECT_EQ(arquivo.Fechamento(), 0);
+  TArquivoLP component;
+  open(component);
+  EXPECT_EQ(component.Data(), kMonday);
+  EXPECT_EQ(component.Abertura(), 9);
+  EXPECT_EQ(component.Maximo(), 12);
+  EXPECT_EQ(component.Minimo(), 8);
+  EXPECT_EQ(component.Fechamento(), 10);
+  EXPECT_EQ(component.Volume(), 500);
+  EXPECT_EQ(component.CtAbe(), 500);
+  EXPECT_EQ(component.NumNeg(), 42);
+  EXPECT_EQ(component.CtNeg(), 42);
+  component.setPosicao(2);  // Tuesday, a holiday
+  EXPECT_EQ(component.Data(), 0);
+  EXPECT_EQ(component.Fechamento(), 0);
 }
 
 TEST_F(ArquivoLPTest, ValuesWithoutACurrentItemRaise) {
-  TArquivoLP semAtivo;
-  EXPECT_EQ(semAtivo.Data(), 0);
-  EXPECT_EQ(messageOf([&] { semAtivo.Fechamento(); }), "Nenhum ativo especificado");
-  semAtivo.setPosicao(3);
-  EXPECT_EQ(semAtivo.Posicao(), 0);
+  TArquivoLP withoutAsset;
+  EXPECT_EQ(withoutAsset.Data(), 0);
+  EXPECT_EQ(messageOf([&] { withoutAsset.Fechamento(); }), "Nenhum ativo especificado");
+  withoutAsset.setPosicao(3);
+  EXPECT_EQ(withoutAsset.Posicao(), 0);
 
-  TArquivoLP naoAberto;
-  naoAberto.setAtivo("ABCD4");
-  EXPECT_EQ(messageOf([&] { naoAberto.Volume(); }), "Erro na abertura do arquivo abcd4");
+  TArquivoLP notOpened;
+  notOpened.setAtivo("ABCD4");
+  EXPECT_EQ(messageOf([&] { notOpened.Volume(); }), "Erro na abertura do arquivo abcd4");
 
-  const auto broken = lpDir / "QUEBRADO.LP";
-  lptest::writeBytes(broken, std::string(1000, '\0'));  // no LP mark
-  TArquivoLP quebrado;
-  ASSERT_NO_THROW(open(quebrado, "quebrado"));
+  const auto brokenPath = lpDir / "QUEBRADO.LP";
+  lptest::writeBytes(brokenPath, std::string(1000, '\0'));  // no LP mark
+  TArquivoLP broken;
+  ASSERT_NO_THROW(open(broken, "quebrado"));
   EXPECT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(quebrado.NumRecs(), 0);
-  EXPECT_EQ(messageOf([&] { quebrado.Data(); }), "Erro na abertura do arquivo quebrado");
+  EXPECT_EQ(broken.NumRecs(), 0);
+  EXPECT_EQ(messageOf([&] { broken.Data(); }), "Erro na abertura do arquivo quebrado");
 }
 
 TEST_F(ArquivoLPTest, MaxRecsAndWeeklyOptionsReachTheSeries) {
@@ -215,19 +215,19 @@ TEST_F(ArquivoLPTest, MaxRecsAndWeeklyOptionsReachTheSeries) {
   struct Case {
     const char* what;
     int maxRecs;
-    bool semanal;
+    bool weekly;
     int items;
   } cases[] = {{"as many items as records", 0, false, 30}, {"the last 7", 7, false, 7}, {"two weeks", 2, true, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TArquivoLP arquivo;
-    arquivo.setDiretorio(lpDir.string());
-    arquivo.setAtivo("longa");
-    arquivo.MaxRecs = c.maxRecs;
-    arquivo.SerieSemanal = c.semanal;
-    arquivo.AbreSerie();
-    EXPECT_EQ(arquivo.NumRecs(), c.items);
-    EXPECT_EQ(arquivo.Serie()->Periodo(), c.semanal ? 5 : 1);
+    TArquivoLP component;
+    component.setDiretorio(lpDir.string());
+    component.setAtivo("longa");
+    component.MaxRecs = c.maxRecs;
+    component.SerieSemanal = c.weekly;
+    component.AbreSerie();
+    EXPECT_EQ(component.NumRecs(), c.items);
+    EXPECT_EQ(component.Serie()->Periodo(), c.weekly ? 5 : 1);
   }
 }
 

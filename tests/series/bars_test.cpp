@@ -26,49 +26,49 @@ using Days = std::vector<std::uint16_t>;
 
 class BarsTest : public lptest::SeriesTest {
  protected:
-  TSerieLP& load(const std::vector<TRegistroLP>& records, std::uint8_t periodicidade, int numDias,
-                 bool tiraFeriados = false) {
+  TSerieLP& load(const std::vector<TRegistroLP>& records, std::uint8_t periodicity, int numDias,
+                 bool dropUnquoted = false) {
     auto p = daily(writeSeries("ABCD4", records), numDias);
-    p.Periodicidade = periodicidade;
-    p.TiraFeriados = tiraFeriados;
-    serie_ = std::make_unique<TSerieLP>("", p);
-    EXPECT_TRUE(serie_->Carrega()) << serie_->errorText();
-    return *serie_;
+    p.Periodicidade = periodicity;
+    p.TiraFeriados = dropUnquoted;
+    series_ = std::make_unique<TSerieLP>("", p);
+    EXPECT_TRUE(series_->Carrega()) << series_->errorText();
+    return *series_;
   }
-  std::unique_ptr<TSerieLP> serie_;
+  std::unique_ptr<TSerieLP> series_;
 };
 
 TEST_F(BarsTest, AFullWeekFoldsIntoOneBarDatedMonday) {
   const Days d = businessDays(kMonday, 5);
-  TSerieLP& serie = load(
+  TSerieLP& series = load(
       {lpDay(d[0], 10, 12, 9, 11, 100, 5), lpDay(d[1], 11, 14, 10, 13, 200, 6), lpDay(d[2], 13, 13.5f, 8, 9, 300, 7),
        lpDay(d[3], 9, 10, 8.5f, 9.5f, 400, 8), lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9)},
       kWeekly, 1);
-  ASSERT_EQ(serie.NumItens(), 1);
-  const TRegistroDia& barra = *serie.Item(1);
-  EXPECT_EQ(barra.Valido, 1);
-  EXPECT_EQ(barra.Data, kMonday);
-  EXPECT_EQ(barra.Abertura, 10);
-  EXPECT_EQ(barra.Fechamento, 10.5f);
-  EXPECT_EQ(barra.Maximo, 14);
-  EXPECT_EQ(barra.Minimo, 8);
-  EXPECT_EQ(barra.Volume, 1500);
-  EXPECT_EQ(barra.NumNeg, 5) << "the first day's";
-  EXPECT_EQ(serie.Periodo(), 5);
-  EXPECT_EQ(serie.NomeDaPeriodicidade(), "semanal");
+  ASSERT_EQ(series.NumItens(), 1);
+  const TRegistroDia& bar = *series.Item(1);
+  EXPECT_EQ(bar.Valido, 1);
+  EXPECT_EQ(bar.Data, kMonday);
+  EXPECT_EQ(bar.Abertura, 10);
+  EXPECT_EQ(bar.Fechamento, 10.5f);
+  EXPECT_EQ(bar.Maximo, 14);
+  EXPECT_EQ(bar.Minimo, 8);
+  EXPECT_EQ(bar.Volume, 1500);
+  EXPECT_EQ(bar.NumNeg, 5) << "the first day's";
+  EXPECT_EQ(series.Periodo(), 5);
+  EXPECT_EQ(series.NomeDaPeriodicidade(), "semanal");
 }
 
 TEST_F(BarsTest, AMondayHolidayStillDatesTheBar) {
   const Days d = businessDays(kMonday, 10);
-  TSerieLP& serie = load({lpDay(d[1], 11, 14, 10, 13, 200, 6), lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9),
-                          lpDay(d[9], 1, 2, 0.5f, 1.5f, 7, 3)},
-                         kWeekly, 2);
-  ASSERT_EQ(itemDates(serie), (Days{d[0], d[5]}));
-  const TRegistroDia& barra = *serie.Item(1);
-  EXPECT_EQ(barra.Valido, 1);
-  EXPECT_EQ(barra.Abertura, 11) << "Tuesday's";
-  EXPECT_EQ(barra.NumNeg, 0) << "Monday's, which had no trades";
-  EXPECT_EQ(barra.Volume, 700);
+  TSerieLP& series = load({lpDay(d[1], 11, 14, 10, 13, 200, 6), lpDay(d[4], 9.5f, 11, 9, 10.5f, 500, 9),
+                           lpDay(d[9], 1, 2, 0.5f, 1.5f, 7, 3)},
+                          kWeekly, 2);
+  ASSERT_EQ(itemDates(series), (Days{d[0], d[5]}));
+  const TRegistroDia& bar = *series.Item(1);
+  EXPECT_EQ(bar.Valido, 1);
+  EXPECT_EQ(bar.Abertura, 11) << "Tuesday's";
+  EXPECT_EQ(bar.NumNeg, 0) << "Monday's, which had no trades";
+  EXPECT_EQ(bar.Volume, 700);
 }
 
 TEST_F(BarsTest, AWeekWithoutQuotesIsAnInvalidBarThatTiraFeriadosRemoves) {
@@ -83,13 +83,13 @@ TEST_F(BarsTest, MonthlyBarsStartOnTheSeriesFirstDay) {
   const Days d = businessDays(start, 40);
   std::vector<TRegistroLP> records;
   for (const auto day : d) records.push_back(lpDay(day, 1, 2, 1, 2, 10));
-  TSerieLP& serie = load(records, kMonthly, 2);
-  ASSERT_EQ(serie.NumItens(), 3);
-  EXPECT_EQ(serie.Item(1)->Data, SegundaDaSemana(start)) << "the calendar's first day";
-  EXPECT_EQ(serie.Item(2)->Data, CodificaData(1, 2, 2000));
-  EXPECT_EQ(serie.Item(3)->Data, CodificaData(1, 3, 2000));
-  EXPECT_EQ(serie.Item(1)->Volume + serie.Item(2)->Volume + serie.Item(3)->Volume, 400);
-  EXPECT_EQ(serie.CodigoDaPeriodicidade(), "mes");
+  TSerieLP& series = load(records, kMonthly, 2);
+  ASSERT_EQ(series.NumItens(), 3);
+  EXPECT_EQ(series.Item(1)->Data, SegundaDaSemana(start)) << "the calendar's first day";
+  EXPECT_EQ(series.Item(2)->Data, CodificaData(1, 2, 2000));
+  EXPECT_EQ(series.Item(3)->Data, CodificaData(1, 3, 2000));
+  EXPECT_EQ(series.Item(1)->Volume + series.Item(2)->Volume + series.Item(3)->Volume, 400);
+  EXPECT_EQ(series.CodigoDaPeriodicidade(), "mes");
 }
 
 // Folding keeps every day's volume and one bar per period, whatever the quotes.
@@ -97,7 +97,7 @@ TEST(BarsProperty, FoldingConservesVolumeAndExtremes) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
-    SeriesItems serie;
+    SeriesItems series;
     std::uint16_t day = static_cast<std::uint16_t>(kMonday + std::uniform_int_distribution<int>(0, 4)(random));
     const int n = std::uniform_int_distribution<int>(1, 120)(random);
     double volume = 0;
@@ -112,27 +112,27 @@ TEST(BarsProperty, FoldingConservesVolumeAndExtremes) {
         item.Abertura = item.Fechamento = item.Minimo;
       }
       volume += item.Volume;
-      serie.items.push_back(item);
-      serie.Fatores.push_back(1);
+      series.items.push_back(item);
+      series.Fatores.push_back(1);
       day = static_cast<std::uint16_t>(day + (DiaDaSemana(day) == 4 ? 3 : 1));
     }
-    for (const std::uint8_t periodicidade : {kWeekly, kMonthly}) {
-      SeriesItems barras = serie;
-      foldIntoBars(barras, periodicidade);
-      const auto chave = [&](std::uint16_t d) {
-        return periodicidade == kWeekly ? int{SegundaDaSemana(d)} : MesDoDia(d);
+    for (const std::uint8_t periodicity : {kWeekly, kMonthly}) {
+      SeriesItems bars = series;
+      foldIntoBars(bars, periodicity);
+      const auto keyOf = [&](std::uint16_t d) {
+        return periodicity == kWeekly ? int{SegundaDaSemana(d)} : MesDoDia(d);
       };
-      std::map<int, float> maximos;
-      for (const auto& item : serie.items) maximos[chave(item.Data)] = std::max(maximos[chave(item.Data)], item.Maximo);
-      double somado = 0;
-      for (const auto& barra : barras.items) {
-        somado += barra.Volume;
-        EXPECT_EQ(barra.Maximo, maximos[chave(barra.Data)]);
-        EXPECT_EQ(barra.Valido, barra.Maximo > 0 ? 1 : 0);
+      std::map<int, float> highs;
+      for (const auto& item : series.items) highs[keyOf(item.Data)] = std::max(highs[keyOf(item.Data)], item.Maximo);
+      double summed = 0;
+      for (const auto& bar : bars.items) {
+        summed += bar.Volume;
+        EXPECT_EQ(bar.Maximo, highs[keyOf(bar.Data)]);
+        EXPECT_EQ(bar.Valido, bar.Maximo > 0 ? 1 : 0);
       }
-      EXPECT_EQ(somado, volume);
-      EXPECT_EQ(barras.items.size(), maximos.size());
-      EXPECT_EQ(barras.Fatores, std::vector<float>(barras.items.size(), 0));
+      EXPECT_EQ(summed, volume);
+      EXPECT_EQ(bars.items.size(), highs.size());
+      EXPECT_EQ(bars.Fatores, std::vector<float>(bars.items.size(), 0));
     }
   }
 }

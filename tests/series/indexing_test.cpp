@@ -48,26 +48,26 @@ TEST_F(IndexingTest, IndexerAnswersTheValueInForceOnEachDay) {
   records[0].Fechamento = 100;
   records[1].Fechamento = 200;
   records[2].Fechamento = 0;  // a quoted day whose close is 0 keeps the value before it
-  TSerieIndexador indexador;
-  ASSERT_TRUE(indexador.CarregaSerie(writeSeries("IGPM", records), 0));
+  TSerieIndexador indexerSeries;
+  ASSERT_TRUE(indexerSeries.CarregaSerie(writeSeries("IGPM", records), 0));
   struct Case {
     int day;
     bool valid;
     double value;
   } cases[] = {{d - 1, false, 0},  {d, true, 100},     {d + 1, true, 100},
                {d + 2, true, 200}, {d + 3, true, 200}, {d + 30, true, 200}};
-  indexador.RessetaIndexador();
+  indexerSeries.RessetaIndexador();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.day);
     double v = -1;
-    EXPECT_EQ(indexador.IndexadorValido(static_cast<std::uint16_t>(c.day), v), c.valid);
+    EXPECT_EQ(indexerSeries.IndexadorValido(static_cast<std::uint16_t>(c.day), v), c.valid);
     if (c.valid) {
       EXPECT_EQ(v, c.value);
     }
   }
-  std::string caminho;
-  EXPECT_TRUE(indexador.IndexadorOk(caminho));
-  EXPECT_PRED2(lptest::mentions, caminho, "IGPM.LP");
+  std::string indexerPath;
+  EXPECT_TRUE(indexerSeries.IndexadorOk(indexerPath));
+  EXPECT_PRED2(lptest::mentions, indexerPath, "IGPM.LP");
 }
 
 // The record on or before the first day holds the value in force then; it is kept.
@@ -76,12 +76,12 @@ TEST_F(IndexingTest, IndexerKeepsTheValueInForceOnItsFirstDay) {
   const auto path = writeIndexer("IGPM", {{static_cast<std::uint16_t>(d - 30), 90},
                                           {static_cast<std::uint16_t>(d - 5), 100},
                                           {static_cast<std::uint16_t>(d + 2), 110}});
-  TSerieIndexador indexador;
-  ASSERT_TRUE(indexador.CarregaSerie(path, d));
-  EXPECT_EQ(indexador.entryCount(), 2);
-  indexador.RessetaIndexador();
+  TSerieIndexador indexerSeries;
+  ASSERT_TRUE(indexerSeries.CarregaSerie(path, d));
+  EXPECT_EQ(indexerSeries.entryCount(), 2);
+  indexerSeries.RessetaIndexador();
   double v = 0;
-  ASSERT_TRUE(indexador.IndexadorValido(d, v));
+  ASSERT_TRUE(indexerSeries.IndexadorValido(d, v));
   EXPECT_EQ(v, 100);
 
   // An unquoted record on or before the day does not hide the quoted one before it.
@@ -89,21 +89,21 @@ TEST_F(IndexingTest, IndexerKeepsTheValueInForceOnItsFirstDay) {
       quotes({static_cast<std::uint16_t>(d - 5), static_cast<std::uint16_t>(d - 1), static_cast<std::uint16_t>(d + 2)});
   records[0].Fechamento = 100;
   records[1].Maximo = 0;
-  ASSERT_TRUE(indexador.CarregaSerie(writeSeries("IPCA", records), d));
-  indexador.RessetaIndexador();
-  ASSERT_TRUE(indexador.IndexadorValido(d, v));
+  ASSERT_TRUE(indexerSeries.CarregaSerie(writeSeries("IPCA", records), d));
+  indexerSeries.RessetaIndexador();
+  ASSERT_TRUE(indexerSeries.IndexadorValido(d, v));
   EXPECT_EQ(v, 100);
 }
 
 TEST_F(IndexingTest, AnIndexerWithoutRecordsLoadsEmpty) {
-  TSerieIndexador indexador;
-  ASSERT_TRUE(indexador.CarregaSerie(writeSeries("VAZIO", {}), kMonday)) << indexador.errorText();
-  EXPECT_EQ(indexador.entryCount(), 0);
+  TSerieIndexador indexerSeries;
+  ASSERT_TRUE(indexerSeries.CarregaSerie(writeSeries("VAZIO", {}), kMonday)) << indexerSeries.errorText();
+  EXPECT_EQ(indexerSeries.entryCount(), 0);
   double v = 0;
-  indexador.RessetaIndexador();
-  EXPECT_FALSE(indexador.IndexadorValido(kMonday, v));
-  EXPECT_FALSE(indexador.CarregaSerie((dir / "NONE.LP").string(), kMonday));
-  EXPECT_FALSE(indexador.errorText().empty());
+  indexerSeries.RessetaIndexador();
+  EXPECT_FALSE(indexerSeries.IndexadorValido(kMonday, v));
+  EXPECT_FALSE(indexerSeries.CarregaSerie((dir / "NONE.LP").string(), kMonday));
+  EXPECT_FALSE(indexerSeries.errorText().empty());
 }
 
 TEST_F(IndexingTest, PricesAreBroughtToTheLastDaysIndexOrDividedByTheirOwn) {
@@ -124,13 +124,13 @@ TEST_F(IndexingTest, PricesAreBroughtToTheLastDaysIndexOrDividedByTheirOwn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TSerieLP serie("", indexed(path, indexer, 10, c.divide));
-    ASSERT_TRUE(serie.Carrega()) << serie.errorText();
-    EXPECT_TRUE(serie.indexed());
-    ASSERT_EQ(serie.NumItens(), 3);
+    TSerieLP series("", indexed(path, indexer, 10, c.divide));
+    ASSERT_TRUE(series.Carrega()) << series.errorText();
+    EXPECT_TRUE(series.indexed());
+    ASSERT_EQ(series.NumItens(), 3);
     for (int i = 1; i <= 3; ++i) {
       SCOPED_TRACE(i);
-      const TRegistroDia& item = *serie.Item(i);
+      const TRegistroDia& item = *series.Item(i);
       const double f = c.factors[static_cast<std::size_t>(i - 1)];
       EXPECT_FLOAT_EQ(item.Fechamento, c.closes[static_cast<std::size_t>(i - 1)]);
       EXPECT_FLOAT_EQ(item.Maximo, records[static_cast<std::size_t>(i - 1)].Maximo * f);
@@ -138,39 +138,39 @@ TEST_F(IndexingTest, PricesAreBroughtToTheLastDaysIndexOrDividedByTheirOwn) {
       EXPECT_FLOAT_EQ(item.Abertura, records[static_cast<std::size_t>(i - 1)].Abertura * f);
       EXPECT_EQ(item.Volume, records[static_cast<std::size_t>(i - 1)].Volume);
       EXPECT_EQ(item.NumNeg, records[static_cast<std::size_t>(i - 1)].NumNeg);
-      EXPECT_FLOAT_EQ(serie.Fator(i), static_cast<float>(f));
+      EXPECT_FLOAT_EQ(series.Fator(i), static_cast<float>(f));
     }
   }
 }
 
 TEST_F(IndexingTest, DividingByTwoHalvesThePrices) {
   const auto path = writeSeries("ABCD4", {lptest::lpDay(kMonday, 9, 12, 8, 10, 500)});
-  TSerieLP serie("", indexed(path, writeIndexer("USD", {{kMonday, 2}}), 5, true));
-  ASSERT_TRUE(serie.Carrega());
-  const TRegistroDia& item = *serie.Item(1);
+  TSerieLP series("", indexed(path, writeIndexer("USD", {{kMonday, 2}}), 5, true));
+  ASSERT_TRUE(series.Carrega());
+  const TRegistroDia& item = *series.Item(1);
   EXPECT_EQ(item.Abertura, 4.5f);
   EXPECT_EQ(item.Maximo, 6);
   EXPECT_EQ(item.Minimo, 4);
   EXPECT_EQ(item.Fechamento, 5);
   EXPECT_EQ(item.Volume, 500);
-  EXPECT_EQ(serie.FatorDoIndexador(kMonday + 0.5), 0.5);
+  EXPECT_EQ(series.FatorDoIndexador(kMonday + 0.5), 0.5);
 }
 
 // Days before the indexer's first entry lose their quote, and all of their prices.
 TEST_F(IndexingTest, DaysWithoutAnIndexerValueLoseTheirPrices) {
   const Days days = businessDays(kMonday, 4);
   const auto path = writeSeries("ABCD4", quotes(days));
-  TSerieLP serie("", indexed(path, writeIndexer("USD", {{days[2], 2}}), 10, true));
-  ASSERT_TRUE(serie.Carrega());
-  EXPECT_EQ(itemValid(serie), (std::vector<int>{0, 0, 1, 1}));
+  TSerieLP series("", indexed(path, writeIndexer("USD", {{days[2], 2}}), 10, true));
+  ASSERT_TRUE(series.Carrega());
+  EXPECT_EQ(itemValid(series), (std::vector<int>{0, 0, 1, 1}));
   for (int i : {1, 2}) {
-    const TRegistroDia& item = *serie.Item(i);
+    const TRegistroDia& item = *series.Item(i);
     EXPECT_EQ(item.Abertura, 0);
     EXPECT_EQ(item.Maximo, 0);
     EXPECT_EQ(item.Minimo, 0);
     EXPECT_EQ(item.Fechamento, 0);
     EXPECT_EQ(item.Volume, 100) << "volume is not the indexer's";
-    EXPECT_EQ(serie.Fator(i), 0);
+    EXPECT_EQ(series.Fator(i), 0);
   }
 }
 
@@ -182,14 +182,14 @@ TEST_F(IndexingTest, WeeklyBarsOfAnIndexedSeriesHoldOnlyIndexedPrices) {
   const auto path = writeSeries("ABCD4", records);
   auto p = indexed(path, writeIndexer("USD", {{days[1], 2}}), 1, true);
   p.Periodicidade = kWeekly;
-  TSerieLP serie("", p);
-  ASSERT_TRUE(serie.Carrega());
-  ASSERT_EQ(serie.NumItens(), 1);
-  const TRegistroDia& barra = *serie.Item(1);
-  EXPECT_EQ(barra.Maximo, (records[4].Maximo) / 2);
-  EXPECT_EQ(barra.Minimo, records[1].Minimo / 2);
-  EXPECT_EQ(barra.Abertura, records[1].Abertura / 2);
-  EXPECT_EQ(barra.Volume, 10 + 4 * 100);
+  TSerieLP series("", p);
+  ASSERT_TRUE(series.Carrega());
+  ASSERT_EQ(series.NumItens(), 1);
+  const TRegistroDia& bar = *series.Item(1);
+  EXPECT_EQ(bar.Maximo, (records[4].Maximo) / 2);
+  EXPECT_EQ(bar.Minimo, records[1].Minimo / 2);
+  EXPECT_EQ(bar.Abertura, records[1].Abertura / 2);
+  EXPECT_EQ(bar.Volume, 10 + 4 * 100);
 }
 
 // An indexer that runs far beyond the series still covers the series' days.
@@ -198,10 +198,10 @@ TEST_F(IndexingTest, AnIndexerRunningLaterThanTheSeriesStillCoversIt) {
   const auto path = writeSeries("ABCD4", quotes(days));
   std::vector<std::pair<std::uint16_t, float>> index;
   for (const auto d : businessDays(static_cast<std::uint16_t>(kMonday - 60), 600)) index.emplace_back(d, 2);
-  TSerieLP serie("", indexed(path, writeIndexer("IGPM", index), 20, true));
-  ASSERT_TRUE(serie.Carrega()) << serie.errorText();
-  EXPECT_EQ(itemValid(serie), std::vector<int>(20, 1));
-  EXPECT_EQ(serie.Item(1)->Fechamento, 5);
+  TSerieLP series("", indexed(path, writeIndexer("IGPM", index), 20, true));
+  ASSERT_TRUE(series.Carrega()) << series.errorText();
+  EXPECT_EQ(itemValid(series), std::vector<int>(20, 1));
+  EXPECT_EQ(series.Item(1)->Fechamento, 5);
 }
 
 TEST_F(IndexingTest, AFailedIndexingIsReported) {
@@ -223,53 +223,53 @@ TEST_F(IndexingTest, AFailedIndexingIsReported) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TSerieLP serie("", indexed(path, c.indexer, 10, false));
-    EXPECT_FALSE(serie.Carrega());
-    EXPECT_EQ(serie.lastFailure(), LoadFailure::IndexingFailed);
-    EXPECT_PRED2(lptest::mentions, serie.errorText(), c.mentions);
-    EXPECT_FALSE(serie.indexed());
-    EXPECT_EQ(serie.Item(1)->Fechamento, 10) << "the daily items stay as read";
+    TSerieLP series("", indexed(path, c.indexer, 10, false));
+    EXPECT_FALSE(series.Carrega());
+    EXPECT_EQ(series.lastFailure(), LoadFailure::IndexingFailed);
+    EXPECT_PRED2(lptest::mentions, series.errorText(), c.mentions);
+    EXPECT_FALSE(series.indexed());
+    EXPECT_EQ(series.Item(1)->Fechamento, 10) << "the daily items stay as read";
 
-    TArquivoLP arquivo;
-    arquivo.setAtivo(path);
-    arquivo.setIndexador(c.indexer);
+    TArquivoLP file;
+    file.setAtivo(path);
+    file.setIndexador(c.indexer);
     try {
-      arquivo.AbreSerie();
+      file.AbreSerie();
       ADD_FAILURE() << "no exception";
     } catch (const EStoreError& e) {
       EXPECT_PRED2(lptest::mentions, e.what(), "série ABCD4");
       EXPECT_PRED2(lptest::mentions, e.what(), std::string("indexador ") + c.code);
     }
-    EXPECT_EQ(arquivo.NumRecs(), 0);
+    EXPECT_EQ(file.NumRecs(), 0);
   }
 }
 
 TEST_F(IndexingTest, AnEmptySeriesNeedsNoIndexerValue) {
-  TSerieLP serie("", indexed(writeSeries("VAZIA", {}), writeSeries("IGPM", {}), 10, false));
-  EXPECT_TRUE(serie.Carrega()) << serie.errorText();
-  EXPECT_EQ(serie.NumItens(), 0);
+  TSerieLP series("", indexed(writeSeries("VAZIA", {}), writeSeries("IGPM", {}), 10, false));
+  EXPECT_TRUE(series.Carrega()) << series.errorText();
+  EXPECT_EQ(series.NumItens(), 0);
 }
 
 // Writing back undoes the indexing; an item that lost its quote to it has nothing to undo.
 TEST_F(IndexingTest, WritingBackDividesByTheItemsFactor) {
   const Days days = businessDays(kMonday, 3);
   const auto path = writeSeries("ABCD4", quotes(days));
-  TSerieLP serie("", indexed(path, writeIndexer("USD", {{days[1], 2}}), 10, true));
-  ASSERT_TRUE(serie.Carrega());
-  TRegistroDia editado = *serie.Item(2);
-  editado.Fechamento = 20;
-  EXPECT_TRUE(serie.AlteraDia(2, editado, true)) << serie.errorText();
+  TSerieLP series("", indexed(path, writeIndexer("USD", {{days[1], 2}}), 10, true));
+  ASSERT_TRUE(series.Carrega());
+  TRegistroDia edited = *series.Item(2);
+  edited.Fechamento = 20;
+  EXPECT_TRUE(series.AlteraDia(2, edited, true)) << series.errorText();
   EXPECT_EQ(lptest::readLp(path).records[1].Fechamento, 40);
 
-  const auto antes = lptest::readBytes(path);
-  TRegistroDia semFator = *serie.Item(1);
-  semFator.Valido = 1;
-  semFator.Maximo = semFator.Fechamento = 5;
-  EXPECT_FALSE(serie.AlteraDia(1, semFator, true));
-  EXPECT_PRED2(lptest::mentions, serie.errorText(), "03/01/2000");
-  EXPECT_EQ(lptest::readBytes(path), antes);
-  EXPECT_FALSE(serie.MultiplicaPeriodo(1, 1, 2));
-  EXPECT_EQ(lptest::readBytes(path), antes);
+  const auto before = lptest::readBytes(path);
+  TRegistroDia withoutFactor = *series.Item(1);
+  withoutFactor.Valido = 1;
+  withoutFactor.Maximo = withoutFactor.Fechamento = 5;
+  EXPECT_FALSE(series.AlteraDia(1, withoutFactor, true));
+  EXPECT_PRED2(lptest::mentions, series.errorText(), "03/01/2000");
+  EXPECT_EQ(lptest::readBytes(path), before);
+  EXPECT_FALSE(series.MultiplicaPeriodo(1, 1, 2));
+  EXPECT_EQ(lptest::readBytes(path), before);
 }
 
 }  // namespace

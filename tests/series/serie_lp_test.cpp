@@ -40,7 +40,7 @@ TEST_F(SerieLPTest, LaysRecordsOutAsACalendarOfBusinessDays) {
     const char* what;
     Days recordDays;
     int numDias;
-    bool tiraFeriados;
+    bool dropUnquoted;
     Days expectedDays;
     std::vector<int> expectedValid;
   } cases[] = {
@@ -78,20 +78,20 @@ TEST_F(SerieLPTest, LaysRecordsOutAsACalendarOfBusinessDays) {
     SCOPED_TRACE(c.what);
     const auto path = writeSeries("ABCD4", quotes(c.recordDays));
     auto p = daily(path, c.numDias);
-    p.TiraFeriados = c.tiraFeriados;
-    TSerieLP serie("", p);
-    EXPECT_TRUE(serie.Carrega()) << serie.errorText();
-    EXPECT_EQ(itemDates(serie), c.expectedDays);
-    EXPECT_EQ(itemValid(serie), c.expectedValid);
+    p.TiraFeriados = c.dropUnquoted;
+    TSerieLP series("", p);
+    EXPECT_TRUE(series.Carrega()) << series.errorText();
+    EXPECT_EQ(itemDates(series), c.expectedDays);
+    EXPECT_EQ(itemValid(series), c.expectedValid);
   }
 }
 
 TEST_F(SerieLPTest, ACopiedItemCarriesTheWholeRecord) {
   const auto path = writeSeries("ABCD4", {lptest::lpDay(kMonday, 9.5f, 11.25f, 8.5f, 10.75f, 1234, 56)});
-  TSerieLP serie("", daily(path, 5));
-  ASSERT_TRUE(serie.Carrega());
-  ASSERT_EQ(serie.NumItens(), 1);
-  const TRegistroDia& item = *serie.Item(1);
+  TSerieLP series("", daily(path, 5));
+  ASSERT_TRUE(series.Carrega());
+  ASSERT_EQ(series.NumItens(), 1);
+  const TRegistroDia& item = *series.Item(1);
   EXPECT_EQ(item.Valido, 1);
   EXPECT_EQ(item.Hora, 0);
   EXPECT_EQ(item.Abertura, 9.5f);
@@ -108,9 +108,9 @@ TEST_F(SerieLPTest, ASeriesAskedForNItemsHoldsTheLastNBusinessDays) {
   const auto path = writeSeries("ABCD4", quotes(days));
   for (const int n : {1, 21, 22, 100, 299, 300}) {
     SCOPED_TRACE(n);
-    TSerieLP serie("", daily(path, n));
-    ASSERT_TRUE(serie.Carrega());
-    EXPECT_EQ(itemDates(serie), Days(days.end() - n, days.end()));
+    TSerieLP series("", daily(path, n));
+    ASSERT_TRUE(series.Carrega());
+    EXPECT_EQ(itemDates(series), Days(days.end() - n, days.end()));
   }
 }
 
@@ -120,9 +120,9 @@ TEST_F(SerieLPTest, TheWindowEndsAtTheLastQuotedBusinessDay) {
   records.back().Maximo = 0;                                                  // the last record has no quote
   records.push_back(quote(static_cast<std::uint16_t>(days.back() + 1), 50));  // nor is a weekend day shown
   const auto path = writeSeries("ABCD4", records);
-  TSerieLP serie("", daily(path, 3));
-  ASSERT_TRUE(serie.Carrega());
-  EXPECT_EQ(itemDates(serie), Days(days.end() - 4, days.end() - 1));
+  TSerieLP series("", daily(path, 3));
+  ASSERT_TRUE(series.Carrega());
+  EXPECT_EQ(itemDates(series), Days(days.end() - 4, days.end() - 1));
 }
 
 TEST_F(SerieLPTest, FilesWithoutRecordsLoadAsNoItems) {
@@ -134,9 +134,9 @@ TEST_F(SerieLPTest, FilesWithoutRecordsLoadAsNoItems) {
     SCOPED_TRACE(c.what);
     const auto path = writeSeries("EMPTY", {});
     std::filesystem::resize_file(path, c.size);
-    TSerieLP serie("", daily(path, 10));
-    EXPECT_TRUE(serie.Carrega()) << serie.errorText();
-    EXPECT_EQ(serie.NumItens(), 0);
+    TSerieLP series("", daily(path, 10));
+    EXPECT_TRUE(series.Carrega()) << series.errorText();
+    EXPECT_EQ(series.NumItens(), 0);
     EXPECT_TRUE(dialogs.calls.empty());
   }
 }
@@ -144,11 +144,11 @@ TEST_F(SerieLPTest, FilesWithoutRecordsLoadAsNoItems) {
 TEST_F(SerieLPTest, AFileThatDoesNotOpenBeepsAndFails) {
   const auto path = writeSeries("SHORT", {});
   std::filesystem::resize_file(path, 968);
-  TSerieLP serie("", daily(path, 10));
-  EXPECT_FALSE(serie.Carrega());
-  EXPECT_EQ(serie.lastFailure(), LoadFailure::FileNotOpened);
-  EXPECT_PRED2(lptest::mentions, serie.errorText(), path);
-  EXPECT_EQ(serie.NumItens(), 0);
+  TSerieLP series("", daily(path, 10));
+  EXPECT_FALSE(series.Carrega());
+  EXPECT_EQ(series.lastFailure(), LoadFailure::FileNotOpened);
+  EXPECT_PRED2(lptest::mentions, series.errorText(), path);
+  EXPECT_EQ(series.NumItens(), 0);
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].what, "beep");
   EXPECT_TRUE(downloads.empty());
@@ -160,7 +160,7 @@ TEST_F(SerieLPTest, DiaInicialLoadsFromThatDayToToday) {
   const auto path = writeSeries("ABCD4", quotes(days));
   struct Case {
     const char* what;
-    std::uint16_t diaInicial;
+    std::uint16_t firstDay;
     Days expected;
   } cases[] = {
       {"from the sixth business day", days[5], Days(days.begin() + 5, days.end())},
@@ -171,25 +171,25 @@ TEST_F(SerieLPTest, DiaInicialLoadsFromThatDayToToday) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto p = daily(path, -1);
-    p.DiaInicial = c.diaInicial;
-    TSerieLP serie("", p);
-    EXPECT_TRUE(serie.Carrega());
-    EXPECT_EQ(itemDates(serie), c.expected);
+    p.DiaInicial = c.firstDay;
+    TSerieLP series("", p);
+    EXPECT_TRUE(series.Carrega());
+    EXPECT_EQ(itemDates(series), c.expected);
   }
 }
 
 TEST_F(SerieLPTest, CarregaAndLiberaCountReferences) {
   const auto path = writeSeries("ABCD4", quotes(businessDays(kMonday, 5)));
-  TSerieLP serie("", daily(path, 10));
-  EXPECT_FALSE(serie.Libera());
-  EXPECT_TRUE(serie.Carrega());
-  EXPECT_TRUE(serie.Carrega());
-  EXPECT_EQ(serie.Referencias(), 2);
-  EXPECT_TRUE(serie.Libera());
-  EXPECT_EQ(serie.NumItens(), 5);
-  EXPECT_TRUE(serie.Libera());
-  EXPECT_EQ(serie.NumItens(), 0);
-  EXPECT_EQ(serie.Referencias(), 0);
+  TSerieLP series("", daily(path, 10));
+  EXPECT_FALSE(series.Libera());
+  EXPECT_TRUE(series.Carrega());
+  EXPECT_TRUE(series.Carrega());
+  EXPECT_EQ(series.Referencias(), 2);
+  EXPECT_TRUE(series.Libera());
+  EXPECT_EQ(series.NumItens(), 5);
+  EXPECT_TRUE(series.Libera());
+  EXPECT_EQ(series.NumItens(), 0);
+  EXPECT_EQ(series.Referencias(), 0);
 }
 
 TEST_F(SerieLPTest, MissingFilesAreRequestedAndLoadWhenTheDownloadsFinish) {
@@ -199,48 +199,48 @@ TEST_F(SerieLPTest, MissingFilesAreRequestedAndLoadWhenTheDownloadsFinish) {
   p.UsaIndexador = true;
   p.ArquivoIndexador = indexer;
   p.DividePeloIndexador = true;
-  TSerieLP serie("", p);
-  EXPECT_FALSE(serie.Carrega());
-  EXPECT_TRUE(serie.Pendente());
-  EXPECT_EQ(serie.lastFailure(), LoadFailure::MissingFiles);
-  EXPECT_EQ(serie.Referencias(), 1);
+  TSerieLP series("", p);
+  EXPECT_FALSE(series.Carrega());
+  EXPECT_TRUE(series.Pendente());
+  EXPECT_EQ(series.lastFailure(), LoadFailure::MissingFiles);
+  EXPECT_EQ(series.Referencias(), 1);
   EXPECT_EQ(downloads, (std::vector<std::string>{"ABCD4.LP", "IGPM.LP"}));
   pending();
 
   writeSeries("ABCD4", quotes(businessDays(kMonday, 5)));
-  serie.TrataIMsg(makeMessage(imsg::DownloadsDone, 0));
-  EXPECT_TRUE(serie.Pendente()) << "the indexer has not arrived yet";
+  series.TrataIMsg(makeMessage(imsg::DownloadsDone, 0));
+  EXPECT_TRUE(series.Pendente()) << "the indexer has not arrived yet";
   EXPECT_TRUE(pending().empty());
 
   lptest::writeLp(indexer, lptest::LpContent({quote(kMonday, 2)}));
-  serie.TrataIMsg(makeMessage(imsg::DownloadsDone, 0));
-  EXPECT_FALSE(serie.Pendente());
-  EXPECT_EQ(serie.NumItens(), 5);
-  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesReloaded, serie.Id())}));
+  series.TrataIMsg(makeMessage(imsg::DownloadsDone, 0));
+  EXPECT_FALSE(series.Pendente());
+  EXPECT_EQ(series.NumItens(), 5);
+  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesReloaded, series.Id())}));
   EXPECT_EQ(downloads.size(), 2u);
 }
 
 TEST_F(SerieLPTest, NotificationThirtyReloadsAnAcquiredSeries) {
   const auto path = writeSeries("ABCD4", quotes(businessDays(kMonday, 5)));
-  TSerieLP serie("", daily(path, 100));
-  serie.TrataIMsg(makeMessage(imsg::ReloadSeries, 0));
-  EXPECT_EQ(serie.NumItens(), 0) << "not acquired: nothing to reload";
+  TSerieLP series("", daily(path, 100));
+  series.TrataIMsg(makeMessage(imsg::ReloadSeries, 0));
+  EXPECT_EQ(series.NumItens(), 0) << "not acquired: nothing to reload";
 
-  serie.Carrega();
-  serie.Carrega();
+  series.Carrega();
+  series.Carrega();
   writeSeries("ABCD4", quotes(businessDays(kMonday, 8)));
   pending();
-  serie.TrataIMsg(makeMessage(imsg::ReloadSeries, 0));
-  EXPECT_EQ(serie.NumItens(), 8);
-  EXPECT_EQ(serie.Referencias(), 2);
-  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesReloaded, serie.Id())}));
+  series.TrataIMsg(makeMessage(imsg::ReloadSeries, 0));
+  EXPECT_EQ(series.NumItens(), 8);
+  EXPECT_EQ(series.Referencias(), 2);
+  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesReloaded, series.Id())}));
 
-  auto semanal = serie.Parametros();
-  semanal.Periodicidade = kWeekly;
-  serie.Reconfigura(semanal);
-  EXPECT_EQ(serie.NumItens(), 2);
-  EXPECT_EQ(serie.Referencias(), 2);
-  EXPECT_EQ(serie.Descricao(), "ABCD4 semanal");
+  auto weekly = series.Parametros();
+  weekly.Periodicidade = kWeekly;
+  series.Reconfigura(weekly);
+  EXPECT_EQ(series.NumItens(), 2);
+  EXPECT_EQ(series.Referencias(), 2);
+  EXPECT_EQ(series.Descricao(), "ABCD4 semanal");
 }
 
 TEST_F(SerieLPTest, NamesAndPeriodicity) {
@@ -249,19 +249,19 @@ TEST_F(SerieLPTest, NamesAndPeriodicity) {
   p.ArquivoIndexador = "C:\\LP\\igpm-di.lp";
   p.UsaIndexador = true;
   p.Periodicidade = kMonthly;
-  TSerieLP serie("", p);
-  EXPECT_EQ(serie.NomeDoAtivo(), "ABCD4");
-  EXPECT_EQ(serie.NomeDeExibicao(), "ABCD4/IGPM-DI");
-  EXPECT_EQ(serie.Nome(), "ABCD4/IGPM-DI");
-  EXPECT_EQ(serie.Descricao(), "ABCD4/IGPM-DI mensal");
-  EXPECT_EQ(serie.CodigoDaPeriodicidade(), "mes");
-  EXPECT_EQ(serie.IdDoAtivo(), 0);
-  EXPECT_EQ(serie.EstadoDoAtivo(), -1);
+  TSerieLP series("", p);
+  EXPECT_EQ(series.NomeDoAtivo(), "ABCD4");
+  EXPECT_EQ(series.NomeDeExibicao(), "ABCD4/IGPM-DI");
+  EXPECT_EQ(series.Nome(), "ABCD4/IGPM-DI");
+  EXPECT_EQ(series.Descricao(), "ABCD4/IGPM-DI mensal");
+  EXPECT_EQ(series.CodigoDaPeriodicidade(), "mes");
+  EXPECT_EQ(series.IdDoAtivo(), 0);
+  EXPECT_EQ(series.EstadoDoAtivo(), -1);
 
   p.ArquivoIndexador = "a-very-long-indexer-name.lp";
-  TSerieLP longo("mine", p);
-  EXPECT_EQ(longo.NomeDeExibicao(), "ABCD4/A-VERY-LONG-IN");
-  EXPECT_EQ(longo.Nome(), "mine");
+  TSerieLP longName("mine", p);
+  EXPECT_EQ(longName.NomeDeExibicao(), "ABCD4/A-VERY-LONG-IN");
+  EXPECT_EQ(longName.Nome(), "mine");
 }
 
 TEST_F(SerieLPTest, FindsItemsByDayAndAveragesTheCloses) {
@@ -269,19 +269,19 @@ TEST_F(SerieLPTest, FindsItemsByDayAndAveragesTheCloses) {
   auto records = quotes({mon, static_cast<std::uint16_t>(mon + 2), static_cast<std::uint16_t>(mon + 3)});
   records[2].Fechamento = 0;  // a quoted day without a close does not count
   const auto path = writeSeries("ABCD4", records);
-  TSerieLP serie("", daily(path, 10));
-  ASSERT_TRUE(serie.Carrega());  // Mon, Tue (holiday), Wed, Thu
+  TSerieLP series("", daily(path, 10));
+  ASSERT_TRUE(series.Carrega());  // Mon, Tue (holiday), Wed, Thu
   struct Case {
     int day;
     int index;
   } cases[] = {{mon - 1, 0}, {mon, 1}, {mon + 1, 2}, {mon + 3, 4}, {mon + 5, 4}, {65535, 4}};
-  for (const auto& c : cases) EXPECT_EQ(serie.IndiceDoDia(static_cast<std::uint16_t>(c.day)), c.index) << c.day;
-  EXPECT_DOUBLE_EQ(serie.Media(), (10.0 + 11.0) / 2);
+  for (const auto& c : cases) EXPECT_EQ(series.IndiceDoDia(static_cast<std::uint16_t>(c.day)), c.index) << c.day;
+  EXPECT_DOUBLE_EQ(series.Media(), (10.0 + 11.0) / 2);
 
-  TSerieLP vazia("", daily(writeSeries("NADA", {}), 10));
-  vazia.Carrega();
+  TSerieLP emptySeries("", daily(writeSeries("NADA", {}), 10));
+  emptySeries.Carrega();
   try {
-    vazia.Media();
+    emptySeries.Media();
     ADD_FAILURE() << "no exception";
   } catch (const EStoreError& e) {
     EXPECT_STREQ(e.what(), "Série NADA não tem nenhum valor");
@@ -295,24 +295,24 @@ TEST_F(SerieLPTest, StatisticsSpanTheQuotedItems) {
       lptest::lpDay(static_cast<std::uint16_t>(mon + 3), 11, 15, 10.5f, 14, 300),
       lptest::lpDay(static_cast<std::uint16_t>(mon + 4), 14, 14.5f, 8, 13, 200),
   };
-  TSerieLP serie("", daily(writeSeries("ABCD4", records), 10));
-  ASSERT_TRUE(serie.Carrega());  // Mon (none), Tue, Wed (holiday), Thu, Fri
-  const SeriesStatistics e = serie.Estatisticas();
+  TSerieLP series("", daily(writeSeries("ABCD4", records), 10));
+  ASSERT_TRUE(series.Carrega());  // Mon (none), Tue, Wed (holiday), Thu, Fri
+  const SeriesStatistics e = series.Estatisticas();
   EXPECT_EQ(e.PrimeiroValido, 2);
   EXPECT_EQ(e.UltimoValido, 5);
   EXPECT_EQ(e.Maximo, 15);
   EXPECT_EQ(e.Minimo, 8);
   EXPECT_EQ(e.Volume, 500);
   EXPECT_EQ(e.UltimoFechamento, 13);
-  int primeiro = 0;
-  EXPECT_TRUE(serie.PrimeiroValido(primeiro));
-  EXPECT_EQ(primeiro, 2);
+  int first = 0;
+  EXPECT_TRUE(series.PrimeiroValido(first));
+  EXPECT_EQ(first, 2);
 
-  TSerieLP vazia("", daily(writeSeries("NADA", {}), 10));
-  vazia.Carrega();
-  EXPECT_EQ(vazia.Estatisticas().UltimoValido, 0);
-  EXPECT_FALSE(vazia.PrimeiroValido(primeiro));
-  EXPECT_EQ(primeiro, 1);
+  TSerieLP emptySeries("", daily(writeSeries("NADA", {}), 10));
+  emptySeries.Carrega();
+  EXPECT_EQ(emptySeries.Estatisticas().UltimoValido, 0);
+  EXPECT_FALSE(emptySeries.PrimeiroValido(first));
+  EXPECT_EQ(first, 1);
 }
 
 TEST_F(SerieLPTest, PriceStreamStartsAtTheThirdItemAndTracksBalanceVolume) {
@@ -322,56 +322,56 @@ TEST_F(SerieLPTest, PriceStreamStartsAtTheThirdItemAndTracksBalanceVolume) {
       lptest::lpDay(days[3], 4, 6, 3, 5, 100),   lptest::lpDay(days[4], 5, 7, 4, 6, 40),
       lptest::lpDay(days[5], 6, 6.5f, 2, 3, 25),
   };
-  TSerieLP serie("", daily(writeSeries("ABCD4", records), 10));
-  ASSERT_TRUE(serie.Carrega());  // item 3 is a holiday
-  serie.Reinicia();
-  EXPECT_EQ(serie.Cursor(), 4);
-  EXPECT_EQ(serie.volumeBalance(), 0);
+  TSerieLP series("", daily(writeSeries("ABCD4", records), 10));
+  ASSERT_TRUE(series.Carrega());  // item 3 is a holiday
+  series.Reinicia();
+  EXPECT_EQ(series.Cursor(), 4);
+  EXPECT_EQ(series.volumeBalance(), 0);
   std::vector<double> prices;
   for (int k = 0; k < 10; ++k) {
-    serie.ProximoPreco();
-    prices.push_back(serie.PrecoAtual());
+    series.ProximoPreco();
+    prices.push_back(series.PrecoAtual());
   }
   EXPECT_EQ(prices, (std::vector<double>{4, 3, 6, 5, 5, 5, 4, 7, 6, 6}));
-  EXPECT_EQ(serie.Cursor(), 6);
-  EXPECT_EQ(serie.volumeBalance(), 40 - 25) << "up on item 5, down on item 6";
-  EXPECT_FALSE(serie.barsEnded());
-  serie.Avanca();
-  EXPECT_TRUE(serie.barsEnded());
-  EXPECT_EQ(serie.Cursor(), 6);
-  EXPECT_EQ(serie.volumeBalance(), 40 - 25);
+  EXPECT_EQ(series.Cursor(), 6);
+  EXPECT_EQ(series.volumeBalance(), 40 - 25) << "up on item 5, down on item 6";
+  EXPECT_FALSE(series.barsEnded());
+  series.Avanca();
+  EXPECT_TRUE(series.barsEnded());
+  EXPECT_EQ(series.Cursor(), 6);
+  EXPECT_EQ(series.volumeBalance(), 40 - 25);
 }
 
 TEST_F(SerieLPTest, LabelsMonthsOfDailyAndHalfYearsOfWeeklySeries) {
   const std::uint16_t start = CodificaData(1, 12, 2004);
   const auto path = writeSeries("ABCD4", quotes(businessDays(start, 200)));  // December 2004 to mid-September 2005
-  const auto labels = [](TSerieLP& serie) {
+  const auto labels = [](TSerieLP& series) {
     std::vector<std::string> out;
-    serie.IniciaRotulos();
-    int posicao = 0;
-    std::string rotulo;
-    while (serie.ProximoRotulo(posicao, rotulo)) {
-      const bool primeiroDoMes =
-          posicao == 1 || MesDoDia(serie.Item(posicao - 1)->Data) != MesDoDia(serie.Item(posicao)->Data);
-      out.push_back(primeiroDoMes ? rotulo : rotulo + " (not on the month's first item)");
+    series.IniciaRotulos();
+    int position = 0;
+    std::string label;
+    while (series.ProximoRotulo(position, label)) {
+      const bool firstOfMonth =
+          position == 1 || MesDoDia(series.Item(position - 1)->Data) != MesDoDia(series.Item(position)->Data);
+      out.push_back(firstOfMonth ? label : label + " (not on the month's first item)");
     }
     return out;
   };
   auto p = daily(path, 200);
-  TSerieLP diaria("", p);
-  diaria.Carrega();
-  EXPECT_EQ(labels(diaria),
+  TSerieLP dailySeries("", p);
+  dailySeries.Carrega();
+  EXPECT_EQ(labels(dailySeries),
             (std::vector<std::string>{"Dz4", "Ja5", "Fv5", "Mr5", "Ab5", "Ma5", "Jn5", "Jl5", "Ag5", "St5"}));
   p.Periodicidade = kWeekly;
   p.NumDias = 40;
-  TSerieLP semanal("", p);
-  semanal.Carrega();
-  EXPECT_EQ(labels(semanal), (std::vector<std::string>{"Ja5", "Jl5"}));
+  TSerieLP weekly("", p);
+  weekly.Carrega();
+  EXPECT_EQ(labels(weekly), (std::vector<std::string>{"Ja5", "Jl5"}));
   p.Periodicidade = kMonthly;
   p.NumDias = 9;
-  TSerieLP mensal("", p);
-  mensal.Carrega();
-  EXPECT_EQ(labels(mensal), std::vector<std::string>{});
+  TSerieLP monthly("", p);
+  monthly.Carrega();
+  EXPECT_EQ(labels(monthly), std::vector<std::string>{});
 }
 
 TEST_F(SerieLPTest, TextKeepsTheLast751Items) {
@@ -382,40 +382,40 @@ TEST_F(SerieLPTest, TextKeepsTheLast751Items) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items);
     const Days days = businessDays(kMonday, c.items);
-    TSerieLP serie("", daily(writeSeries("ABCD4", quotes(days)), c.items));
-    const std::string texto = serie.TextoDaSerie();
-    EXPECT_EQ(serie.Referencias(), 1) << "acquired and left acquired";
-    const auto lines = std::count(texto.begin(), texto.end(), '\n') + 1;
+    TSerieLP series("", daily(writeSeries("ABCD4", quotes(days)), c.items));
+    const std::string text = series.TextoDaSerie();
+    EXPECT_EQ(series.Referencias(), 1) << "acquired and left acquired";
+    const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
     EXPECT_EQ(lines, 751);
-    EXPECT_EQ(texto.substr(0, 15), "   " + std::to_string(days[c.firstShown - 1]) + ".000000");
-    EXPECT_NE(texto.substr(texto.size() - 2), "\r\n");
+    EXPECT_EQ(text.substr(0, 15), "   " + std::to_string(days[c.firstShown - 1]) + ".000000");
+    EXPECT_NE(text.substr(text.size() - 2), "\r\n");
   }
 }
 
 TEST_F(SerieLPTest, TextLineLayoutAndDecimalComma) {
-  TSerieLP serie("", daily(writeSeries("ABCD4", {quote(kMonday, 10), quote(kMonday + 1, 12.5f)}), 5));
-  serie.Carrega();
-  const std::string linha1 = "   36528.000000\t 1.100000E+0001\t 8.000000E+0000\t 1.000000E+0001\t 9.000000E+0000\r\n";
-  const std::string linha2 = "   36529.000000\t 1.350000E+0001\t 1.050000E+0001\t 1.250000E+0001\t 1.150000E+0001";
-  EXPECT_EQ(serie.TextoDaSerie(), linha1 + linha2);
+  TSerieLP series("", daily(writeSeries("ABCD4", {quote(kMonday, 10), quote(kMonday + 1, 12.5f)}), 5));
+  series.Carrega();
+  const std::string line1 = "   36528.000000\t 1.100000E+0001\t 8.000000E+0000\t 1.000000E+0001\t 9.000000E+0000\r\n";
+  const std::string line2 = "   36529.000000\t 1.350000E+0001\t 1.050000E+0001\t 1.250000E+0001\t 1.150000E+0001";
+  EXPECT_EQ(series.TextoDaSerie(), line1 + line2);
   VirgulaDecimal = true;
-  const std::string comVirgula = serie.TextoDaSerie();
+  const std::string withComma = series.TextoDaSerie();
   VirgulaDecimal = false;
-  EXPECT_EQ(comVirgula.substr(0, 32), "   36528,000000\t 1,100000E+0001\t");
+  EXPECT_EQ(withComma.substr(0, 32), "   36528,000000\t 1,100000E+0001\t");
 }
 
 TEST_F(SerieLPTest, CopiesTheTextOnlyWhenAcquired) {
-  TSerieLP serie("", daily(writeSeries("ABCD4", {quote(kMonday, 10)}), 5));
-  serie.CopiaParaAreaDeTransferencia();
+  TSerieLP series("", daily(writeSeries("ABCD4", {quote(kMonday, 10)}), 5));
+  series.CopiaParaAreaDeTransferencia();
   EXPECT_TRUE(clipboard.texts.empty());
-  serie.Carrega();
-  serie.CopiaParaAreaDeTransferencia();
+  series.Carrega();
+  series.CopiaParaAreaDeTransferencia();
   ASSERT_EQ(clipboard.texts.size(), 1u);
-  EXPECT_EQ(clipboard.texts[0], serie.TextoDaSerie());
+  EXPECT_EQ(clipboard.texts[0], series.TextoDaSerie());
 
-  TSerieLP semCotacao("", daily(writeSeries("NADA", {}), 5));
-  semCotacao.Carrega();
-  semCotacao.CopiaParaAreaDeTransferencia();
+  TSerieLP unquoted("", daily(writeSeries("NADA", {}), 5));
+  unquoted.Carrega();
+  unquoted.CopiaParaAreaDeTransferencia();
   EXPECT_EQ(clipboard.texts.size(), 1u);
   ASSERT_EQ(dialogs.calls.size(), 2u);
   EXPECT_EQ(dialogs.calls[0].what, "beep");
@@ -426,63 +426,63 @@ TEST_F(SerieLPTest, CopiesTheTextOnlyWhenAcquired) {
 TEST_F(SerieLPTest, SavesValidItemsAsTextAndReportsAFileItCouldNotWrite) {
   std::vector<TRegistroLP> records = {lptest::lpDay(kMonday, 9.5f, 11, 8.25f, 10.1f, 1500),
                                       lptest::lpDay(kMonday + 2, 1, 2, 0.5f, 1.5f, 7)};
-  TSerieLP serie("", daily(writeSeries("ABCD4", records), 5));
-  const auto saida = (dir / "saida.txt").string();
-  ASSERT_TRUE(serie.SalvaComoTexto(saida)) << serie.errorText();
-  EXPECT_EQ(lptest::readBytes(saida),
+  TSerieLP series("", daily(writeSeries("ABCD4", records), 5));
+  const auto output = (dir / "saida.txt").string();
+  ASSERT_TRUE(series.SalvaComoTexto(output)) << series.errorText();
+  EXPECT_EQ(lptest::readBytes(output),
             "03/01/2000\t00:00\t9.5\t11\t8.25\t10.1\t1500\r\n05/01/2000\t00:00\t1\t2\t0.5\t1.5\t7\r\n");
 
   platform::FileFaults::failWritesAfter("saida", 10);
-  EXPECT_FALSE(serie.SalvaComoTexto(saida));
-  EXPECT_PRED2(lptest::mentions, serie.errorText(), saida);
+  EXPECT_FALSE(series.SalvaComoTexto(output));
+  EXPECT_PRED2(lptest::mentions, series.errorText(), output);
   platform::FileFaults::clear();
-  EXPECT_EQ(lptest::readBytes(saida).substr(0, 10), "03/01/2000") << "the old file stays whole";
+  EXPECT_EQ(lptest::readBytes(output).substr(0, 10), "03/01/2000") << "the old file stays whole";
 }
 
 TEST_F(SerieLPTest, EditedDailyPricesAreWrittenBack) {
   const Days days = businessDays(kMonday, 3);
   const auto path = writeSeries("ABCD4", quotes(days));
-  TSerieLP serie("", daily(path, 10));
-  serie.Carrega();
+  TSerieLP series("", daily(path, 10));
+  series.Carrega();
   pending();
-  TRegistroDia editado = *serie.Item(2);
-  editado.Maximo = 40;
-  editado.Minimo = 30;
-  editado.Abertura = 31;
-  editado.Fechamento = 35;
-  editado.Volume = 1;
-  EXPECT_TRUE(serie.AlteraDia(2, editado, false));
+  TRegistroDia edited = *series.Item(2);
+  edited.Maximo = 40;
+  edited.Minimo = 30;
+  edited.Abertura = 31;
+  edited.Fechamento = 35;
+  edited.Volume = 1;
+  EXPECT_TRUE(series.AlteraDia(2, edited, false));
   EXPECT_EQ(lptest::readLp(path).records[1], quote(days[1], 11)) << "not written";
-  EXPECT_TRUE(serie.AlteraDia(2, editado, true)) << serie.errorText();
-  const auto gravado = lptest::readLp(path).records[1];
-  EXPECT_EQ(gravado.Maximo, 40);
-  EXPECT_EQ(gravado.Minimo, 30);
-  EXPECT_EQ(gravado.Abertura, 31);
-  EXPECT_EQ(gravado.Fechamento, 35);
-  EXPECT_EQ(gravado.Volume, 100) << "volume is never written back";
-  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesEdited, serie.Id())}));
-  EXPECT_FALSE(serie.AlteraDia(4, editado, true));
+  EXPECT_TRUE(series.AlteraDia(2, edited, true)) << series.errorText();
+  const auto written = lptest::readLp(path).records[1];
+  EXPECT_EQ(written.Maximo, 40);
+  EXPECT_EQ(written.Minimo, 30);
+  EXPECT_EQ(written.Abertura, 31);
+  EXPECT_EQ(written.Fechamento, 35);
+  EXPECT_EQ(written.Volume, 100) << "volume is never written back";
+  EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesEdited, series.Id())}));
+  EXPECT_FALSE(series.AlteraDia(4, edited, true));
 
-  EXPECT_TRUE(serie.MultiplicaPeriodo(1, 2, 2));
-  const auto dobrados = lptest::readLp(path).records;
-  EXPECT_EQ(dobrados[0].Fechamento, 20);
-  EXPECT_EQ(dobrados[1].Fechamento, 70);
-  EXPECT_EQ(dobrados[2].Fechamento, 12);
+  EXPECT_TRUE(series.MultiplicaPeriodo(1, 2, 2));
+  const auto doubled = lptest::readLp(path).records;
+  EXPECT_EQ(doubled[0].Fechamento, 20);
+  EXPECT_EQ(doubled[1].Fechamento, 70);
+  EXPECT_EQ(doubled[2].Fechamento, 12);
 }
 
 TEST_F(SerieLPTest, WeeklyBarsAreEditedInMemoryOnly) {
   const auto path = writeSeries("ABCD4", quotes(businessDays(kMonday, 10)));
-  const auto antes = lptest::readBytes(path);
+  const auto before = lptest::readBytes(path);
   auto p = daily(path, 2);
   p.Periodicidade = kWeekly;
-  TSerieLP serie("", p);
-  serie.Carrega();
+  TSerieLP series("", p);
+  series.Carrega();
   pending();
-  TRegistroDia barra = *serie.Item(1);
-  barra.Fechamento = 99;
-  EXPECT_TRUE(serie.AlteraDia(1, barra, true));
-  EXPECT_EQ(serie.Item(1)->Fechamento, 99);
-  EXPECT_EQ(lptest::readBytes(path), antes);
+  TRegistroDia bar = *series.Item(1);
+  bar.Fechamento = 99;
+  EXPECT_TRUE(series.AlteraDia(1, bar, true));
+  EXPECT_EQ(series.Item(1)->Fechamento, 99);
+  EXPECT_EQ(lptest::readBytes(path), before);
   EXPECT_TRUE(pending().empty());
 }
 
@@ -495,15 +495,15 @@ TEST_F(SerieLPTest, StreamsItsParametersAndComesBackUnloaded) {
   p.DividePeloIndexador = true;
   p.Spare = 7;
   TSerieLP original("", p);
-  MemoryStream fluxo;
-  original.Store(fluxo);
-  ASSERT_EQ(fluxo.Bytes().size(), 16u + 173u);
-  fluxo.seek(0);
-  TSerieLP copia(fluxo);
-  EXPECT_EQ(copia.Parametros(), p);
-  EXPECT_EQ(copia.Nome(), original.Nome());
-  EXPECT_EQ(copia.NumItens(), 0);
-  EXPECT_EQ(copia.Referencias(), 0);
+  MemoryStream stream;
+  original.Store(stream);
+  ASSERT_EQ(stream.bytes().size(), 16u + 173u);
+  stream.seek(0);
+  TSerieLP copy(stream);
+  EXPECT_EQ(copy.Parametros(), p);
+  EXPECT_EQ(copy.Nome(), original.Nome());
+  EXPECT_EQ(copy.NumItens(), 0);
+  EXPECT_EQ(copy.Referencias(), 0);
 }
 
 TEST_F(SerieLPTest, ParametersKeepTheirStoredLayout) {
@@ -526,25 +526,25 @@ TEST_F(SerieLPTest, ParametersKeepTheirStoredLayout) {
             (std::vector<int>{0xFE, 0xFF, 0xFF, 0xFF, 2, 1, 1, 0x34, 0x12, 1, 0xAB}));
   EXPECT_EQ(decodeParameters(b), p);
 
-  auto comprimento = b;
-  comprimento[81] = 81;
-  EXPECT_THROW(decodeParameters(comprimento), EStoreError);
+  auto length = b;
+  length[81] = 81;
+  EXPECT_THROW(decodeParameters(length), EStoreError);
 }
 
 TEST_F(SerieLPTest, StoreRefusesAPathItWouldHaveToCut) {
-  const std::string longo = "/" + std::string(80, 'p') + "/ABCD4.LP";
-  ParametrosDaSerie p = daily(longo, 10);
-  TSerieLP serie("", p);
-  EXPECT_EQ(serie.Parametros().Arquivo, longo) << "kept whole in memory";
-  MemoryStream fluxo;
+  const std::string longName = "/" + std::string(80, 'p') + "/ABCD4.LP";
+  ParametrosDaSerie p = daily(longName, 10);
+  TSerieLP series("", p);
+  EXPECT_EQ(series.Parametros().Arquivo, longName) << "kept whole in memory";
+  MemoryStream stream;
   try {
-    serie.Store(fluxo);
+    series.Store(stream);
     ADD_FAILURE() << "no exception";
   } catch (const EStoreError& e) {
-    EXPECT_PRED2(lptest::mentions, e.what(), longo);
+    EXPECT_PRED2(lptest::mentions, e.what(), longName);
     EXPECT_PRED2(lptest::mentions, e.what(), "80");
   }
-  EXPECT_TRUE(fluxo.Bytes().empty());
+  EXPECT_TRUE(stream.bytes().empty());
 }
 
 }  // namespace

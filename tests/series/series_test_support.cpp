@@ -27,15 +27,15 @@ std::vector<store::TRegistroLP> quotes(const std::vector<std::uint16_t>& days) {
   return records;
 }
 
-std::vector<std::uint16_t> itemDates(const store::TSerieAbstrata& serie) {
+std::vector<std::uint16_t> itemDates(const store::TSerieAbstrata& series) {
   std::vector<std::uint16_t> dates;
-  for (int i = 1; i <= serie.NumItens(); ++i) dates.push_back(serie.Item(i)->Data);
+  for (int i = 1; i <= series.NumItens(); ++i) dates.push_back(series.Item(i)->Data);
   return dates;
 }
 
-std::vector<int> itemValid(const store::TSerieAbstrata& serie) {
+std::vector<int> itemValid(const store::TSerieAbstrata& series) {
   std::vector<int> valid;
-  for (int i = 1; i <= serie.NumItens(); ++i) valid.push_back(serie.Item(i)->Valido);
+  for (int i = 1; i <= series.NumItens(); ++i) valid.push_back(series.Item(i)->Valido);
   return valid;
 }
 

@@ -32,8 +32,8 @@ store::TRegistroLP quote(std::uint16_t day, float close, float volume = 100, std
 std::vector<store::TRegistroLP> quotes(const std::vector<std::uint16_t>& days);
 
 // The items' days, and their Valido flags as 0/1.
-std::vector<std::uint16_t> itemDates(const store::TSerieAbstrata& serie);
-std::vector<int> itemValid(const store::TSerieAbstrata& serie);
+std::vector<std::uint16_t> itemDates(const store::TSerieAbstrata& series);
+std::vector<int> itemValid(const store::TSerieAbstrata& series);
 
 class SeriesTest : public testing::Test {
  protected:

@@ -14,9 +14,9 @@
 namespace store {
 namespace {
 
-std::vector<std::uint32_t> drain(TIMsgQueue& fila) {
+std::vector<std::uint32_t> drain(TIMsgQueue& queue) {
   std::vector<std::uint32_t> out;
-  for (std::uint32_t m = 0; fila.take(m);) out.push_back(m);
+  for (std::uint32_t m = 0; queue.take(m);) out.push_back(m);
   return out;
 }
 
@@ -31,9 +31,9 @@ class ObjectTest : public testing::Test {
 // Keeps every message it is handed, tagged with its name.
 class Listener : public TWObject {
  public:
-  Listener(std::string_view nome, std::vector<std::string>& log) : TWObject(nome), log_(log) {}
-  void TrataIMsg(std::uint32_t mensagem) override {
-    log_.push_back(Nome() + ":" + std::to_string(messageCode(mensagem)));
+  Listener(std::string_view name, std::vector<std::string>& log) : TWObject(name), log_(log) {}
+  void TrataIMsg(std::uint32_t message) override {
+    log_.push_back(Nome() + ":" + std::to_string(messageCode(message)));
   }
 
  private:
@@ -55,15 +55,15 @@ TEST_F(ObjectTest, IdsAreSerialAndLifeIsAnnounced) {
 
 TEST_F(ObjectTest, NameRoundTripsThroughAStreamInWindows1252) {
   TWObject original("Ação");
-  MemoryStream fluxo;
-  original.Store(fluxo);
-  ASSERT_EQ(fluxo.Bytes().size(), 16u);
-  EXPECT_EQ(fluxo.Bytes().substr(0, 5), std::string("\x04"
-                                                    "A\xE7\xE3o"));
-  fluxo.seek(0);
-  TWObject copia(fluxo);
-  EXPECT_EQ(copia.Nome(), "Ação");
-  EXPECT_NE(copia.Id(), original.Id());
+  MemoryStream stream;
+  original.Store(stream);
+  ASSERT_EQ(stream.bytes().size(), 16u);
+  EXPECT_EQ(stream.bytes().substr(0, 5), std::string("\x04"
+                                                     "A\xE7\xE3o"));
+  stream.seek(0);
+  TWObject copy(stream);
+  EXPECT_EQ(copy.Nome(), "Ação");
+  EXPECT_NE(copy.Id(), original.Id());
 }
 
 TEST_F(ObjectTest, StreamFailuresRaiseWithoutTakingAnId) {
@@ -76,45 +76,45 @@ TEST_F(ObjectTest, StreamFailuresRaiseWithoutTakingAnId) {
                {"length above 15", std::string(1, '\x10') + std::string(15, 'A')}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryStream fluxo(c.bytes);
-    EXPECT_THROW(TWObject{fluxo}, EStoreError);
+    MemoryStream stream(c.bytes);
+    EXPECT_THROW(TWObject{stream}, EStoreError);
   }
   EXPECT_EQ(TWObject("next").Id(), 1);
 
-  TWObject semCp1252("preço €1 ✓");
-  MemoryStream destino;
-  EXPECT_THROW(semCp1252.Store(destino), EStoreError);
+  TWObject notInCp1252("preço €1 ✓");
+  MemoryStream target;
+  EXPECT_THROW(notInCp1252.Store(target), EStoreError);
 }
 
 TEST_F(ObjectTest, QueueSkipsPendingDuplicatesAndDrainsOldestFirst) {
-  TIMsgQueue fila;
-  fila.post(makeMessage(4, 7));
-  fila.post(makeMessage(4, 7));
-  fila.post(makeMessage(21, 7));
-  EXPECT_EQ(fila.pending(), 2);
-  EXPECT_EQ(drain(fila), (std::vector<std::uint32_t>{makeMessage(4, 7), makeMessage(21, 7)}));
+  TIMsgQueue queue;
+  queue.post(makeMessage(4, 7));
+  queue.post(makeMessage(4, 7));
+  queue.post(makeMessage(21, 7));
+  EXPECT_EQ(queue.pending(), 2);
+  EXPECT_EQ(drain(queue), (std::vector<std::uint32_t>{makeMessage(4, 7), makeMessage(21, 7)}));
   // Once taken, the same message is new again, even though its old slot still holds it.
-  fila.post(makeMessage(4, 7));
-  EXPECT_EQ(drain(fila), (std::vector<std::uint32_t>{makeMessage(4, 7)}));
+  queue.post(makeMessage(4, 7));
+  EXPECT_EQ(drain(queue), (std::vector<std::uint32_t>{makeMessage(4, 7)}));
 }
 
 TEST_F(ObjectTest, AFullQueueDropsItsOldestMessage) {
-  TIMsgQueue fila;
-  for (std::uint16_t id = 1; id <= 1001; ++id) fila.post(makeMessage(8, id));
-  EXPECT_EQ(fila.pending(), 1000);
-  const auto pendentes = drain(fila);
-  EXPECT_EQ(pendentes.front(), makeMessage(8, 2));
-  EXPECT_EQ(pendentes.back(), makeMessage(8, 1001));
+  TIMsgQueue queue;
+  for (std::uint16_t id = 1; id <= 1001; ++id) queue.post(makeMessage(8, id));
+  EXPECT_EQ(queue.pending(), 1000);
+  const auto pendingMessages = drain(queue);
+  EXPECT_EQ(pendingMessages.front(), makeMessage(8, 2));
+  EXPECT_EQ(pendingMessages.back(), makeMessage(8, 1001));
 }
 
 TEST_F(ObjectTest, CollectionFindsByNameIdAndPrefix) {
   std::vector<std::string> log;
-  Listener petr("PETR4", log), vale("VALE5", log), petr3("PETR3", log), dup("petr4", log);
+  Listener petr("PETR4", log), vale("VALE5", log), petr3("PETR3", log), duplicate("petr4", log);
   TWCollection c;
   EXPECT_TRUE(c.Adiciona(&vale));
   EXPECT_TRUE(c.Adiciona(&petr));
   EXPECT_TRUE(c.Adiciona(&petr3));
-  EXPECT_FALSE(c.Adiciona(&dup));
+  EXPECT_FALSE(c.Adiciona(&duplicate));
   EXPECT_EQ(c.count(), 3);
 
   EXPECT_EQ(c.findName("vale5"), &vale);
@@ -123,14 +123,14 @@ TEST_F(ObjectTest, CollectionFindsByNameIdAndPrefix) {
   EXPECT_EQ(c.idOfName("PETR3   "), petr3.Id());
   EXPECT_EQ(c.idOfName("ITUB4"), -1);
   EXPECT_EQ(c.findId(vale.Id()), &vale);
-  EXPECT_EQ(c.findId(dup.Id()), nullptr);
+  EXPECT_EQ(c.findId(duplicate.Id()), nullptr);
 
-  std::string prefixo = "pe";
-  EXPECT_EQ(c.findPrefix(prefixo), &petr3);
-  EXPECT_EQ(prefixo, "PETR3");
-  std::string nenhum = "X";
-  EXPECT_EQ(c.findPrefix(nenhum), nullptr);
-  EXPECT_EQ(nenhum, "X");
+  std::string prefix = "pe";
+  EXPECT_EQ(c.findPrefix(prefix), &petr3);
+  EXPECT_EQ(prefix, "PETR3");
+  std::string none = "X";
+  EXPECT_EQ(c.findPrefix(none), nullptr);
+  EXPECT_EQ(none, "X");
 
   c.Remove(&petr3);
   EXPECT_EQ(c.findName("PETR3"), nullptr);

@@ -58,8 +58,8 @@ TEST(LpRecord, EncodesEveryFieldAtItsFileOffset) {
   back.Spare = r.Spare;
   EXPECT_EQ(back, r);
 
-  const TRegistroDia dia = decodeDayRecord(bytes.data());
-  EXPECT_EQ(dia, (TRegistroDia{1, 36526, 0, 1.5f, 2.5f, 1.0f, 2.0f, -2.5f, 300.0f}));
+  const TRegistroDia dayRecord = decodeDayRecord(bytes.data());
+  EXPECT_EQ(dayRecord, (TRegistroDia{1, 36526, 0, 1.5f, 2.5f, 1.0f, 2.0f, -2.5f, 300.0f}));
 }
 
 TEST(LpRecord, ADayWithoutHighIsNotValid) {
@@ -84,9 +84,9 @@ class LpFileTest : public testing::Test {
   std::string path() const { return (dir / "ABCD4.LP").string(); }
   std::string overflow() const { return path() + "x"; }
 
-  void open(const LpContent& content, TArquivoDeSerie::Access acesso = TArquivoDeSerie::Access::ReadWrite) {
+  void open(const LpContent& content, TArquivoDeSerie::Access access = TArquivoDeSerie::Access::ReadWrite) {
     lptest::writeLp(path(), content);
-    lp.AbreArquivo(path(), acesso);
+    lp.AbreArquivo(path(), access);
     ASSERT_TRUE(lp.Aberto) << lp.errorText();
   }
   void openWithHeader(const LpContent& content) {
@@ -157,26 +157,26 @@ TEST_F(LpFileTest, RefusesAFifoOrAFileLargerThanAnyLpFileAtOnce) {
       {"FIFO", [&] { ::mkfifo(path().c_str(), 0600); }, "não é um arquivo comum"},
   };
   for (const auto& c : cases) {
-    for (const auto acesso : {TArquivoDeSerie::Access::ReadOnly, TArquivoDeSerie::Access::ReadWrite}) {
+    for (const auto access : {TArquivoDeSerie::Access::ReadOnly, TArquivoDeSerie::Access::ReadWrite}) {
       SCOPED_TRACE(c.name);
       c.stage();
       auto opening = std::async(std::launch::async, [&] {
         TArquivoDeSerie f;
-        f.AbreArquivo(path(), acesso);
-        const std::string erro = f.Aberto ? "" : f.errorText();
+        f.AbreArquivo(path(), access);
+        const std::string error = f.Aberto ? "" : f.errorText();
         f.FechaArquivo();
-        return erro;
+        return error;
       });
       if (opening.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ::close(::open(path().c_str(), O_RDWR | O_NONBLOCK));  // lets a blocked open go
         ADD_FAILURE() << "the open did not return";
       }
-      const std::string erro = opening.get();
+      const std::string error = opening.get();
       if (c.reason) {
-        EXPECT_PRED2(lptest::mentions, erro, path());
-        EXPECT_PRED2(lptest::mentions, erro, c.reason);
+        EXPECT_PRED2(lptest::mentions, error, path());
+        EXPECT_PRED2(lptest::mentions, error, c.reason);
       } else {
-        EXPECT_EQ(erro, "");
+        EXPECT_EQ(error, "");
       }
       std::filesystem::remove(path());
     }

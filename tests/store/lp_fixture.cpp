@@ -12,33 +12,33 @@ namespace lptest {
 
 using store::TRegistroLP;
 
-TRegistroLP lpDay(std::uint16_t data, float abertura, float maximo, float minimo, float fechamento, float volume,
-                  std::uint16_t negocios) {
+TRegistroLP lpDay(std::uint16_t day, float open, float high, float low, float close, float volume,
+                  std::uint16_t trades) {
   TRegistroLP r;
-  r.Data = data;
-  r.NumNeg = negocios;
-  r.Abertura = abertura;
-  r.Maximo = maximo;
-  r.Minimo = minimo;
-  r.Fechamento = fechamento;
-  r.Medio = (maximo + minimo) / 2;
+  r.Data = day;
+  r.NumNeg = trades;
+  r.Abertura = open;
+  r.Maximo = high;
+  r.Minimo = low;
+  r.Fechamento = close;
+  r.Medio = (high + low) / 2;
   r.Volume = volume;
   return r;
 }
 
 namespace {
 
-TRegistroLP pricedDay(std::uint16_t data) {
-  const float close = static_cast<float>(data) / 10;
-  return lpDay(data, close - 1, close + 2, close - 2, close, static_cast<float>(data) * 100,
-               static_cast<std::uint16_t>(data % 1000));
+TRegistroLP pricedDay(std::uint16_t day) {
+  const float close = static_cast<float>(day) / 10;
+  return lpDay(day, close - 1, close + 2, close - 2, close, static_cast<float>(day) * 100,
+               static_cast<std::uint16_t>(day % 1000));
 }
 
 }  // namespace
 
-std::vector<TRegistroLP> lpDays(std::initializer_list<std::uint16_t> datas) {
+std::vector<TRegistroLP> lpDays(std::initializer_list<std::uint16_t> dates) {
   std::vector<TRegistroLP> days;
-  for (const auto d : datas) days.push_back(pricedDay(d));
+  for (const auto d : dates) days.push_back(pricedDay(d));
   return days;
 }
 
@@ -58,7 +58,7 @@ namespace {
 
 std::string eventBytes(const LpEvent& e) {
   std::string b(store::kEventSize, '\0');
-  store::encodeEvent({static_cast<std::uint8_t>(e.tipo), e.data, store::factorToShortReal(e.fator)},
+  store::encodeEvent({static_cast<std::uint8_t>(e.kind), e.day, store::factorToShortReal(e.factor)},
                      reinterpret_cast<unsigned char*>(b.data()));
   return b;
 }

@@ -17,19 +17,19 @@
 namespace lptest {
 
 // A day with the given prices; Medio is the mean of high and low.
-store::TRegistroLP lpDay(std::uint16_t data, float abertura, float maximo, float minimo, float fechamento,
-                         float volume = 0, std::uint16_t negocios = 0);
+store::TRegistroLP lpDay(std::uint16_t day, float open, float high, float low, float close, float volume = 0,
+                         std::uint16_t trades = 0);
 // Days on the given dates, each with its own prices (close = date / 10), so
 // that a test can tell which record it got.
-std::vector<store::TRegistroLP> lpDays(std::initializer_list<std::uint16_t> datas);
+std::vector<store::TRegistroLP> lpDays(std::initializer_list<std::uint16_t> dates);
 // `count` consecutive dates from `first`, priced as lpDays does.
 std::vector<store::TRegistroLP> lpDayRange(std::uint16_t first, int count);
 std::vector<std::uint16_t> datesOf(const std::vector<store::TRegistroLP>& records);
 
 struct LpEvent {
-  char tipo = 'F';
-  std::uint16_t data = 0;
-  double fator = 1.0;
+  char kind = 'F';
+  std::uint16_t day = 0;
+  double factor = 1.0;
 };
 
 // What to write: LpContent(lpDays({10, 20}), {{'F', 20, 2.0}}).withFlags(false, true).

@@ -193,7 +193,7 @@ TEST_F(LptoolTest, CheckNamesEachKindOfDamage) {
   auto unsorted = sound;
   std::swap(unsorted.records[0], unsorted.records[2]);
   auto badKind = sound;
-  badKind.events[0].tipo = 'Z';
+  badKind.events[0].kind = 'Z';
   auto wrongMagic = lptest::lpBytes(sound);
   std::swap(wrongMagic[0], wrongMagic[1]);
   const Case cases[] = {
