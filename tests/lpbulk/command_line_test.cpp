@@ -170,7 +170,10 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAClearMessage) {
       {{"--assets-file", latin1.string()}, "lpbulk: --assets-file: " + latin1.string() + " não está em UTF-8"},
       {{"--assets-file", tab.string()}, "lpbulk: --assets-file: linha 2 de " + tab.string() + ": o código"},
       {{"--assets-file", nul.string()}, "lpbulk: --assets-file: linha 2 de " + nul.string() + ": o código"},
-      {{"ABCD4", "A\x7f"}, "lpbulk: ativo 2 da linha de comando: o código"},
+      {{"ABCD4",
+        "A\x7f"
+        "B"},
+       "lpbulk: ativo 2 da linha de comando: o código"},
       {{"--dir", "/nao/existe"}, "lpbulk: --dir: /nao/existe não existe"},
       {{"--dir", plain.string() + "/"}, "lpbulk: --dir: " + plain.string() + " não é uma pasta"},
   };
