@@ -82,7 +82,7 @@ TEST_F(FileTest, ReasonsAreGivenInPortuguese) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string text = c.errorText();
+    const std::string text = c.failure();
     EXPECT_TRUE(text.ends_with(c.ending)) << text;
   }
   // Those a test cannot provoke as root or without a special file system.
