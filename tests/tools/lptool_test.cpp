@@ -123,7 +123,7 @@ TEST_F(LptoolTest, CheckComparesTheOverflowFileWithTheHeader) {
   for (int i = 0; i < 125; ++i) many.push_back({'r', static_cast<std::uint16_t>(36527 + i), 1.01});
   const auto fund = LpContent(lptest::lpDays({36526})).withEvents(many);
   auto otherList = many;
-  otherList[3].fator = 1.5;
+  otherList[3].factor = 1.5;
   const auto shortList = LpContent(lptest::lpDays({36526})).withEvents({{'d', 36526, 2.0}, {'D', 36526, 1.1}});
   const std::string fullOverflow = [&] {
     TempDir scratch;
