@@ -158,7 +158,7 @@ void BM_WriteSameBytes(benchmark::State& state) {
   const auto file = Data::get().dir() / "bytes.txt";
   for (auto _ : state) {
     std::string error;
-    if (!platform::writeFileAtomically(file, bytes, &error)) state.SkipWithError(error.c_str());
+    if (!platform::writeFileAtomically(file, bytes, error)) state.SkipWithError(error.c_str());
   }
   output(state, file);
   state.SetItemsProcessed(state.iterations() * kSeries * kBars);
