@@ -14,17 +14,17 @@
 
 namespace {
 
-constexpr int kRegistros = 7500;
+constexpr int kRecords = 7500;
 
 // Written once per process in a private temporary folder.
-class ArquivoDeTeste {
+class BenchFile {
  public:
-  ArquivoDeTeste() : pasta_("lp_file_bench_"), caminho_((pasta_ / "BENCH.LP").string()) {
+  BenchFile() : folder_("lp_file_bench_"), path_((folder_ / "BENCH.LP").string()) {
     store::TArquivoDeSerie lp;
-    if (!lp.CriaArquivo(caminho_)) throw std::runtime_error(lp.errorText());
-    lp.AbreArquivo(caminho_);
+    if (!lp.CriaArquivo(path_)) throw std::runtime_error(lp.errorText());
+    lp.AbreArquivo(path_);
     if (!lp.Aberto || !lp.SeekRegistro(1)) throw std::runtime_error(lp.errorText());
-    for (int k = 0; k < kRegistros; ++k) {
+    for (int k = 0; k < kRecords; ++k) {
       store::TRegistroLP r;
       r.Data = static_cast<std::uint16_t>(30000 + k);
       r.NumNeg = static_cast<std::uint16_t>(k);
@@ -38,54 +38,54 @@ class ArquivoDeTeste {
     }
     lp.FechaArquivo();
   }
-  const std::string& caminho() const { return caminho_; }
+  const std::string& path() const { return path_; }
 
  private:
-  lptest::TempDir pasta_;
-  std::string caminho_;
+  lptest::TempDir folder_;
+  std::string path_;
 };
 
-const std::string& arquivo() {
-  static const ArquivoDeTeste teste;
-  return teste.caminho();
+const std::string& benchFile() {
+  static const BenchFile file;
+  return file.path();
 }
 
-void abre(store::TArquivoDeSerie& lp, benchmark::State& state) {
-  lp.AbreArquivo(arquivo(), store::TArquivoDeSerie::Access::ReadOnly);
+void openReadOnly(store::TArquivoDeSerie& lp, benchmark::State& state) {
+  lp.AbreArquivo(benchFile(), store::TArquivoDeSerie::Access::ReadOnly);
   if (!lp.Aberto) state.SkipWithError(lp.errorText().c_str());
 }
 
-void RegistroARegistro(benchmark::State& state) {
+void RecordByRecord(benchmark::State& state) {
   store::TArquivoDeSerie lp;
-  abre(lp, state);
+  openReadOnly(lp, state);
   for (auto _ : state) {
     lp.SeekRegistro(1);
     store::TRegistroLP r;
-    int lidos = 0;
-    while (lp.LeRegistroCompleto(r)) ++lidos;
+    int got = 0;
+    while (lp.LeRegistroCompleto(r)) ++got;
     benchmark::DoNotOptimize(r);
-    if (lidos != kRegistros) state.SkipWithError("short read");
+    if (got != kRecords) state.SkipWithError("short read");
   }
-  state.SetItemsProcessed(state.iterations() * kRegistros);
+  state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(RegistroARegistro);
+BENCHMARK(RecordByRecord);
 
-void LeituraEmBloco(benchmark::State& state) {
+void SpanRead(benchmark::State& state) {
   store::TArquivoDeSerie lp;
-  abre(lp, state);
-  std::vector<store::TRegistroLP> registros;
+  openReadOnly(lp, state);
+  std::vector<store::TRegistroLP> records;
   for (auto _ : state) {
-    if (lp.readRecords(1, kRegistros, registros) != kRegistros) state.SkipWithError("short read");
-    benchmark::DoNotOptimize(registros.data());
+    if (lp.readRecords(1, kRecords, records) != kRecords) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(records.data());
   }
-  state.SetItemsProcessed(state.iterations() * kRegistros);
+  state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(LeituraEmBloco);
+BENCHMARK(SpanRead);
 
 // The floor: one read of the whole file, nothing decoded.
-void BytesCrus(benchmark::State& state) {
+void RawBytes(benchmark::State& state) {
   platform::File f;
-  if (!f.open(arquivo(), platform::OpenMode::Read)) state.SkipWithError(f.errorText().c_str());
+  if (!f.open(benchFile(), platform::OpenMode::Read)) state.SkipWithError(f.errorText().c_str());
   std::vector<unsigned char> bytes(static_cast<std::size_t>(f.size()));
   for (auto _ : state) {
     f.seek(0);
@@ -93,15 +93,15 @@ void BytesCrus(benchmark::State& state) {
       state.SkipWithError("short read");
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.SetItemsProcessed(state.iterations() * kRegistros);
+  state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BytesCrus);
+BENCHMARK(RawBytes);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return lpbench::runWithRatios(argc, argv,
-                                {{"record by record / span read", "RegistroARegistro", "LeituraEmBloco"},
-                                 {"span read / raw bytes", "LeituraEmBloco", "BytesCrus"},
-                                 {"record by record / raw bytes", "RegistroARegistro", "BytesCrus"}});
+                                {{"record by record / span read", "RecordByRecord", "SpanRead"},
+                                 {"span read / raw bytes", "SpanRead", "RawBytes"},
+                                 {"record by record / raw bytes", "RecordByRecord", "RawBytes"}});
 }

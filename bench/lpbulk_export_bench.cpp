@@ -197,10 +197,9 @@ void BM_DayByDay(benchmark::State& state) {
       std::string& text = rows.text();
       appendDay(text, day);
       for (const auto& asset : codes) {
-        double abertura, maximo, minimo, fechamento, negocios, volume;
-        const bool found =
-            store::ValoresLPDoDia(asset, day, abertura, maximo, minimo, fechamento, negocios, volume) == store::kLpOk;
-        for (const double v : {maximo, minimo, fechamento}) {
+        double open, high, low, close, trades, volume;
+        const bool found = store::ValoresLPDoDia(asset, day, open, high, low, close, trades, volume) == store::kLpOk;
+        for (const double v : {high, low, close}) {
           text += '\t';
           if (found) text += store::FormataValor(v);
         }

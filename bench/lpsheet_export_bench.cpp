@@ -143,7 +143,7 @@ void BM_MetastockToFile(benchmark::State& state) {
   HeapPeak heap;
   for (auto _ : state) {
     heap.start();
-    lpsheet::ExportMetastockFile(r, '/', file);
+    lpsheet::exportMetastockFile(r, '/', file);
     heap.stop();
   }
   heap.report(state);

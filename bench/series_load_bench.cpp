@@ -18,140 +18,140 @@
 
 namespace {
 
-constexpr int kDiasUteis = 7800;
+constexpr int kBusinessDays = 7800;
 
 // The series and its indexer, written once per process in a private folder.
-class Arquivos {
+class BenchFiles {
  public:
-  Arquivos() : pasta_("series_load_bench_") {
-    std::vector<store::TRegistroLP> serie, indexador;
-    int diaUtil = 0;
-    for (std::uint16_t dia = store::CodificaData(2, 1, 1990); diaUtil < kDiasUteis; ++dia) {
-      if (!store::DiaUtil(dia)) continue;
+  BenchFiles() : folder_("series_load_bench_") {
+    std::vector<store::TRegistroLP> series, indexer;
+    int businessDay = 0;
+    for (std::uint16_t day = store::CodificaData(2, 1, 1990); businessDay < kBusinessDays; ++day) {
+      if (!store::DiaUtil(day)) continue;
       // About ten holidays a year.
-      if (++diaUtil % 25 == 0) continue;
-      const float preco = 10.0f + static_cast<float>(diaUtil % 400) / 16;
-      serie.push_back(lptest::lpDay(dia, preco - 0.25f, preco + 0.5f, preco - 0.5f, preco, 1.0e6f + diaUtil,
-                                    static_cast<std::uint16_t>(diaUtil)));
-      indexador.push_back(lptest::lpDay(dia, 1, 1.5f, 0.5f, 1.0f + static_cast<float>(diaUtil) / 1000));
+      if (++businessDay % 25 == 0) continue;
+      const float price = 10.0f + static_cast<float>(businessDay % 400) / 16;
+      series.push_back(lptest::lpDay(day, price - 0.25f, price + 0.5f, price - 0.5f, price, 1.0e6f + businessDay,
+                                     static_cast<std::uint16_t>(businessDay)));
+      indexer.push_back(lptest::lpDay(day, 1, 1.5f, 0.5f, 1.0f + static_cast<float>(businessDay) / 1000));
     }
-    registrosDaSerie_ = static_cast<int>(serie.size());
-    registrosDoIndexador_ = static_cast<int>(indexador.size());
-    serie_ = lptest::writeLp(pasta_ / "ABCD4.LP", lptest::LpContent(serie)).string();
-    indexador_ = lptest::writeLp(pasta_ / "IGPM.LP", lptest::LpContent(indexador)).string();
+    seriesRecords_ = static_cast<int>(series.size());
+    indexerRecords_ = static_cast<int>(indexer.size());
+    seriesPath_ = lptest::writeLp(folder_ / "ABCD4.LP", lptest::LpContent(series)).string();
+    indexerPath_ = lptest::writeLp(folder_ / "IGPM.LP", lptest::LpContent(indexer)).string();
   }
-  lptest::TempDir pasta_;
-  std::string serie_;
-  std::string indexador_;
-  int registrosDaSerie_ = 0;
-  int registrosDoIndexador_ = 0;
+  lptest::TempDir folder_;
+  std::string seriesPath_;
+  std::string indexerPath_;
+  int seriesRecords_ = 0;
+  int indexerRecords_ = 0;
 };
 
-const Arquivos& arquivos() {
-  static const Arquivos a;
+const BenchFiles& benchFiles() {
+  static const BenchFiles a;
   return a;
 }
 
-void leTudo(const std::string& caminho, std::vector<unsigned char>& bytes) {
+void readAll(const std::string& path, std::vector<unsigned char>& bytes) {
   store::TArquivoDeSerie lp;
-  lp.AbreArquivo(caminho, store::TArquivoDeSerie::Access::ReadOnly);
+  lp.AbreArquivo(path, store::TArquivoDeSerie::Access::ReadOnly);
   if (!lp.Aberto || lp.readRawRecords(1, lp.NumRegistros, bytes) != lp.NumRegistros)
     throw std::runtime_error(lp.errorText());
   lp.FechaArquivo();
 }
 
-void BM_LeituraBrutaDaSerie(benchmark::State& state) {
-  const auto& a = arquivos();
+void BM_RawReadOfSeries(benchmark::State& state) {
+  const auto& a = benchFiles();
   std::vector<unsigned char> bytes;
   for (auto _ : state) {
-    leTudo(a.serie_, bytes);
+    readAll(a.seriesPath_, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.SetItemsProcessed(state.iterations() * a.registrosDaSerie_);
+  state.SetItemsProcessed(state.iterations() * a.seriesRecords_);
 }
-BENCHMARK(BM_LeituraBrutaDaSerie);
+BENCHMARK(BM_RawReadOfSeries);
 
-void BM_LeituraBrutaDaSerieEDoIndexador(benchmark::State& state) {
-  const auto& a = arquivos();
+void BM_RawReadOfSeriesAndIndexer(benchmark::State& state) {
+  const auto& a = benchFiles();
   std::vector<unsigned char> bytes;
   for (auto _ : state) {
-    leTudo(a.serie_, bytes);
-    leTudo(a.indexador_, bytes);
+    readAll(a.seriesPath_, bytes);
+    readAll(a.indexerPath_, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.SetItemsProcessed(state.iterations() * (a.registrosDaSerie_ + a.registrosDoIndexador_));
+  state.SetItemsProcessed(state.iterations() * (a.seriesRecords_ + a.indexerRecords_));
 }
-BENCHMARK(BM_LeituraBrutaDaSerieEDoIndexador);
+BENCHMARK(BM_RawReadOfSeriesAndIndexer);
 
 // The store's own decoding of the same span: what any load has to pay at least.
-void BM_LeituraDecodificadaDaSerie(benchmark::State& state) {
-  const auto& a = arquivos();
-  std::vector<store::TRegistroDia> registros;
+void BM_DecodedReadOfSeries(benchmark::State& state) {
+  const auto& a = benchFiles();
+  std::vector<store::TRegistroDia> records;
   for (auto _ : state) {
     store::TArquivoDeSerie lp;
-    lp.AbreArquivo(a.serie_, store::TArquivoDeSerie::Access::ReadOnly);
-    if (lp.readDayRecords(1, lp.NumRegistros, registros) != a.registrosDaSerie_) {
+    lp.AbreArquivo(a.seriesPath_, store::TArquivoDeSerie::Access::ReadOnly);
+    if (lp.readDayRecords(1, lp.NumRegistros, records) != a.seriesRecords_) {
       state.SkipWithError(lp.errorText().c_str());
       return;
     }
     lp.FechaArquivo();
-    benchmark::DoNotOptimize(registros.data());
+    benchmark::DoNotOptimize(records.data());
   }
-  state.SetItemsProcessed(state.iterations() * a.registrosDaSerie_);
+  state.SetItemsProcessed(state.iterations() * a.seriesRecords_);
 }
-BENCHMARK(BM_LeituraDecodificadaDaSerie);
+BENCHMARK(BM_DecodedReadOfSeries);
 
-void carrega(benchmark::State& state, const store::ParametrosDaSerie& p, int registrosLidos) {
+void load(benchmark::State& state, const store::ParametrosDaSerie& p, int recordsRead) {
   for (auto _ : state) {
-    store::TSerieLP serie("", p);
-    if (!serie.Carrega() || serie.NumItens() == 0) {
-      state.SkipWithError(serie.errorText().c_str());
+    store::TSerieLP series("", p);
+    if (!series.Carrega() || series.NumItens() == 0) {
+      state.SkipWithError(series.errorText().c_str());
       return;
     }
-    benchmark::DoNotOptimize(serie.Item(serie.NumItens()));
-    serie.Libera();
+    benchmark::DoNotOptimize(series.Item(series.NumItens()));
+    series.Libera();
   }
-  state.SetItemsProcessed(state.iterations() * registrosLidos);
+  state.SetItemsProcessed(state.iterations() * recordsRead);
 }
 
-void BM_CarregaDiaria(benchmark::State& state) {
-  const auto& a = arquivos();
+void BM_LoadDaily(benchmark::State& state) {
+  const auto& a = benchFiles();
   store::ParametrosDaSerie p;
-  p.Arquivo = a.serie_;
-  p.NumDias = kDiasUteis;
-  carrega(state, p, a.registrosDaSerie_);
+  p.Arquivo = a.seriesPath_;
+  p.NumDias = kBusinessDays;
+  load(state, p, a.seriesRecords_);
 }
-BENCHMARK(BM_CarregaDiaria);
+BENCHMARK(BM_LoadDaily);
 
-void BM_CarregaSemanal(benchmark::State& state) {
-  const auto& a = arquivos();
+void BM_LoadWeekly(benchmark::State& state) {
+  const auto& a = benchFiles();
   store::ParametrosDaSerie p;
-  p.Arquivo = a.serie_;
-  p.NumDias = kDiasUteis / 5;
+  p.Arquivo = a.seriesPath_;
+  p.NumDias = kBusinessDays / 5;
   p.Periodicidade = store::kWeekly;
-  carrega(state, p, a.registrosDaSerie_);
+  load(state, p, a.seriesRecords_);
 }
-BENCHMARK(BM_CarregaSemanal);
+BENCHMARK(BM_LoadWeekly);
 
-void BM_CarregaIndexada(benchmark::State& state) {
-  const auto& a = arquivos();
+void BM_LoadIndexed(benchmark::State& state) {
+  const auto& a = benchFiles();
   store::ParametrosDaSerie p;
-  p.Arquivo = a.serie_;
-  p.ArquivoIndexador = a.indexador_;
+  p.Arquivo = a.seriesPath_;
+  p.ArquivoIndexador = a.indexerPath_;
   p.UsaIndexador = true;
-  p.NumDias = kDiasUteis;
-  carrega(state, p, a.registrosDaSerie_ + a.registrosDoIndexador_);
+  p.NumDias = kBusinessDays;
+  load(state, p, a.seriesRecords_ + a.indexerRecords_);
 }
-BENCHMARK(BM_CarregaIndexada);
+BENCHMARK(BM_LoadIndexed);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return lpbench::runWithRatios(
       argc, argv,
-      {{"daily load / decoded span read", "BM_CarregaDiaria", "BM_LeituraDecodificadaDaSerie"},
-       {"weekly load / decoded span read", "BM_CarregaSemanal", "BM_LeituraDecodificadaDaSerie"},
-       {"indexed load / decoded span read", "BM_CarregaIndexada", "BM_LeituraDecodificadaDaSerie"},
-       {"indexed load / raw read of both files", "BM_CarregaIndexada", "BM_LeituraBrutaDaSerieEDoIndexador"},
-       {"decoded span read / raw read", "BM_LeituraDecodificadaDaSerie", "BM_LeituraBrutaDaSerie"}});
+      {{"daily load / decoded span read", "BM_LoadDaily", "BM_DecodedReadOfSeries"},
+       {"weekly load / decoded span read", "BM_LoadWeekly", "BM_DecodedReadOfSeries"},
+       {"indexed load / decoded span read", "BM_LoadIndexed", "BM_DecodedReadOfSeries"},
+       {"indexed load / raw read of both files", "BM_LoadIndexed", "BM_RawReadOfSeriesAndIndexer"},
+       {"decoded span read / raw read", "BM_DecodedReadOfSeries", "BM_RawReadOfSeries"}});
 }

@@ -22,30 +22,30 @@
 namespace {
 
 // A private folder for the files of every run, removed when the process ends.
-class Pasta {
+class RunFolder {
  public:
-  Pasta() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "lp_file_fuzzer-XXXXXX").string();
-    if (!mkdtemp(modelo.data())) std::abort();
-    caminho_ = modelo;
+  RunFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lp_file_fuzzer-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
   }
-  ~Pasta() {
+  ~RunFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(caminho_, ec);
+    std::filesystem::remove_all(path_, ec);
   }
-  const std::filesystem::path& caminho() const { return caminho_; }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::filesystem::path caminho_;
+  std::filesystem::path path_;
 };
 
-const std::filesystem::path& pasta() {
-  static const Pasta p;
-  return p.caminho();
+const std::filesystem::path& runFolder() {
+  static const RunFolder p;
+  return p.path();
 }
 
-void grava(const std::filesystem::path& arquivo, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
+void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
@@ -53,56 +53,56 @@ void grava(const std::filesystem::path& arquivo, const std::uint8_t* data, std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const std::uint8_t opcoes = data[0];
-  const bool comExtras = (opcoes & 1) != 0;
-  std::size_t tamanhoExtras = comExtras ? store::readLe16(data + 1) : 0;
+  const std::uint8_t options = data[0];
+  const bool withOverflow = (options & 1) != 0;
+  std::size_t overflowSize = withOverflow ? store::readLe16(data + 1) : 0;
   data += 3;
   size -= 3;
-  if (tamanhoExtras > size) tamanhoExtras = size;
-  const std::size_t tamanhoLP = size - tamanhoExtras;
+  if (overflowSize > size) overflowSize = size;
+  const std::size_t lpSize = size - overflowSize;
 
-  std::vector<std::uint8_t> bytesLP(data, data + tamanhoLP);
-  if ((opcoes & 2) != 0 && !bytesLP.empty()) {
-    const std::size_t h = std::min<std::size_t>({std::size_t{bytesLP[0]} * 4, store::kHeaderSize, bytesLP.size() - 1});
-    std::vector<std::uint8_t> expandido(bytesLP.begin() + 1, bytesLP.begin() + 1 + h);
-    expandido.resize(store::kHeaderSize);
-    expandido.insert(expandido.end(), bytesLP.begin() + 1 + h, bytesLP.end());
-    bytesLP = std::move(expandido);
+  std::vector<std::uint8_t> lpBytes(data, data + lpSize);
+  if ((options & 2) != 0 && !lpBytes.empty()) {
+    const std::size_t h = std::min<std::size_t>({std::size_t{lpBytes[0]} * 4, store::kHeaderSize, lpBytes.size() - 1});
+    std::vector<std::uint8_t> expanded(lpBytes.begin() + 1, lpBytes.begin() + 1 + h);
+    expanded.resize(store::kHeaderSize);
+    expanded.insert(expanded.end(), lpBytes.begin() + 1 + h, lpBytes.end());
+    lpBytes = std::move(expanded);
   }
-  if ((opcoes & 4) != 0 && bytesLP.size() >= 2) store::writeLe16(store::kMagicNumber, bytesLP.data());
+  if ((options & 4) != 0 && lpBytes.size() >= 2) store::writeLe16(store::kMagicNumber, lpBytes.data());
 
-  const auto caminho = pasta() / "FUZZ.LP";
-  const auto extras = pasta() / "FUZZ.LPx";
-  grava(caminho, bytesLP.data(), bytesLP.size());
-  std::filesystem::remove(extras);
-  if (comExtras) grava(extras, data + tamanhoLP, tamanhoExtras);
+  const auto path = runFolder() / "FUZZ.LP";
+  const auto overflowPath = runFolder() / "FUZZ.LPx";
+  writeFile(path, lpBytes.data(), lpBytes.size());
+  std::filesystem::remove(overflowPath);
+  if (withOverflow) writeFile(overflowPath, data + lpSize, overflowSize);
 
   store::TArquivoDeSerie lp;
-  lp.AbreArquivo(caminho.string(), store::TArquivoDeSerie::Access::ReadOnly);
-  const bool abriu = lp.Aberto;
-  if (abriu) {
+  lp.AbreArquivo(path.string(), store::TArquivoDeSerie::Access::ReadOnly);
+  const bool opened = lp.Aberto;
+  if (opened) {
     lp.LoadHeader();
     lp.PegaFatorDeNominalizacao(0);
-    for (const auto& evento : lp.events()) lp.PegaFatorDeNominalizacao(evento.Data);
+    for (const auto& event : lp.events()) lp.PegaFatorDeNominalizacao(event.Data);
     lp.DataUltimoEvento();
     lp.DataUltimaAtualizacao();
 
-    std::vector<store::TRegistroLP> registros;
-    const int n = lp.readRecords(1, lp.NumRegistros, registros);
-    std::vector<std::uint16_t> dias = {0, 1, 36526, 65535};
-    for (int k = 0; k < n; k += 1 + n / 8) dias.push_back(registros[k].Data);
-    for (const auto dia : dias) {
-      const int achado = lp.SeekDia(dia);
+    std::vector<store::TRegistroLP> records;
+    const int n = lp.readRecords(1, lp.NumRegistros, records);
+    std::vector<std::uint16_t> days = {0, 1, 36526, 65535};
+    for (int k = 0; k < n; k += 1 + n / 8) days.push_back(records[k].Data);
+    for (const auto day : days) {
+      const int found = lp.SeekDia(day);
       store::TRegistroLP r;
-      if (achado > 0 && (!lp.LeRegistroCompleto(r) || r.Data != dia)) std::abort();
+      if (found > 0 && (!lp.LeRegistroCompleto(r) || r.Data != day)) std::abort();
     }
     lp.FechaArquivo();
   }
 
-  const int contados = store::ContaRegistrosLP(caminho.string());
-  if (abriu && contados != lp.NumRegistros) std::abort();
-  double valor = 0;
-  const std::uint16_t primeiroDia = bytesLP.size() > 1001 ? store::readLe16(bytesLP.data() + 1000) : 1;
-  store::ValorLPDoDia(caminho.string(), primeiroDia, 1, valor);
+  const int counted = store::ContaRegistrosLP(path.string());
+  if (opened && counted != lp.NumRegistros) std::abort();
+  double value = 0;
+  const std::uint16_t firstDay = lpBytes.size() > 1001 ? store::readLe16(lpBytes.data() + 1000) : 1;
+  store::ValorLPDoDia(path.string(), firstDay, 1, value);
   return 0;
 }

@@ -144,15 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const store::TSerieLP* serie = lp.Serie();
-  CHECK(serie != nullptr);
+  const store::TSerieLP* loaded = lp.Serie();
+  CHECK(loaded != nullptr);
   const int n = lp.NumRecs();
   // A weekly window that starts mid-week gives one more bar, for that partial week.
   CHECK(asked == 0 || n <= asked + (lp.SerieSemanal ? 1 : 0));
   for (int i = 1; i <= n; ++i) {
-    const store::TRegistroDia* item = serie->Item(i);
+    const store::TRegistroDia* item = loaded->Item(i);
     CHECK(item != nullptr);
-    if (i > 1) CHECK(serie->Item(i - 1)->Data < item->Data);
+    if (i > 1) CHECK(loaded->Item(i - 1)->Data < item->Data);
     // The window may cut the first week, whose bar then starts on a later day.
     if (lp.SerieSemanal && i > 1) CHECK(store::SegundaDaSemana(item->Data) == item->Data);
     if (lp.TiraFeriados) CHECK(item->Valido);

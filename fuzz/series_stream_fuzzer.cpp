@@ -14,24 +14,24 @@
 
 namespace {
 
-std::string armazena(const store::TSerieLP& serie) {
-  store::MemoryStream fluxo;
-  serie.Store(fluxo);
-  return fluxo.bytes();
+std::string stored(const store::TSerieLP& series) {
+  store::MemoryStream stream;
+  series.Store(stream);
+  return stream.bytes();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
-  store::MemoryStream entrada(std::string(reinterpret_cast<const char*>(dados), tamanho));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  store::MemoryStream input(std::string(reinterpret_cast<const char*>(data), size));
   try {
-    const store::TSerieLP serie(entrada);
-    if (serie.NumItens() != 0 || serie.Referencias() != 0) std::abort();
-    const std::string primeira = armazena(serie);
-    store::MemoryStream copia(primeira);
-    const store::TSerieLP relida(copia);
-    if (relida.Parametros() != serie.Parametros() || relida.Nome() != serie.Nome()) std::abort();
-    if (armazena(relida) != primeira) std::abort();
+    const store::TSerieLP series(input);
+    if (series.NumItens() != 0 || series.Referencias() != 0) std::abort();
+    const std::string first = stored(series);
+    store::MemoryStream copy(first);
+    const store::TSerieLP reread(copy);
+    if (reread.parameters() != series.parameters() || reread.Nome() != series.Nome()) std::abort();
+    if (stored(reread) != first) std::abort();
   } catch (const store::EStoreError&) {
     // Short streams and over-long fields are refused with a message.
   }

@@ -24,13 +24,13 @@ std::string existingOrGiven(const std::string& path) {
 
 // The system's reason for the file's last failure, without the path that the
 // platform's own text repeats.
-std::string systemReason(const platform::File& arquivo) {
-  if (arquivo.errorNumber() != 0) return platform::systemReason(arquivo.errorNumber());
+std::string systemReason(const platform::File& file) {
+  if (file.errorNumber() != 0) return platform::systemReason(file.errorNumber());
   // The platform's own reasons ("não é um arquivo comum") follow the path in its text.
-  const std::string& texto = arquivo.errorText();
-  const std::string aposCaminho = arquivo.path().string() + ": ";
-  const auto em = texto.find(aposCaminho);
-  return em != std::string::npos ? texto.substr(em + aposCaminho.size()) : "fim do arquivo";
+  const std::string& text = file.errorText();
+  const std::string afterPath = file.path().string() + ": ";
+  const auto at = text.find(afterPath);
+  return at != std::string::npos ? text.substr(at + afterPath.size()) : "fim do arquivo";
 }
 
 std::string largerThanAnLpFile(std::int64_t tamanho) {

@@ -83,7 +83,7 @@ std::vector<int> fieldsOption(const QString& text) {
   std::vector<int> codes;
   if (text.isEmpty()) return codes;
   for (const QString& name : text.split(',')) {
-    const int code = FieldCode(name.toStdString());
+    const int code = fieldCode(name.toStdString());
     if (code == 0)
       throw UsageError("--fields: campo desconhecido \"" + name.toStdString() +
                        "\" (os campos são Fechamento, Abertura, Máximo, Minimo, Volume e Negócios)");
@@ -113,19 +113,19 @@ void takeList(const std::string& file, SheetExportRequest& request) {
   request.series = list.series;
   request.indexer = list.indexed ? list.indexer : std::string();
   request.bars = std::clamp<int>(list.periods, 1, kMaxBars);
-  request.periodicity = list.weekly ? kWeekly : kDiario;
+  request.periodicity = list.weekly ? kWeekly : kDaily;
   request.removeHolidays = list.removeHolidays;
 }
 
 SheetExportRequest requestOf(const QCommandLineParser& parser) {
   SheetExportRequest request;
-  request.fieldCodes = {FieldCode("Fechamento")};
+  request.fieldCodes = {fieldCode("Fechamento")};
   if (parser.isSet("mch")) {
     if (!parser.positionalArguments().isEmpty())
       throw UsageError("dê as séries pela lista --mch ou na linha de comando, não pelas duas");
     takeList(parser.value("mch").toStdString(), request);
   } else {
-    for (const QString& serie : parser.positionalArguments()) request.series.push_back(serie.toStdString());
+    for (const QString& path : parser.positionalArguments()) request.series.push_back(path.toStdString());
     if (request.series.empty()) throw UsageError("nenhuma série: dê os arquivos LP ou --mch (veja --help)");
   }
   if (parser.isSet("bars")) request.bars = barsOption(parser.value("bars"));
@@ -145,29 +145,29 @@ std::string exportTo(Format format, const std::string& output, const SheetExport
     xls::TXlsFile book;
     const int rows = ExportXLS(request, book);
     book.SaveToFile(output);
-    return WrittenLine(true, rows, "em " + output);
+    return writtenLine(true, rows, "em " + output);
   }
   const char dateSeparator = platform::userSeparators().date;
-  if (output != "-") return WrittenLine(false, ExportMetastockFile(request, dateSeparator, output), "em " + output);
-  const int quotes = WriteMetastock(request, dateSeparator, [&](std::string_view bytes) {
+  if (output != "-") return writtenLine(false, exportMetastockFile(request, dateSeparator, output), "em " + output);
+  const int quotes = writeMetastock(request, dateSeparator, [&](std::string_view bytes) {
     const std::string shown = terminalOutput ? platform::cp1252ToUtf8(bytes) : std::string(bytes);
     if (!standardOutput.write(shown.data(), static_cast<std::streamsize>(shown.size())))
       throw std::runtime_error("Erro na gravação da saída padrão");
   });
   if (!standardOutput.flush()) throw std::runtime_error("Erro na gravação da saída padrão");
-  return WrittenLine(false, quotes, "na saída padrão");
+  return writtenLine(false, quotes, "na saída padrão");
 }
 
 }  // namespace
 
-bool IsCommandLineOption(QStringView argument) {
+bool isCommandLineOption(QStringView argument) {
   if (argument.size() < 2 || argument[0] != u'-') return false;
   QStringView name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
   if (const auto equals = name.indexOf(u'='); equals >= 0) name = name.left(equals);
   return optionNames().contains(name.toString());
 }
 
-std::string WrittenLine(bool workbook, int count, const std::string& where) {
+std::string writtenLine(bool workbook, int count, const std::string& where) {
   if (workbook) return std::to_string(count) + (count == 1 ? " linha gravada " : " linhas gravadas ") + where;
   return std::to_string(count) + (count == 1 ? " cotação gravada " : " cotações gravadas ") + where;
 }

@@ -17,7 +17,7 @@ inline constexpr int kExitFailure = 1;  // the export failed
 inline constexpr int kExitUsage = 2;    // bad arguments
 
 // Whether an argument names one of the options above (or help and version).
-bool IsCommandLineOption(QStringView argument);
+bool isCommandLineOption(QStringView argument);
 
 // `arguments` as the process got them (the program's name first). Metastock text
 // for "--output -", help and version go to `standardOutput`; messages, and after
@@ -29,6 +29,6 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
 // The line that tells what an export wrote: "N linhas gravadas em FILE" for a
 // workbook (its two heading rows counted, as the wizard counts them), "N
 // cotações gravadas em FILE" for Metastock text.
-std::string WrittenLine(bool workbook, int count, const std::string& where);
+std::string writtenLine(bool workbook, int count, const std::string& where);
 
 }  // namespace lpsheet

@@ -4,20 +4,20 @@
 
 namespace lpsheet {
 
-int FieldCode(std::string_view name) {
+int fieldCode(std::string_view name) {
   for (const ExportField& field : kExportFields)
     if (field.name == name) return field.code;
   return 0;
 }
 
-double FieldValue(const store::TArquivoLP& serie, int code) {
+double FieldValue(const store::TArquivoLP& component, int code) {
   switch (code) {
-    case 1: return serie.Fechamento();
-    case 2: return serie.Abertura();
-    case 3: return serie.Maximo();
-    case 4: return serie.Minimo();
-    case 5: return serie.Volume();
-    case 6: return serie.NumNeg();
+    case 1: return component.Fechamento();
+    case 2: return component.Abertura();
+    case 3: return component.Maximo();
+    case 4: return component.Minimo();
+    case 5: return component.Volume();
+    case 6: return component.NumNeg();
     default: return 0;
   }
 }

@@ -25,8 +25,8 @@ inline constexpr std::array<ExportField, 6> kExportFields{{
 }};
 
 // The code of a field name, matched exactly; 0 for an unknown name.
-int FieldCode(std::string_view name);
+int fieldCode(std::string_view name);
 // The field's value of the series' current item; 0 for code 0.
-double FieldValue(const store::TArquivoLP& serie, int code);
+double FieldValue(const store::TArquivoLP& component, int code);
 
 }  // namespace lpsheet

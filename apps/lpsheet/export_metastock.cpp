@@ -25,7 +25,7 @@ constexpr std::size_t kTickerCut = 10;
 constexpr std::size_t kPieceSize = 1 << 16;
 
 char periodLetter(int periodicity) {
-  if (periodicity == kDiario) return 'D';
+  if (periodicity == kDaily) return 'D';
   if (periodicity == kWeekly) return 'W';
   return '?';
 }
@@ -48,7 +48,7 @@ void appendNumber(std::string& out, double value) {
 }
 
 std::string tickerBytes(const std::string& entry) {
-  const std::string ticker = MetastockTicker(entry);
+  const std::string ticker = metastockTicker(entry);
   if (ticker.find(',') != std::string::npos)
     throw ESheetExportError("O código " + ticker + " da série " + entry +
                             " contém \",\", que deslocaria as colunas do arquivo Metastock");
@@ -62,22 +62,22 @@ std::string tickerBytes(const std::string& entry) {
 
 }  // namespace
 
-std::string MetastockTicker(const std::string& entry) {
+std::string metastockTicker(const std::string& entry) {
   std::string ticker = store::toUpperAscii(platform::windowsFileName(entry));
   if (const auto point = ticker.find('.'); point != std::string::npos) ticker.erase(point, kTickerCut);
   return ticker;
 }
 
-void CheckMetastockRequest(const SheetExportRequest& request) {
-  CheckSeriesCount(request);
+void checkMetastockRequest(const SheetExportRequest& request) {
+  checkSeriesCount(request);
   for (const std::string& entry : request.series) tickerBytes(entry);
 }
 
-int WriteMetastock(const SheetExportRequest& request, char dateSeparator, const MetastockSink& sink,
+int writeMetastock(const SheetExportRequest& request, char dateSeparator, const MetastockSink& sink,
                    const ExportProgress& progress) {
-  CheckMetastockRequest(request);
+  checkMetastockRequest(request);
   progress.gauge(0);
-  auto series = CreateSeries(request, request.bars + 100);
+  auto series = createSeries(request, request.bars + 100);
 
   std::string text = std::string(kHeading) + kLineEnd;
   text.reserve(kPieceSize + 256);
@@ -87,21 +87,21 @@ int WriteMetastock(const SheetExportRequest& request, char dateSeparator, const 
   for (int i = 0; i < count; ++i) {
     progress.gauge(i * 100 / count);
     auto& loaded = series[static_cast<std::size_t>(i)];
-    store::TArquivoLP& serie = *loaded;
-    LoadSeries(serie);
+    store::TArquivoLP& component = *loaded;
+    loadSeries(component);
     const std::string ticker = tickerBytes(request.series[static_cast<std::size_t>(i)]);
-    const int records = serie.NumRecs();
+    const int records = component.NumRecs();
     const int n = std::min(request.bars, records);
     for (int j = n - 1; j >= 0; --j) {
-      serie.setPosicao(records - j);
-      if (serie.Fechamento() == 0 || serie.Maximo() == 0) continue;
+      component.setPosicao(records - j);
+      if (component.Fechamento() == 0 || component.Maximo() == 0) continue;
       text += ticker;
       text += ',';
       text += period;
       text += ',';
-      appendDate(text, static_cast<std::uint16_t>(serie.Data()), dateSeparator);
-      for (const double value :
-           {serie.Abertura(), serie.Maximo(), serie.Minimo(), serie.Fechamento(), serie.Volume(), serie.NumNeg()})
+      appendDate(text, static_cast<std::uint16_t>(component.Data()), dateSeparator);
+      for (const double value : {component.Abertura(), component.Maximo(), component.Minimo(), component.Fechamento(),
+                                 component.Volume(), component.NumNeg()})
         appendNumber(text, value);
       text += kLineEnd;
       ++quotes;
@@ -118,16 +118,16 @@ int WriteMetastock(const SheetExportRequest& request, char dateSeparator, const 
 
 std::string ExportMetastock(const SheetExportRequest& request, char dateSeparator, const ExportProgress& progress) {
   std::string text;
-  WriteMetastock(
+  writeMetastock(
       request, dateSeparator, [&](std::string_view bytes) { text += bytes; }, progress);
   return text;
 }
 
-int ExportMetastockFile(const SheetExportRequest& request, char dateSeparator, const std::filesystem::path& file,
+int exportMetastockFile(const SheetExportRequest& request, char dateSeparator, const std::filesystem::path& file,
                         const ExportProgress& progress) {
-  CheckMetastockRequest(request);
+  checkMetastockRequest(request);
   ExportFileWriter out(file);
-  const int quotes = WriteMetastock(
+  const int quotes = writeMetastock(
       request, dateSeparator, [&](std::string_view bytes) { out.write(bytes); }, progress);
   out.commit();
   return quotes;

@@ -7,16 +7,16 @@
 
 namespace lpsheet {
 
-inline constexpr int kDiario = 0;
+inline constexpr int kDaily = 0;
 inline constexpr int kWeekly = 1;
 
 struct SheetExportRequest {
   std::vector<std::string> series;  // LP paths or bare names, in list order
   std::string indexer;              // empty: the series are not indexed
   bool removeHolidays = false;
-  // kDiario or kWeekly; any other choice loads daily series and writes "?" as
+  // kDaily or kWeekly; any other choice loads daily series and writes "?" as
   // the Metastock period letter.
-  int periodicity = kDiario;
+  int periodicity = kDaily;
   int bars = 1;
   std::vector<int> fieldCodes;  // workbook columns per series, codes of export_field.h
   std::uint16_t today = 0;      // day number of the last workbook row

@@ -36,40 +36,40 @@ void checkRows(std::uint16_t start, std::uint16_t today) {
                           "cujo histórico começa há mais tempo");
 }
 
-std::uint16_t dayOf(const store::TArquivoLP& serie) { return static_cast<std::uint16_t>(serie.Data()); }
+std::uint16_t dayOf(const store::TArquivoLP& component) { return static_cast<std::uint16_t>(component.Data()); }
 
-bool hasNext(const store::TArquivoLP& serie) { return serie.Posicao() < serie.NumRecs(); }
+bool hasNext(const store::TArquivoLP& component) { return component.Posicao() < component.NumRecs(); }
 
-void next(store::TArquivoLP& serie) { serie.setPosicao(serie.Posicao() + 1); }
+void next(store::TArquivoLP& component) { component.setPosicao(component.Posicao() + 1); }
 
 // Loads the series and answers the day of its first dated item, 0 when none.
-std::uint16_t loadFirstDay(store::TArquivoLP& serie, const std::string& entry) {
-  LoadSeries(serie);
+std::uint16_t loadFirstDay(store::TArquivoLP& component, const std::string& entry) {
+  loadSeries(component);
   // Moving to position 1 of an empty series would fail without naming it.
-  if (serie.NumRecs() == 0) throw ESheetExportError("A série " + entry + " não tem registros");
-  serie.setPosicao(1);
-  while (dayOf(serie) == 0 && hasNext(serie)) next(serie);
-  return dayOf(serie);
+  if (component.NumRecs() == 0) throw ESheetExportError("A série " + entry + " não tem registros");
+  component.setPosicao(1);
+  while (dayOf(component) == 0 && hasNext(component)) next(component);
+  return dayOf(component);
 }
 
 }  // namespace
 
 int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const ExportProgress& progress) {
-  CheckSeriesCount(request);
+  checkSeriesCount(request);
   progress.gauge(0);
   if (request.fieldCodes.empty()) throw ESheetExportError("Nenhum campo selecionado");
   checkColumns(request);
 
   book.Clear();
-  auto series = CreateSeries(request, request.bars);
+  auto series = createSeries(request, request.bars);
   const int fieldCount = static_cast<int>(request.fieldCodes.size());
 
   book.WriteLabel(0, 0, "Data");
   std::uint16_t start = request.today;
   for (std::size_t i = 0; i < series.size(); ++i) {
-    store::TArquivoLP& serie = *series[i];
-    book.WriteLabel(0, fieldCount * static_cast<int>(i) + 1, platform::windowsFileName(serie.Ativo()));
-    const std::uint16_t first = loadFirstDay(serie, request.series[i]);
+    store::TArquivoLP& component = *series[i];
+    book.WriteLabel(0, fieldCount * static_cast<int>(i) + 1, platform::windowsFileName(component.Ativo()));
+    const std::uint16_t first = loadFirstDay(component, request.series[i]);
     if (first != 0 && first < start) start = first;
   }
   checkRows(start, request.today);
@@ -83,13 +83,13 @@ int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const Expo
     progress.day(day);
     if (span > 0) progress.gauge(static_cast<int>(static_cast<long>(row) * 700 / 5 / span));
     for (std::size_t i = 0; i < series.size(); ++i) {
-      store::TArquivoLP& serie = *series[i];
+      store::TArquivoLP& component = *series[i];
       // Undated items (day 0) fall behind every day too.
-      while (dayOf(serie) < day && hasNext(serie)) next(serie);
-      if (dayOf(serie) != day) continue;
+      while (dayOf(component) < day && hasNext(component)) next(component);
+      if (dayOf(component) != day) continue;
       for (int k = 0; k < fieldCount; ++k)
         book.WriteNumber(row, fieldCount * static_cast<int>(i) + k + 1,
-                         FieldValue(serie, request.fieldCodes[static_cast<std::size_t>(k)]));
+                         FieldValue(component, request.fieldCodes[static_cast<std::size_t>(k)]));
     }
     ++row;
   }

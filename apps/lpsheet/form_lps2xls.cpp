@@ -108,11 +108,11 @@ void TFormLPs2XLS::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (automatic_ && !AutoRun) {
     AutoRun = true;
-    QTimer::singleShot(0, this, &TFormLPs2XLS::RunAutomatic);
+    QTimer::singleShot(0, this, &TFormLPs2XLS::runAutomatic);
   }
 }
 
-void TFormLPs2XLS::RunAutomatic() {
+void TFormLPs2XLS::runAutomatic() {
   Notebook->setCurrentIndex(kFinishPage);
   BNext->setEnabled(false);
   BPrevious->setEnabled(true);
@@ -155,7 +155,7 @@ void TFormLPs2XLS::CountSeries() { LNSeries->setText(QString::number(LBSeries->c
 std::vector<int> TFormLPs2XLS::BuildFieldCodes() const {
   std::vector<int> codes;
   for (int i = 0; i < LBFieldsDentro->count(); ++i)
-    codes.push_back(FieldCode(LBFieldsDentro->item(i)->text().toStdString()));
+    codes.push_back(fieldCode(LBFieldsDentro->item(i)->text().toStdString()));
   return codes;
 }
 
@@ -254,7 +254,7 @@ void TFormLPs2XLS::BSelecSeriesClick() {
     CBIndexadas->setChecked(first.UsaIndexador);
     EdIndexador->setText(first.UsaIndexador ? QString::fromStdString(first.ArquivoIndexador) : QString());
     EdNPeriodos->setValue(first.NumDias);
-    RGPeriodicidade->setItemIndex(first.Periodicidade == store::kWeekly ? kWeekly : kDiario);
+    RGPeriodicidade->setItemIndex(first.Periodicidade == store::kWeekly ? kWeekly : kDaily);
     CBTiraFeriados->setChecked(first.TiraFeriados);
   }
   CountSeries();
@@ -315,10 +315,10 @@ bool TFormLPs2XLS::ExportMetastock() {
   progress.showGauge = [this](int percent) { showGauge(percent); };
   const SheetExportRequest request = requestFromControls();
   // Refusals that need no series come before the dialog; the series load while the file is written.
-  CheckMetastockRequest(request);
+  checkMetastockRequest(request);
   std::string file;
   if (!chooseFile(SaveTXTMetastock, "txt", file)) return false;
-  ExportMetastockFile(request, platform::userSeparators().date, file, progress);
+  exportMetastockFile(request, platform::userSeparators().date, file, progress);
   Saved = true;
   LStatusGravacao->setText(QStringLiteral("Arquivo gravado"));
   Gauge1->setValue(100);

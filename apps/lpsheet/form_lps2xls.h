@@ -58,7 +58,7 @@ class TFormLPs2XLS : public QWidget, private Ui::TFormLPs2XLS {
   bool ExportMetastock();
 
   // Our additions: the unattended run and helpers of the handlers above.
-  void RunAutomatic();
+  void runAutomatic();
   SheetExportRequest requestFromControls() const;
   bool chooseFile(platform::SaveFileDialog* dialog, const char* extension, std::string& file);
   void showGauge(int percent);

@@ -10,16 +10,16 @@ bool ParamPresent(const QStringList& arguments, QStringView word) {
   return false;
 }
 
-QStringList SeriesArguments(const QStringList& arguments) {
+QStringList seriesArguments(const QStringList& arguments) {
   QStringList series;
   for (qsizetype i = 1; i < arguments.size(); ++i)
     if (!arguments[i].startsWith('-')) series << arguments[i];
   return series;
 }
 
-LaunchMode LaunchModeOf(const QStringList& arguments) {
+LaunchMode launchModeOf(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i)
-    if (IsCommandLineOption(arguments[i])) return LaunchMode::CommandLine;
+    if (isCommandLineOption(arguments[i])) return LaunchMode::CommandLine;
   if (ParamPresent(arguments, u"AUTO")) return LaunchMode::Automatic;
   // An option we do not know is refused by the command line, not ignored by a window.
   for (qsizetype i = 1; i < arguments.size(); ++i)

@@ -11,11 +11,11 @@ namespace lpsheet {
 
 enum class LaunchMode { Window, Automatic, CommandLine };
 
-LaunchMode LaunchModeOf(const QStringList& arguments);
+LaunchMode launchModeOf(const QStringList& arguments);
 
 // The series files a wizard's command line names: the arguments after the
 // program's path that are no switch.
-QStringList SeriesArguments(const QStringList& arguments);
+QStringList seriesArguments(const QStringList& arguments);
 
 // Whether some argument after the program's path, in upper case, contains `word`.
 bool ParamPresent(const QStringList& arguments, QStringView word);

@@ -77,14 +77,14 @@ int window(int argc, char** argv) {
   }
   lpsheet::TFormLPs2XLS form;
   form.show();
-  form.openWithSeries(lpsheet::SeriesArguments(QCoreApplication::arguments()));
+  form.openWithSeries(lpsheet::seriesArguments(QCoreApplication::arguments()));
   return app.exec();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  switch (lpsheet::LaunchModeOf(argumentsOf(argc, argv))) {
+  switch (lpsheet::launchModeOf(argumentsOf(argc, argv))) {
     case lpsheet::LaunchMode::CommandLine: return commandLine(argc, argv);
     case lpsheet::LaunchMode::Automatic: return automatic(argc, argv);
     case lpsheet::LaunchMode::Window: break;

@@ -98,19 +98,19 @@ std::string TDlgMultiSerieLP::entry(int i) const {
 }
 
 store::ParametrosDaSerie TDlgMultiSerieLP::GetSeriesDef(int i) const {
-  store::ParametrosDaSerie parametros;
-  parametros.Arquivo = entry(i);
-  parametros.ArquivoIndexador = EdIndexador->text().toStdString();
-  parametros.NumDias = SpinNumPeriodos->value();
-  parametros.Periodicidade = CBSemanal->isChecked() ? store::kWeekly : store::kDaily;
-  parametros.UsaIndexador = CBIndexada->isChecked();
-  parametros.TiraFeriados = CBPack->isChecked();
-  parametros.DividePeloIndexador = CBUmDivididoPeloOutro && CBUmDivididoPeloOutro->isChecked();
+  store::ParametrosDaSerie parameters;
+  parameters.Arquivo = entry(i);
+  parameters.ArquivoIndexador = EdIndexador->text().toStdString();
+  parameters.NumDias = SpinNumPeriodos->value();
+  parameters.Periodicidade = CBSemanal->isChecked() ? store::kWeekly : store::kDaily;
+  parameters.UsaIndexador = CBIndexada->isChecked();
+  parameters.TiraFeriados = CBPack->isChecked();
+  parameters.DividePeloIndexador = CBUmDivididoPeloOutro && CBUmDivididoPeloOutro->isChecked();
   if (build_ == ProgramBuild::Lpcharts) {
-    refuseWidePath(parametros.Arquivo);
-    if (parametros.UsaIndexador) refuseWidePath(parametros.ArquivoIndexador);
+    refuseWidePath(parameters.Arquivo);
+    if (parameters.UsaIndexador) refuseWidePath(parameters.ArquivoIndexador);
   }
-  return parametros;
+  return parameters;
 }
 
 std::string TDlgMultiSerieLP::GetSeriesName(int i) const {

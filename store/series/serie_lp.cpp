@@ -94,7 +94,7 @@ void TSerieLP::TrataIMsg(std::uint32_t message) {
   }
 }
 
-void TSerieLP::Reconfigura(const ParametrosDaSerie& parameters) {
+void TSerieLP::reconfigure(const ParametrosDaSerie& parameters) {
   freeData();
   parameters_ = parameters;
   pending_ = false;
@@ -210,7 +210,7 @@ const TRegistroDia* TSerieLP::Item(int i) const {
   return &items_.items[static_cast<std::size_t>(i - 1)];
 }
 
-float TSerieLP::Fator(int i) const {
+float TSerieLP::factor(int i) const {
   if (i < 1 || i > NumItens()) return 0;
   return items_.Fatores[static_cast<std::size_t>(i - 1)];
 }
@@ -393,16 +393,15 @@ const TRegistroDia* TSerieLP::ProximoPreco() {
 SeriesStatistics TSerieLP::Estatisticas() const {
   SeriesStatistics e;
   const int n = NumItens();
-  while (e.PrimeiroValido < n && items_.items[static_cast<std::size_t>(e.PrimeiroValido - 1)].Maximo == 0)
-    ++e.PrimeiroValido;
-  for (int i = e.PrimeiroValido; i <= n; ++i) {
+  while (e.firstValid < n && items_.items[static_cast<std::size_t>(e.firstValid - 1)].Maximo == 0) ++e.firstValid;
+  for (int i = e.firstValid; i <= n; ++i) {
     const TRegistroDia& item = items_.items[static_cast<std::size_t>(i - 1)];
     if (item.Maximo == 0) continue;
-    e.UltimoValido = i;
-    e.Maximo = std::max<double>(e.Maximo, item.Maximo);
-    e.Minimo = e.Minimo == 0 ? item.Minimo : std::min<double>(e.Minimo, item.Minimo);
-    e.Volume = std::max<double>(e.Volume, item.Volume);
-    e.UltimoFechamento = item.Fechamento;
+    e.lastValid = i;
+    e.highest = std::max<double>(e.highest, item.Maximo);
+    e.lowest = e.lowest == 0 ? item.Minimo : std::min<double>(e.lowest, item.Minimo);
+    e.highestVolume = std::max<double>(e.highestVolume, item.Volume);
+    e.lastClose = item.Fechamento;
   }
   return e;
 }

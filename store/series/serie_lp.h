@@ -25,12 +25,12 @@ enum class LoadFailure {
 };
 
 struct SeriesStatistics {
-  int PrimeiroValido = 1;
-  int UltimoValido = 0;  // 0 when no item has a quote
-  double Maximo = 0;
-  double Minimo = 0;
-  double Volume = 0;  // the highest
-  double UltimoFechamento = 0;
+  int firstValid = 1;
+  int lastValid = 0;  // 0 when no item has a quote
+  double highest = 0;
+  double lowest = 0;
+  double highestVolume = 0;
+  double lastClose = 0;
 };
 
 class TSerieLP : public TSerieAbstrata {
@@ -84,15 +84,15 @@ class TSerieLP : public TSerieAbstrata {
 
   // The number of leading items dated on or before `day`.
   int IndiceDoDia(std::uint16_t day) const;
-  // New parameters in place: the data is freed and, when acquired, loaded again.
-  void Reconfigura(const ParametrosDaSerie& parameters);
 
-  const ParametrosDaSerie& Parametros() const { return parameters_; }
   bool Pendente() const { return pending_; }
   int Periodo() const { return period_; }  // business days per item: 1, 5 or 22
-  float Fator(int i) const;                // the indexing factor of item i
 
   // Our additions, free to change: state that callers and tests read.
+  // New parameters in place: the data is freed and, when acquired, loaded again.
+  void reconfigure(const ParametrosDaSerie& parameters);
+  const ParametrosDaSerie& parameters() const { return parameters_; }
+  float factor(int i) const;  // the indexing factor of item i
   bool barsEnded() const { return ended_; }
   double volumeBalance() const { return volumeBalance_; }
   const std::string& indexerCode() const { return indexerCode_; }

@@ -57,7 +57,7 @@ class BulkExportTest : public testing::Test {
 };
 
 TEST_F(BulkExportTest, GoldenTables) {
-  const std::vector<ValueItem> maxMinFech = {ValueItem::Maximo, ValueItem::Minimo, ValueItem::Fechamento};
+  const std::vector<ValueItem> highLowClose = {ValueItem::Maximo, ValueItem::Minimo, ValueItem::Fechamento};
   struct Case {
     const char* name;
     std::uint16_t first, last;
@@ -81,7 +81,7 @@ TEST_F(BulkExportTest, GoldenTables) {
        "Data\tABCD4.MAX\tABCD4.MIN\tABCD4.FECH\tABCD4.NNEG\tABCD4.VOL/CTABER\r\n"
        "36528\t12.500\t  0.00\t 25000\t7.0000\t 1.23E+0008\r\n"},
       {"no item checked", kMon, kWed, {"ABCD4", "WXYZ3"}, {}, "Data\r\n36528\r\n36529\r\n36530\r\n"},
-      {"empty asset list", kMon, kTue, {"", "  "}, maxMinFech, "Data\r\n36528\r\n36529\r\n"},
+      {"empty asset list", kMon, kTue, {"", "  "}, highLowClose, "Data\r\n36528\r\n36529\r\n"},
       {"lower-case code between blanks repeats a column group",
        kTue,
        kTue,
@@ -202,10 +202,10 @@ TEST_F(BulkExportTest, MatchesTheDayByDayReadingAcrossBlocks) {
     if (day % 7 == 0 || day % 7 == 1) continue;  // Saturday, Sunday
     expected += std::to_string(day);
     for (const auto& code : codes) {
-      double abertura, maximo, minimo, fechamento, negocios, volume;
-      const bool found = store::ValoresLPDoDia(code, static_cast<std::uint16_t>(day), abertura, maximo, minimo,
-                                               fechamento, negocios, volume) == store::kLpOk;
-      for (const double v : {maximo, negocios, volume}) expected += "\t" + (found ? store::FormataValor(v) : "");
+      double open, high, low, close, trades, volume;
+      const bool found = store::ValoresLPDoDia(code, static_cast<std::uint16_t>(day), open, high, low, close, trades,
+                                               volume) == store::kLpOk;
+      for (const double v : {high, trades, volume}) expected += "\t" + (found ? store::FormataValor(v) : "");
     }
     expected += "\r\n";
   }

@@ -205,11 +205,11 @@ TEST(LaunchMode, OptionsWinOverAutoAndOnlyRealArgumentsCount) {
            Case{{"lpsheet", "-"}, LaunchMode::Window},
        }) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
-    EXPECT_EQ(LaunchModeOf(c.arguments), c.mode);
+    EXPECT_EQ(launchModeOf(c.arguments), c.mode);
   }
   // The wizard lists the named series; the program's own path and switches are none.
-  EXPECT_EQ(SeriesArguments({"/opt/lpsheet", "a.lp", "-x", "/d/B.LP"}), QStringList({"a.lp", "/d/B.LP"}));
-  EXPECT_TRUE(SeriesArguments({"lpsheet"}).isEmpty());
+  EXPECT_EQ(seriesArguments({"/opt/lpsheet", "a.lp", "-x", "/d/B.LP"}), QStringList({"a.lp", "/d/B.LP"}));
+  EXPECT_TRUE(seriesArguments({"lpsheet"}).isEmpty());
 }
 
 }  // namespace

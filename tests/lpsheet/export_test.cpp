@@ -155,7 +155,7 @@ TEST_F(MetastockExport, StreamedPiecesAndTheFileHoldTheSameBytesAndAFailureKeeps
   const std::string whole = ExportMetastock(r, '/');
   std::vector<std::size_t> pieces;
   std::string joined;
-  WriteMetastock(r, '/', [&](std::string_view bytes) {
+  writeMetastock(r, '/', [&](std::string_view bytes) {
     pieces.push_back(bytes.size());
     joined += bytes;
   });
@@ -163,16 +163,16 @@ TEST_F(MetastockExport, StreamedPiecesAndTheFileHoldTheSameBytesAndAFailureKeeps
   EXPECT_GT(pieces.size(), 2u);
 
   const auto file = dir / "saida.txt";
-  ExportMetastockFile(r, '/', file);
+  exportMetastockFile(r, '/', file);
   EXPECT_EQ(lptest::TempDir::read(file), whole);
 
   // A series that does not load after bytes went out, and a disk that fills up.
   auto broken = r;
   broken.series.push_back((dir / "falta.lp").string());
-  EXPECT_PRED2(lptest::mentions, errorOf([&] { ExportMetastockFile(broken, '-', file); }), "falta.lp");
+  EXPECT_PRED2(lptest::mentions, errorOf([&] { exportMetastockFile(broken, '-', file); }), "falta.lp");
   EXPECT_EQ(lptest::TempDir::read(file), whole);
   platform::FileFaults::failWritesAfter("saida.txt", 100000);
-  const std::string error = errorOf([&] { ExportMetastockFile(r, '-', file); });
+  const std::string error = errorOf([&] { exportMetastockFile(r, '-', file); });
   platform::FileFaults::clear();
   EXPECT_PRED2(lptest::mentions, error, file.string());
   EXPECT_EQ(lptest::TempDir::read(file), whole);
@@ -180,11 +180,11 @@ TEST_F(MetastockExport, StreamedPiecesAndTheFileHoldTheSameBytesAndAFailureKeeps
 }
 
 TEST(MetastockTicker, CutsFromTheFirstPointAtMostTenCharacters) {
-  EXPECT_EQ(MetastockTicker("/dados/lps/abcd3.lp"), "ABCD3");
-  EXPECT_EQ(MetastockTicker("petr4.sa.lp"), "PETR4");
-  EXPECT_EQ(MetastockTicker("C:\\LP\\vale5.lp"), "VALE5");
-  EXPECT_EQ(MetastockTicker("abc.123456789012.lp"), "ABC012.LP");
-  EXPECT_EQ(MetastockTicker("semponto"), "SEMPONTO");
+  EXPECT_EQ(metastockTicker("/dados/lps/abcd3.lp"), "ABCD3");
+  EXPECT_EQ(metastockTicker("petr4.sa.lp"), "PETR4");
+  EXPECT_EQ(metastockTicker("C:\\LP\\vale5.lp"), "VALE5");
+  EXPECT_EQ(metastockTicker("abc.123456789012.lp"), "ABC012.LP");
+  EXPECT_EQ(metastockTicker("semponto"), "SEMPONTO");
 }
 
 class XlsExport : public MetastockExport {
@@ -208,7 +208,7 @@ TEST_F(XlsExport, LinesSeriesWithDifferentHistoriesUpByDateOneRowPerWeekday) {
                                  lpDay(jan2004(7), 1, 1, 1, 12, 300)});
   const auto b = lp("xyz.lp", {lpDay(jan2004(6), 1, 1, 1, 20, 5), lpDay(jan2004(7), 1, 1, 1, 21, 6)});
   auto r = request({a, b});
-  r.fieldCodes = {FieldCode("Fechamento"), FieldCode("Volume")};
+  r.fieldCodes = {fieldCode("Fechamento"), fieldCode("Volume")};
   int rows = 0;
   const std::string cells = exported(r, &rows);
   if (cells.starts_with("skip")) GTEST_SKIP() << cells;
@@ -231,7 +231,7 @@ TEST_F(XlsExport, WeeklySeriesStillGetOneRowPerWeekdayAndFieldsInListOrder) {
   auto r = request({a});
   r.today = store::Hoje;
   r.periodicity = kWeekly;
-  r.fieldCodes = {FieldCode("Negócios"), FieldCode("Máximo"), FieldCode("Minimo"), FieldCode("Abertura"), 0};
+  r.fieldCodes = {fieldCode("Negócios"), fieldCode("Máximo"), fieldCode("Minimo"), fieldCode("Abertura"), 0};
   const std::string cells = exported(r);
   if (cells.starts_with("skip")) GTEST_SKIP() << cells;
   EXPECT_EQ(cells,

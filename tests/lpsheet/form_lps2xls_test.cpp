@@ -96,24 +96,24 @@ TEST_F(Wizard, MetastockSkipsTheFieldsPageBothWays) {
 
 TEST_F(Wizard, FieldListsMoveTheFocusedEntryOrAllToTheEnd) {
   TFormLPs2XLS form;
-  auto* fora = control<QListWidget>(form, "LBFieldsFora");
-  auto* dentro = control<QListWidget>(form, "LBFieldsDentro");
-  EXPECT_EQ(itemsOf(fora), QStringList({"Abertura", "Máximo", "Minimo", "Volume", "Negócios"}));
-  EXPECT_EQ(itemsOf(dentro), QStringList({"Fechamento"}));
-  fora->setCurrentRow(-1);
+  auto* outside = control<QListWidget>(form, "LBFieldsFora");
+  auto* inside = control<QListWidget>(form, "LBFieldsDentro");
+  EXPECT_EQ(itemsOf(outside), QStringList({"Abertura", "Máximo", "Minimo", "Volume", "Negócios"}));
+  EXPECT_EQ(itemsOf(inside), QStringList({"Fechamento"}));
+  outside->setCurrentRow(-1);
   click(form, "BAddField");
-  EXPECT_EQ(dentro->count(), 1);
-  fora->setCurrentRow(3);
+  EXPECT_EQ(inside->count(), 1);
+  outside->setCurrentRow(3);
   click(form, "BAddField");
-  EXPECT_EQ(itemsOf(dentro), QStringList({"Fechamento", "Volume"}));
-  dentro->setCurrentRow(0);
+  EXPECT_EQ(itemsOf(inside), QStringList({"Fechamento", "Volume"}));
+  inside->setCurrentRow(0);
   click(form, "BDelField");
-  EXPECT_EQ(itemsOf(fora), QStringList({"Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
+  EXPECT_EQ(itemsOf(outside), QStringList({"Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
   click(form, "BAddAllFields");
-  EXPECT_EQ(itemsOf(dentro), QStringList({"Volume", "Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
-  EXPECT_EQ(fora->count(), 0);
+  EXPECT_EQ(itemsOf(inside), QStringList({"Volume", "Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
+  EXPECT_EQ(outside->count(), 0);
   click(form, "BDelAllFields");
-  EXPECT_EQ(itemsOf(fora), QStringList({"Volume", "Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
+  EXPECT_EQ(itemsOf(outside), QStringList({"Volume", "Abertura", "Máximo", "Minimo", "Negócios", "Fechamento"}));
 }
 
 TEST_F(Wizard, SeriesListTakesNewPathsOnlyAndDeleteRemovesTheSelection) {
@@ -137,16 +137,16 @@ TEST_F(Wizard, SeriesListTakesNewPathsOnlyAndDeleteRemovesTheSelection) {
   EXPECT_EQ(itemsOf(list), QStringList({"/lps/c.lp"}));
   EXPECT_EQ(control<QLabel>(form, "LNSeries")->text(), "1");
 
-  auto* indexadas = control<QCheckBox>(form, "CBIndexadas");
-  auto* indexador = control<platform::FileNameEdit>(form, "EdIndexador");
-  EXPECT_FALSE(indexador->isEnabled());
-  indexadas->click();
-  EXPECT_TRUE(indexador->isEnabled());
-  indexador->browseButton()->click();
+  auto* indexedBox = control<QCheckBox>(form, "CBIndexadas");
+  auto* indexerEdit = control<platform::FileNameEdit>(form, "EdIndexador");
+  EXPECT_FALSE(indexerEdit->isEnabled());
+  indexedBox->click();
+  EXPECT_TRUE(indexerEdit->isEnabled());
+  indexerEdit->browseButton()->click();
   EXPECT_EQ(dialogs.calls.back().what, "open");
   EXPECT_EQ(dialogs.calls.back().request.directory, "/lps/");
-  indexadas->click();
-  EXPECT_FALSE(indexador->isEnabled());
+  indexedBox->click();
+  EXPECT_FALSE(indexerEdit->isEnabled());
 }
 
 TEST_F(Wizard, SeriesNamedAtStartReplaceTheListOnTheSeriesPage) {
@@ -210,7 +210,7 @@ TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
   EXPECT_EQ(dialogs.calls.back().request.defaultExtension, "TXT");
 }
 
-TEST_F(Wizard, SelecioneTakesTheDialogsSeriesAndOptionsAndCloseThenAsks) {
+TEST_F(Wizard, SelecSeriesTakesTheDialogsSeriesAndOptionsAndCloseThenAsks) {
   TFormLPs2XLS form;
   EXPECT_FALSE(control<QPushButton>(form, "BSelecSeries")->isHidden());
   auto* dialog = control<multiserie::TDlgMultiSerieLP>(form, "DlgMultiSerieLP");

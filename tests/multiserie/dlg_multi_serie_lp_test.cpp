@@ -120,9 +120,9 @@ TEST_F(MultiSerieDialog, BrowsesFromTheProfilesFolderListingLpFilesOfAnyCase) {
   EXPECT_EQ(places->currentData().toString(), "/");
 
   // Into a subfolder by activating its line, as a double click does.
-  const auto bolsa = folders->findItems("Bolsa", Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_EQ(bolsa.size(), 1);
-  emit folders->itemActivated(bolsa.front(), 0);
+  const auto exchangeFolder = folders->findItems("Bolsa", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(exchangeFolder.size(), 1);
+  emit folders->itemActivated(exchangeFolder.front(), 0);
   QTRY_COMPARE(folders->directory().toStdString(), (lps / "Bolsa").string());
   EXPECT_EQ(texts(files), std::vector<std::string>{"ABEV3.LP"});
 

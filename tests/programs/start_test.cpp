@@ -24,7 +24,9 @@ void expectHeadless(const std::string& executable, const std::vector<Case>& case
     const auto [status, output] = lptest::runCommand(command + " </dev/null 2>&1");
     EXPECT_EQ(status, c.status) << output;
     EXPECT_TRUE(output.starts_with(c.start)) << output;
-    if (c.status == 2) EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    if (c.status == 2) {
+      EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    }
   }
 }
 

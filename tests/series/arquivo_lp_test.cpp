@@ -124,7 +124,7 @@ TEST_F(ArquivoLPTest, OpensTheFileNamedAndMatchesCaseOnlyInTheFileName) {
   lptest::writeLp(dir / "dir" / "A.LP", lptest::LpContent(quotes(businessDays(kMonday, 3))));
   struct Case {
     const char* what;
-    std::string ativo;
+    std::string asset;
     int items;  // -1: the file is missing
   } cases[] = {
       {"upper-case folder", (dir / "Dir" / "A.LP").string(), 2},
@@ -134,16 +134,16 @@ TEST_F(ArquivoLPTest, OpensTheFileNamedAndMatchesCaseOnlyInTheFileName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TArquivoLP arquivo;
-    arquivo.setDiretorio("/nowhere");
-    arquivo.setAtivo(c.ativo);
-    arquivo.MaxRecs = 100;
+    TArquivoLP component;
+    component.setDiretorio("/nowhere");
+    component.setAtivo(c.asset);
+    component.MaxRecs = 100;
     if (c.items < 0) {
-      EXPECT_EQ(messageOf([&] { arquivo.AbreSerie(); }), "Arquivo " + c.ativo + " inexistente");
+      EXPECT_EQ(messageOf([&] { component.AbreSerie(); }), "Arquivo " + c.asset + " inexistente");
       continue;
     }
-    ASSERT_NO_THROW(arquivo.AbreSerie());
-    EXPECT_EQ(arquivo.NumRecs(), c.items);
+    ASSERT_NO_THROW(component.AbreSerie());
+    EXPECT_EQ(component.NumRecs(), c.items);
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(IndexingTest, PricesAreBroughtToTheLastDaysIndexOrDividedByTheirOwn) {
       EXPECT_FLOAT_EQ(item.Abertura, records[static_cast<std::size_t>(i - 1)].Abertura * f);
       EXPECT_EQ(item.Volume, records[static_cast<std::size_t>(i - 1)].Volume);
       EXPECT_EQ(item.NumNeg, records[static_cast<std::size_t>(i - 1)].NumNeg);
-      EXPECT_FLOAT_EQ(series.Fator(i), static_cast<float>(f));
+      EXPECT_FLOAT_EQ(series.factor(i), static_cast<float>(f));
     }
   }
 }
@@ -170,7 +170,7 @@ TEST_F(IndexingTest, DaysWithoutAnIndexerValueLoseTheirPrices) {
     EXPECT_EQ(item.Minimo, 0);
     EXPECT_EQ(item.Fechamento, 0);
     EXPECT_EQ(item.Volume, 100) << "volume is not the indexer's";
-    EXPECT_EQ(series.Fator(i), 0);
+    EXPECT_EQ(series.factor(i), 0);
   }
 }
 

@@ -235,9 +235,9 @@ TEST_F(SerieLPTest, NotificationThirtyReloadsAnAcquiredSeries) {
   EXPECT_EQ(series.Referencias(), 2);
   EXPECT_EQ(pending(), (std::vector<std::uint32_t>{makeMessage(imsg::SeriesReloaded, series.Id())}));
 
-  auto weekly = series.Parametros();
+  auto weekly = series.parameters();
   weekly.Periodicidade = kWeekly;
-  series.Reconfigura(weekly);
+  series.reconfigure(weekly);
   EXPECT_EQ(series.NumItens(), 2);
   EXPECT_EQ(series.Referencias(), 2);
   EXPECT_EQ(series.Descricao(), "ABCD4 semanal");
@@ -298,19 +298,19 @@ TEST_F(SerieLPTest, StatisticsSpanTheQuotedItems) {
   TSerieLP series("", daily(writeSeries("ABCD4", records), 10));
   ASSERT_TRUE(series.Carrega());  // Mon (none), Tue, Wed (holiday), Thu, Fri
   const SeriesStatistics e = series.Estatisticas();
-  EXPECT_EQ(e.PrimeiroValido, 2);
-  EXPECT_EQ(e.UltimoValido, 5);
-  EXPECT_EQ(e.Maximo, 15);
-  EXPECT_EQ(e.Minimo, 8);
-  EXPECT_EQ(e.Volume, 500);
-  EXPECT_EQ(e.UltimoFechamento, 13);
+  EXPECT_EQ(e.firstValid, 2);
+  EXPECT_EQ(e.lastValid, 5);
+  EXPECT_EQ(e.highest, 15);
+  EXPECT_EQ(e.lowest, 8);
+  EXPECT_EQ(e.highestVolume, 500);
+  EXPECT_EQ(e.lastClose, 13);
   int first = 0;
   EXPECT_TRUE(series.PrimeiroValido(first));
   EXPECT_EQ(first, 2);
 
   TSerieLP emptySeries("", daily(writeSeries("NADA", {}), 10));
   emptySeries.Carrega();
-  EXPECT_EQ(emptySeries.Estatisticas().UltimoValido, 0);
+  EXPECT_EQ(emptySeries.Estatisticas().lastValid, 0);
   EXPECT_FALSE(emptySeries.PrimeiroValido(first));
   EXPECT_EQ(first, 1);
 }
@@ -500,7 +500,7 @@ TEST_F(SerieLPTest, StreamsItsParametersAndComesBackUnloaded) {
   ASSERT_EQ(stream.bytes().size(), 16u + 173u);
   stream.seek(0);
   TSerieLP copy(stream);
-  EXPECT_EQ(copy.Parametros(), p);
+  EXPECT_EQ(copy.parameters(), p);
   EXPECT_EQ(copy.Nome(), original.Nome());
   EXPECT_EQ(copy.NumItens(), 0);
   EXPECT_EQ(copy.Referencias(), 0);
@@ -535,7 +535,7 @@ TEST_F(SerieLPTest, StoreRefusesAPathItWouldHaveToCut) {
   const std::string longName = "/" + std::string(80, 'p') + "/ABCD4.LP";
   ParametrosDaSerie p = daily(longName, 10);
   TSerieLP series("", p);
-  EXPECT_EQ(series.Parametros().Arquivo, longName) << "kept whole in memory";
+  EXPECT_EQ(series.parameters().Arquivo, longName) << "kept whole in memory";
   MemoryStream stream;
   try {
     series.Store(stream);
