@@ -15,34 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/run_folder.h"
 #include "store/arquivo_de_serie.h"
 #include "store/little_endian.h"
 #include "store/lp_files.h"
 
 namespace {
-
-// A private folder for the files of every run, removed when the process ends.
-class RunFolder {
- public:
-  RunFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lp_file_fuzzer-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~RunFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const std::filesystem::path& runFolder() {
-  static const RunFolder p;
-  return p.path();
-}
 
 void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -71,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if ((options & 4) != 0 && lpBytes.size() >= 2) store::writeLe16(store::kMagicNumber, lpBytes.data());
 
-  const auto path = runFolder() / "FUZZ.LP";
-  const auto overflowPath = runFolder() / "FUZZ.LPx";
+  const auto path = fuzzing::runFolder("lp_file_fuzzer") / "FUZZ.LP";
+  const auto overflowPath = fuzzing::runFolder("lp_file_fuzzer") / "FUZZ.LPx";
   writeFile(path, lpBytes.data(), lpBytes.size());
   std::filesystem::remove(overflowPath);
   if (withOverflow) writeFile(overflowPath, data + lpSize, overflowSize);

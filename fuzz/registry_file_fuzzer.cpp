@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/run_folder.h"
 #include "platform/file.h"
 #include "platform/registry.h"
 
@@ -56,24 +57,6 @@ void collect(const std::string& path, std::vector<Entry>& entries, std::size_t& 
   }
 }
 
-// A private folder, removed when the process ends.
-class Folder {
- public:
-  explicit Folder(const std::filesystem::path& model) {
-    std::string name = model.string();
-    if (!mkdtemp(name.data())) std::abort();
-    path_ = name;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -81,14 +64,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::error_code ec;
   const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
                                                                   : std::filesystem::temp_directory_path();
-  static const Folder folder(base / "registry_file_fuzzer-XXXXXX");
-  setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", fuzzing::runFolder("registry_file_fuzzer", base).c_str(), 1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  check(platform::writeFileAtomically(platform::registryFilePath(), bytes));
+  std::string error;
+  check(platform::writeFileAtomically(platform::registryFilePath(), bytes, error));
 
   std::vector<Entry> before;
   std::size_t keysBefore = 0;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/run_folder.h"
 #include "store/calendar.h"
 #include "store/little_endian.h"
 #include "store/lp_records.h"
@@ -40,29 +41,6 @@ namespace {
       std::abort();                                          \
     }                                                        \
   } while (false)
-
-// A private folder for the files of every run, removed when the process ends.
-class Folder {
- public:
-  Folder() {
-    std::string name = (std::filesystem::temp_directory_path() / "series_load_fuzzer-XXXXXX").string();
-    if (!mkdtemp(name.data())) std::abort();
-    path_ = name;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const std::filesystem::path& folder() {
-  static const Folder f;
-  return f.path();
-}
 
 using Bytes = std::vector<unsigned char>;
 
@@ -98,7 +76,7 @@ void appendRecords(Bytes& file, const std::uint8_t* data, std::size_t count, boo
 }
 
 std::string write(const std::string& name, const Bytes& bytes) {
-  const auto path = folder() / name;
+  const auto path = fuzzing::runFolder("series_load_fuzzer") / name;
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path.string();
@@ -108,7 +86,7 @@ std::string write(const std::string& name, const Bytes& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Settings and FERIADOS.DAT come from a folder of this run, not the user's.
-  setenv("XDG_CONFIG_HOME", folder().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", fuzzing::runFolder("series_load_fuzzer").c_str(), 1);
   return 0;
 }
 
