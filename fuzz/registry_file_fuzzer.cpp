@@ -12,6 +12,7 @@
 
 #include "fuzz/run_folder.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 
 namespace {
@@ -65,6 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
                                                                   : std::filesystem::temp_directory_path();
   setenv("XDG_CONFIG_HOME", fuzzing::runFolder("registry_file_fuzzer", base).c_str(), 1);
+  std::string error;  // the settings folder is made by the first write of a program, not by reads
+  if (!platform::makeConfigDir(error)) std::abort();
   return 0;
 }
 
