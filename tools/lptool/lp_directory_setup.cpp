@@ -25,7 +25,7 @@ bool checkDirectory(const std::filesystem::path& directory, std::string& error) 
   std::error_code ec;
   const auto status = std::filesystem::status(directory, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
-    error = "A pasta " + directory.string() + " não pode ser usada: " + ec.message();
+    error = "A pasta " + directory.string() + " não pode ser usada: " + platform::systemReason(ec.value());
     return false;
   }
   if (!std::filesystem::exists(status)) {

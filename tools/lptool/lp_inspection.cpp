@@ -225,7 +225,7 @@ bool printSummary(const std::filesystem::path& directory, std::ostream& out, std
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
     if (platform::equalsIgnoreCase(entry.path().extension().string(), ".LP")) files.push_back(entry.path());
   if (ec) {
-    error = "Erro na leitura da pasta " + directory.string() + ": " + ec.message();
+    error = "Erro na leitura da pasta " + directory.string() + ": " + platform::systemReason(ec.value());
     return false;
   }
   std::sort(files.begin(), files.end());

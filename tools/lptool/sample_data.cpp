@@ -197,7 +197,7 @@ bool writeSampleData(const std::filesystem::path& directory, bool replace, std::
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) {
-    error = "Erro na criação da pasta " + directory.string() + ": " + ec.message();
+    error = "Erro na criação da pasta " + directory.string() + ": " + platform::systemReason(ec.value());
     return false;
   }
   const std::uint16_t last = store::DiaUtilAnterior(static_cast<std::uint16_t>(store::Hoje - 1));
