@@ -13,6 +13,7 @@
 #include "apps/lpbulk/export_report.h"
 #include "platform/file.h"
 #include "platform/usage_error.h"
+#include "platform/widgets/command_line_help.h"
 #include "store/full_date.h"
 #include "store/process_values.h"
 
@@ -153,7 +154,7 @@ int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, st
     return kExitUsage;
   }
   if (parser.isSet(help) || parser.isSet("help-all"))
-    return standardOutput.write(parser.helpText().toStdString()) ? 0 : kExitFailure;
+    return standardOutput.write(platform::commandLineHelp(parser).toStdString()) ? 0 : kExitFailure;
   if (parser.isSet(version)) return standardOutput.write("lpbulk " LP_VERSION "\n") ? 0 : kExitFailure;
   try {
     return exportTo(parser.value("output").toStdString(), requestOf(parser), standardOutput, messages);

@@ -15,6 +15,7 @@
 #include "platform/number_text.h"
 #include "platform/text_codec.h"
 #include "platform/usage_error.h"
+#include "platform/widgets/command_line_help.h"
 #include "store/calendar.h"
 #include "store/full_date.h"
 #include "store/process_values.h"
@@ -181,7 +182,7 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
     return kExitUsage;
   }
   if (parser.isSet("help") || parser.isSet("help-all")) {
-    standardOutput << parser.helpText().toStdString() << std::flush;
+    standardOutput << platform::commandLineHelp(parser).toStdString() << std::flush;
     return standardOutput ? 0 : kExitFailure;
   }
   if (parser.isSet("version")) {

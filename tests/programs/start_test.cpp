@@ -41,7 +41,7 @@ TEST(HeadlessStart, Lpbulk) {
           {{"--from", "01/01/2020"}, 2, "lpbulk: falta --to"},
           {{"--from", "31/02/2020", "--to", "1/3/2020", "--output", "-"}, 2, "lpbulk: --from: data inválida"},
           {{"--version"}, 0, "lpbulk " LP_VERSION "\n"},
-          {{"--help"}, 0, "Uso: "},
+          {{"--help"}, 0, "Uso: lpbulk [opções]"},  // the name, not the path it was started by
       });
 }
 
@@ -54,6 +54,7 @@ TEST(HeadlessStart, Lpsheet) {
                      {{"x", "-q"}, 2, "lpsheet: Opção desconhecida 'q'"},
                      {{"--format", "pdf", "--output", "a", "a.lp"}, 2, "lpsheet: --format: formato desconhecido"},
                      {{"--version"}, 0, "lpsheet " LP_VERSION "\n"},
+                     {{"--help"}, 0, "Uso: lpsheet [opções]"},
                  });
 }
 
@@ -64,6 +65,7 @@ TEST(HeadlessStart, Lptool) {
                                         {{"info"}, 2, "lptool: informe um comando"},
                                         {{"frobnicate", "x"}, 2, "lptool: comando desconhecido"},
                                         {{"--version"}, 0, "lptool " LP_VERSION "\n"},
+                                        {{"--help"}, 0, "Uso: lptool [opções]"},
                                     });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets/command_line_help.h"
 #include "platform/widgets/qt_translation.h"
 #include "store/settings.h"
 #include "tools/lptool/lp_directory_setup.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   if (parser.isSet(help) || parser.isSet("help-all")) {
-    std::cout << parser.helpText().toStdString();
+    std::cout << platform::commandLineHelp(parser).toStdString();
     return 0;
   }
   if (parser.isSet(version)) {
