@@ -74,6 +74,7 @@ bool DatagramService::start(const GroupName& name) {
     closeReceiver();
   }
   error_.clear();
+  owner_ = getpid();
   if (!openSender(error_) || !openReceiver(error_)) {
     closeQuietly(receiveSocket_);
     return false;
@@ -88,7 +89,7 @@ bool DatagramService::start(const GroupName& name) {
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  receiver_ = std::thread(receiveUntilWoken, receiveSocket_, wakeEvent_, name, std::ref(ring_));
+  receiver_ = std::make_unique<std::thread>(receiveUntilWoken, receiveSocket_, wakeEvent_, name, std::ref(ring_));
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   {
     const std::lock_guard names(sendState_);
@@ -106,13 +107,22 @@ void DatagramService::stop() {
   closeReceiver();
 }
 
+bool DatagramService::active() const { return active_ && owner_ == getpid(); }
+
 void DatagramService::closeReceiver() {
-  const std::uint64_t one = 1;
-  // Fails only when the counter is full, which wakes the receiver as well.
-  [[maybe_unused]] const ssize_t written = write(wakeEvent_, &one, sizeof one);
-  receiver_.join();
-  const ip_mreqn request = membership();
-  setsockopt(receiveSocket_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request);
+  if (owner_ == getpid()) {
+    const std::uint64_t one = 1;
+    // Fails only when the counter is full, which wakes the receiver as well.
+    [[maybe_unused]] const ssize_t written = write(wakeEvent_, &one, sizeof one);
+    receiver_->join();
+    receiver_.reset();
+    const ip_mreqn request = membership();
+    setsockopt(receiveSocket_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request);
+  } else {
+    // A forked child: the thread and the membership are the parent's, and waking
+    // or joining them would stop its receiver. Only our copies of the sockets go.
+    [[maybe_unused]] auto* parents = receiver_.release();
+  }
   closeQuietly(receiveSocket_);
   closeQuietly(wakeEvent_);
 }

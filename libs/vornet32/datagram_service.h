@@ -2,9 +2,12 @@
 // One process's membership of a datagram group: the receiving socket joined to
 // the group, the thread that moves each datagram of ours into the ring, and the
 // sends. Start, stop, send and read may be called from any thread.
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,7 +38,8 @@ class DatagramService {
   bool start(const GroupName& name);
   // Wakes and joins the receiver, leaves the group; the ring and the name stay.
   void stop();
-  bool active() const { return active_; }
+  // Only in the process that started it: a forked child has no receiver.
+  bool active() const;
   // Sends to the last name started with, also after stop().
   SendResult send(const std::uint8_t* data, std::size_t size);
   // See DatagramRing::take.
@@ -55,9 +59,10 @@ class DatagramService {
 
   std::mutex lifecycle_;  // start and stop, one at a time
   std::atomic<bool> active_ = false;
+  pid_t owner_ = 0;  // the process whose thread receives
   int receiveSocket_ = -1;
   int wakeEvent_ = -1;
-  std::thread receiver_;
+  std::unique_ptr<std::thread> receiver_;
   std::string error_;
 
   mutable std::mutex sendState_;  // the name and the sending socket

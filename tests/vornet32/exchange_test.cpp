@@ -297,4 +297,12 @@ TEST_F(Exchange, LeftActiveTheLibrarySaysSoOnceAtExit) {
       testing::ExitedWithCode(0), "^$");
 }
 
+TEST_F(Exchange, AForkedChildLeavesTheParentsMembershipAlone) {
+  ASSERT_TRUE(lib.join("GARFO"));
+  // The child ends through exit(), running the library's destructor in its copy.
+  EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "^$");
+  ASSERT_EQ(lib.send("depois"), 0);
+  EXPECT_EQ(lib.nextDatagram(), "depois");
+}
+
 }  // namespace
