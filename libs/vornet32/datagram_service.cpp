@@ -43,24 +43,26 @@ void closeQuietly(int& fd) {
   fd = -1;
 }
 
+}  // namespace
+
 // Blocks until a datagram or the wake event arrives; no time-out, no spinning.
-void receiveUntilWoken(int socket, int wake, GroupName name, DatagramRing& ring) {
+void* DatagramService::receive(void* service) {
+  auto& self = *static_cast<DatagramService*>(service);
   // One byte more than the largest datagram of ours, so a longer one shows as too long.
   std::array<std::uint8_t, kMaxDatagram + 1> buffer;
-  pollfd watched[2] = {{socket, POLLIN, 0}, {wake, POLLIN, 0}};
+  pollfd watched[2] = {{self.receiveSocket_, POLLIN, 0}, {self.wakeEvent_, POLLIN, 0}};
   for (;;) {
     if (poll(watched, 2, -1) < 0) {
       if (errno == EINTR) continue;
-      return;
+      return nullptr;
     }
-    if (watched[1].revents != 0) return;
-    const ssize_t size = recv(socket, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    if (watched[1].revents != 0) return nullptr;
+    const ssize_t size = recv(watched[0].fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
     if (size < 0) continue;
-    if (const auto payload = payloadFor(name, {buffer.data(), static_cast<std::size_t>(size)})) ring.store(*payload);
+    if (const auto payload = payloadFor(self.receiveName_, {buffer.data(), static_cast<std::size_t>(size)}))
+      self.ring_.store(*payload);
   }
 }
-
-}  // namespace
 
 DatagramService::~DatagramService() {
   stop();
@@ -85,12 +87,20 @@ bool DatagramService::start(const GroupName& name) {
     closeQuietly(receiveSocket_);
     return false;
   }
+  receiveName_ = name;
   // The host's signals belong to its own threads, never to the receiver.
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  receiver_ = std::make_unique<std::thread>(receiveUntilWoken, receiveSocket_, wakeEvent_, name, std::ref(ring_));
+  const int failed = pthread_create(&receiver_, nullptr, &DatagramService::receive, this);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (failed != 0) {
+    errno = failed;
+    error_ = failure("pthread_create");
+    closeQuietly(receiveSocket_);
+    closeQuietly(wakeEvent_);
+    return false;
+  }
   {
     const std::lock_guard names(sendState_);
     name_ = name;
@@ -114,15 +124,12 @@ void DatagramService::closeReceiver() {
     const std::uint64_t one = 1;
     // Fails only when the counter is full, which wakes the receiver as well.
     [[maybe_unused]] const ssize_t written = write(wakeEvent_, &one, sizeof one);
-    receiver_->join();
-    receiver_.reset();
+    pthread_join(receiver_, nullptr);
     const ip_mreqn request = membership();
     setsockopt(receiveSocket_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request);
-  } else {
-    // A forked child: the thread and the membership are the parent's, and waking
-    // or joining them would stop its receiver. Only our copies of the sockets go.
-    [[maybe_unused]] auto* parents = receiver_.release();
   }
+  // In a forked child the thread and the membership are the parent's: waking or
+  // joining them would stop its receiver, so only our copies of the sockets go.
   closeQuietly(receiveSocket_);
   closeQuietly(wakeEvent_);
 }

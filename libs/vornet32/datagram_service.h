@@ -2,15 +2,14 @@
 // One process's membership of a datagram group: the receiving socket joined to
 // the group, the thread that moves each datagram of ours into the ring, and the
 // sends. Start, stop, send and read may be called from any thread.
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "libs/vornet32/datagram_ring.h"
 #include "libs/vornet32/wire_format.h"
@@ -56,13 +55,16 @@ class DatagramService {
   bool openReceiver(std::string& error);
   bool openSender(std::string& error);
   void closeReceiver();
+  static void* receive(void* service);
 
   std::mutex lifecycle_;  // start and stop, one at a time
   std::atomic<bool> active_ = false;
   pid_t owner_ = 0;  // the process whose thread receives
   int receiveSocket_ = -1;
   int wakeEvent_ = -1;
-  std::unique_ptr<std::thread> receiver_;
+  GroupName receiveName_{};
+  // A plain thread handle: a forked child can drop it without joining the parent's thread.
+  pthread_t receiver_{};
   std::string error_;
 
   mutable std::mutex sendState_;  // the name and the sending socket

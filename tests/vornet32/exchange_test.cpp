@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -300,7 +301,23 @@ TEST_F(Exchange, LeftActiveTheLibrarySaysSoOnceAtExit) {
 TEST_F(Exchange, AForkedChildLeavesTheParentsMembershipAlone) {
   ASSERT_TRUE(lib.join("GARFO"));
   // The child ends through exit(), running the library's destructor in its copy.
-  EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "^$");
+  int errors[2];
+  ASSERT_EQ(pipe(errors), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(errors[1], 2);
+    std::exit(0);
+  }
+  close(errors[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  close(errors[0]);
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(said.find("vornet32"), std::string::npos) << said;
+
   ASSERT_EQ(lib.send("depois"), 0);
   EXPECT_EQ(lib.nextDatagram(), "depois");
 }
