@@ -226,7 +226,8 @@ TEST_F(Exchange, ToolStatusAndMessages) {
     std::vector<std::string> argv;
     std::string input;
     int status;
-    std::string message;  // part of standard error
+    std::string message;   // part of standard error
+    std::string out = "";  // how standard output starts
   } cases[] = {
       {"sent", {"vornet", "send", "T", "-"}, "x", 0, ""},
       {"empty input", {"vornet", "send", "T"}, "", 1, "vazia"},
@@ -240,7 +241,8 @@ TEST_F(Exchange, ToolStatusAndMessages) {
       {"bad count", {"vornet", "listen", "T", "--count", "0"}, "", 2, "--count"},
       {"bad time-out", {"vornet", "listen", "T", "--timeout", "x"}, "", 2, "--timeout"},
       {"unknown option", {"vornet", "listen", "T", "--loud"}, "", 2, "--loud"},
-      {"version", {"vornet", "--version"}, "", 0, ""},
+      {"version", {"vornet", "--version"}, "", 0, "", "vornet " LP_VERSION "\n"},
+      {"help, whatever else is given", {"vornet", "ouvir", "--help"}, "", 0, "", "Uso: vornet send NOME"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,6 +250,7 @@ TEST_F(Exchange, ToolStatusAndMessages) {
     const auto outcome = run.finish(c.input);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.out.starts_with(c.out)) << outcome.out;
   }
 }
 
