@@ -10,7 +10,13 @@ skip() {
 }
 command -v unshare >/dev/null || skip "unshare not found (Debian package util-linux)"
 command -v ip >/dev/null || skip "ip not found (Debian package iproute2)"
-# Without root, a user namespace makes us root inside it.
-if [ "$(id -u)" -eq 0 ]; then flags=-n; else flags=-rn; fi
-reason=$(unshare $flags true 2>&1) || skip "no network namespace can be made here: $reason"
+# As root, or else (and where root lacks the right, as in some containers) in a
+# user namespace that makes us root inside it.
+if unshare -n true 2>/dev/null; then
+  flags=-n
+elif reason=$(unshare -rn true 2>&1); then
+  flags=-rn
+else
+  skip "no network namespace can be made here: $reason"
+fi
 exec unshare $flags sh -c 'ip link set lo up && ip route add 224.0.0.0/4 dev lo && exec "$@"' sh "$@"
