@@ -59,7 +59,7 @@ class DatagramService {
 
   std::mutex lifecycle_;  // start and stop, one at a time
   std::atomic<bool> active_ = false;
-  pid_t owner_ = 0;  // the process whose thread receives
+  std::atomic<pid_t> owner_ = 0;  // the process whose thread receives
   int receiveSocket_ = -1;
   int wakeEvent_ = -1;
   GroupName receiveName_{};
