@@ -19,6 +19,7 @@ esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD="$ROOT/build"
 FUZZ_BUILD="$ROOT/build-fuzz"
+TSAN_BUILD="$ROOT/build-tsan"
 SAMPLE="$ROOT/build/sample"
 # The whole fuzz phase of ./setup.sh test, shared among the targets (each gets at least 5 s).
 FUZZ_SECONDS=${LP_FUZZ_SECONDS:-120}
@@ -32,6 +33,7 @@ PACKAGES=(
   clang-format-14 git
   xvfb xauth
   help2man desktop-file-utils
+  iproute2 libgcc-12-dev
 )
 # Only ./setup.sh package needs these.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
@@ -86,6 +88,10 @@ run_tests() {
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" | tee "$ctest_log"
   local total
   total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9][0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
+  log "Building and running the threaded tests under ThreadSanitizer in $TSAN_BUILD"
+  cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja -DLP_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$TSAN_BUILD"
+  ctest --test-dir "$TSAN_BUILD" --output-on-failure
   log "Building the fuzz targets (clang, ASan+UBSan) in $FUZZ_BUILD"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DLP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$FUZZ_BUILD"

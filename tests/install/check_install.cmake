@@ -12,6 +12,9 @@ set(expected
     usr/bin/lpbulk
     usr/bin/lpsheet
     usr/bin/lptool
+    usr/bin/vornet
+    usr/lib/quorvel-lp/libvornet32.so
+    usr/lib/quorvel-lp/pagehelper
     usr/share/applications/lpbulk.desktop
     usr/share/applications/lpsheet.desktop
     usr/share/doc/quorvel-lp/changelog.gz
@@ -20,7 +23,8 @@ set(expected
     usr/share/icons/hicolor/scalable/apps/lpsheet.svg
     usr/share/man/man1/lpbulk.1.gz
     usr/share/man/man1/lpsheet.1.gz
-    usr/share/man/man1/lptool.1.gz)
+    usr/share/man/man1/lptool.1.gz
+    usr/share/man/man1/vornet.1.gz)
 file(GLOB_RECURSE installed RELATIVE ${ROOT} ${ROOT}/*)
 list(SORT installed)
 if(NOT installed STREQUAL expected)
@@ -51,7 +55,10 @@ endforeach()
 
 # Each man page: gzip that Debian accepts (no name, no time stamp), the program's
 # name and summary, and the options of its --help.
-foreach(program lpbulk lpsheet lptool)
+# The installed vornet finds its library in the suite's private folder.
+check_command(${ROOT}/usr/bin/vornet --version)
+
+foreach(program lpbulk lpsheet lptool vornet)
   set(page ${ROOT}/usr/share/man/man1/${program}.1.gz)
   file(READ ${page} header LIMIT 8 HEX)
   if(NOT header STREQUAL "1f8b080000000000")
