@@ -195,6 +195,34 @@ TEST_F(QtDialogsTest, SaveNamesNewFilesInLowerCaseAndReplacesAnExistingOneInAnyC
   EXPECT_TRUE(question.contains("DIARIO.XLS")) << question.toStdString();
 }
 
+TEST_F(QtDialogsTest, TheOverwriteQuestionSeesTheDefaultExtensionAndCanBeTurnedOff) {
+  lptest::TempDir dir;
+  const auto existing = dir.write("dados.LP", "");
+  FileDialogRequest request;
+  request.directory = dir.path().string();
+  request.filter = "Arquivo de série LP|*.LP";
+  request.defaultExtension = "LP";
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm);
+    request.confirmOverwrite = confirm;
+    QString question;
+    whenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      whenModal([&](QWidget* box) {
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+          question = message->text();
+          message->button(QMessageBox::Yes)->click();
+        }
+      });
+      dialog->selectFile("dados");
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(dialogs().saveFileName(request), existing.string());
+    EXPECT_EQ(question.contains("dados.LP"), confirm) << question.toStdString();
+  }
+}
+
 TEST(FileDialogFilter, ConvertsPairsAndExtensions) {
   EXPECT_EQ(qtNameFilters("Imagens|*.bmp;*.gif|Todos|*.*"), (QStringList{"Imagens (*.bmp *.gif)", "Todos (*)"}));
   // A name that already shows its patterns keeps them once.
