@@ -38,8 +38,9 @@ TEST_F(EditorTest, DayFieldsRefuseWhatARecordCannotHold) {
     int field;
     const char* text;
   } cases[] = {
-      {"trades above 65535", 6, "65536"}, {"negative trades", 6, "-1"}, {"trades with decimals", 6, "1.5"},
-      {"infinite volume", 5, "inf"},      {"not a number", 1, "nan"},   {"hex", 2, "0x10"},
+      {"trades above 65535", 6, "65536"},  {"negative trades", 6, "-1"},
+      {"trades with decimals", 6, "1.5"},  {"infinite volume", 5, "inf"},
+      {"not a number", 1, "nan"},          {"hex", 2, "0x10"},
       {"beyond a short real", 3, "1E+39"}, {"empty", 0, ""},
   };
   for (const auto& c : cases) {
@@ -63,10 +64,10 @@ TEST_F(EditorTest, ADayMustStandStrictlyBetweenItsNeighbours) {
     std::uint16_t day;
     bool fits;
   } cases[] = {
-      {"edit keeping the day", 2, true, 20, true}, {"edit between", 2, true, 25, true},
-      {"edit onto the one before", 2, true, 10, false}, {"edit onto the one after", 2, true, 30, false},
-      {"edit of the last, later", 3, true, 40, true},   {"insert before the first", 1, false, 5, true},
-      {"insert onto the first", 1, false, 10, false},   {"insert between", 2, false, 15, true},
+      {"edit keeping the day", 2, true, 20, true},           {"edit between", 2, true, 25, true},
+      {"edit onto the one before", 2, true, 10, false},      {"edit onto the one after", 2, true, 30, false},
+      {"edit of the last, later", 3, true, 40, true},        {"insert before the first", 1, false, 5, true},
+      {"insert onto the first", 1, false, 10, false},        {"insert between", 2, false, 15, true},
       {"insert onto the one it moves", 2, false, 20, false}, {"append", 4, false, 31, true},
       {"append before the last", 4, false, 29, false},
   };
