@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
 #include "apps/lpforge/day_dates.h"
@@ -67,15 +69,58 @@ class ClickFilter : public QObject {
   std::function<void()> onClick_;
 };
 
+// A themed icon where the desktop has one, else Qt's own.
+QIcon icon(const QWidget* widget, const char* themeName, QStyle::StandardPixmap fallback) {
+  return QIcon::fromTheme(QString::fromLatin1(themeName), widget->style()->standardIcon(fallback));
+}
+
 }  // namespace
+
+// Fixed widths, wide enough for the longest text of each column in the grid's
+// font (a date, a volume in the millions); nothing measures the rows.
+void TFEditaLPs::setColumnWidths() {
+  QFont small = GridCots->font();
+  small.setPointSizeF(8);
+  GridCots->setFont(small);
+  GridCots->horizontalHeader()->setFont(small);
+  const QFontMetrics metrics(small);
+  const auto fit = [&](const char* sample) { return std::max(kColumnWidth, metrics.horizontalAdvance(sample) + 8); };
+  GridCots->setColumnWidth(0, std::max(kFirstColumnWidth, metrics.horizontalAdvance("00000") + 6));
+  for (int c = 2; c < store::editor::kColumnCount; ++c) GridCots->setColumnWidth(c, kColumnWidth);
+  GridCots->setColumnWidth(1, fit("00/00/0000"));
+  GridCots->setColumnWidth(7, fit("Num Negs"));
+  GridCots->setColumnWidth(8, fit("000,000,000.00"));
+}
+
+void TFEditaLPs::setPanelIcons() {
+  const struct {
+    QToolButton* button;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+  } icons[] = {
+      {BOpenLP, "document-open", QStyle::SP_DialogOpenButton},
+      {BInsReg, "list-add", QStyle::SP_FileDialogNewFolder},
+      {BDelReg, "list-remove", QStyle::SP_TrashIcon},
+      {BEdReg, "document-properties", QStyle::SP_FileDialogDetailedView},
+      {BEventos, "view-list-details", QStyle::SP_FileDialogListView},
+      {BNovoEvento, "appointment-new", QStyle::SP_FileDialogContentsView},
+      {BHome, "go-top", QStyle::SP_ArrowUp},
+      {BEnd, "go-bottom", QStyle::SP_ArrowDown},
+      {BDia, "edit-find", QStyle::SP_ArrowRight},
+  };
+  for (const auto& i : icons) {
+    i.button->setIcon(icon(this, i.theme, i.fallback));
+    i.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    i.button->setAutoRaise(true);
+  }
+}
 
 TFEditaLPs::TFEditaLPs(QWidget* parent) : QMainWindow(parent) {
   setupUi(this);
   model_ = new GridModel(view_, this);
   GridCots->setModel(model_);
-  GridCots->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  GridCots->setColumnWidth(0, kFirstColumnWidth);
-  for (int c = 1; c < store::editor::kColumnCount; ++c) GridCots->setColumnWidth(c, kColumnWidth);
+  setColumnWidths();
+  setPanelIcons();
   WexDTPage1 = new TWexDTPage(this);
   WexDTPage1->setObjectName("WexDTPage1");
 
@@ -375,8 +420,12 @@ void TFEditaLPs::BEdRegClick() {
 
 void TFEditaLPs::BHomeClick() { scrollToRecord(1); }
 
+// The last records and the empty row in view; once the window is laid out
+// when it is not yet.
 void TFEditaLPs::BEndClick() {
-  if (aberto_) scrollToRecord(file_.NumRegistros - visibleRows() + 2);
+  if (!aberto_) return;
+  GridCots->scrollToBottom();
+  if (!GridCots->isVisible()) QTimer::singleShot(0, GridCots, &QAbstractItemView::scrollToBottom);
 }
 
 void TFEditaLPs::BDiaClick() {

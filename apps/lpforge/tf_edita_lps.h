@@ -40,6 +40,8 @@ class TFEditaLPs : public QMainWindow, private Ui::TFEditaLPs {
 
  private:
   void FormCreate();
+  void setColumnWidths();
+  void setPanelIcons();
   void enablePanel(bool enabled);
   void closeSeries();
   // Before each change: false, after saying so and reopening, when another
