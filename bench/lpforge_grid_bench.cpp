@@ -146,10 +146,9 @@ BENCHMARK(BM_OpenAndDrawLast60000);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return lpbench::runWithRatios(argc, argv,
-                                {{"grid screenful / plain formatting", "BM_GridScreenful", "BM_PlainFormatting"},
-                                 {"first paint after a change / plain formatting", "BM_GridScreenfulAfterChange",
-                                  "BM_PlainFormatting"},
-                                 {"open and draw: 60,000 / 6,000 records", "BM_OpenAndDrawLast60000",
-                                  "BM_OpenAndDrawLast6000"}});
+  return lpbench::runWithRatios(
+      argc, argv,
+      {{"grid screenful / plain formatting", "BM_GridScreenful", "BM_PlainFormatting"},
+       {"first paint after a change / plain formatting", "BM_GridScreenfulAfterChange", "BM_PlainFormatting"},
+       {"open and draw: 60,000 / 6,000 records", "BM_OpenAndDrawLast60000", "BM_OpenAndDrawLast6000"}});
 }
