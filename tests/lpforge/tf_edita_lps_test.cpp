@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +27,7 @@
 #include "store/settings.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/find_control.h"
+#include "tools/lptool/series_transfer_commands.h"
 
 namespace lpforge {
 namespace {
@@ -237,6 +239,74 @@ TEST_F(TFEditaLPsTest, NewEventFromTheGridDividesTheDaysUpToIt) {
   EXPECT_EQ(disk.records[1].Fechamento, 3652.7f / 2);
   EXPECT_EQ(disk.records[2].Fechamento, 3652.8f);
   EXPECT_EQ(cell(form, 2, 2).toStdString(), "1826.3");
+}
+
+TEST_F(TFEditaLPsTest, TheEventListInsertsAppliesAndUndoes) {
+  TFEditaLPs form;
+  const auto path = openWith(form, {36526, 36527, 36528});
+  const auto original = lptest::readLp(path).records;
+  QString count;
+  whenModal([&](QWidget* list) {
+    auto* grid = control<QTableWidget>(*list, "GridEventos");
+    grid->setCurrentCell(0, 0);  // the empty row: append
+    whenModal([](QWidget* dialog) {
+      control<QComboBox>(*dialog, "cmbevento")->setCurrentIndex(0);
+      control<platform::DateEdit>(*dialog, "EdData")->setDate(dateOf(36527));
+      control<QLineEdit>(*dialog, "EdFator")->setText("2");
+      QTest::mouseClick(control<QPushButton>(*dialog, "BOk"), Qt::LeftButton);
+    });
+    dialogs.answers.push_back(platform::Answer::Yes);  // apply it
+    QTest::mouseClick(control<QPushButton>(*list, "BInsere"), Qt::LeftButton);
+    count = control<QLabel>(*list, "StNEventos")->text();
+    QTest::mouseClick(control<QPushButton>(*list, "BFecha"), Qt::LeftButton);
+  });
+  QTest::mouseClick(control<QToolButton>(form, "BEventos"), Qt::LeftButton);
+  EXPECT_EQ(count.toStdString(), "1 eventos");
+  auto disk = lptest::readLp(path);
+  ASSERT_EQ(disk.events.size(), 1u);
+  EXPECT_EQ(disk.records[1].Fechamento, original[1].Fechamento / 2);
+  EXPECT_EQ(cell(form, 2, 2).toStdString(), "1826.3");
+
+  whenModal([&](QWidget* list) {
+    control<QTableWidget>(*list, "GridEventos")->setCurrentCell(0, 0);
+    dialogs.answers.push_back(platform::Answer::Yes);  // delete it
+    dialogs.answers.push_back(platform::Answer::Yes);  // and undo it
+    QTest::mouseClick(control<QPushButton>(*list, "BApaga"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*list, "BFecha"), Qt::LeftButton);
+  });
+  QTest::mouseClick(control<QToolButton>(form, "BEventos"), Qt::LeftButton);
+  disk = lptest::readLp(path);
+  EXPECT_TRUE(disk.events.empty());
+  EXPECT_EQ(disk.records, original);
+}
+
+TEST_F(TFEditaLPsTest, ExportAndImportWriteWhatTheCommandLineWrites) {
+  TFEditaLPs form;
+  const auto path = openWith(form, {36526, 36527, 36528}, {{'B', 36527, 1.1}});
+  for (const bool nominal : {false, true}) {
+    for (const char* name : {"serie.txt", "serie.xls"}) {
+      SCOPED_TRACE(std::string(name) + (nominal ? " nominal" : ""));
+      control<QCheckBox>(form, "CBValsNominais")->setChecked(!nominal);
+      QTest::mouseClick(control<QCheckBox>(form, "CBValsNominais"), Qt::LeftButton);
+      dialogs.fileNames.push_back((dir / name).string());
+      control<QAction>(form, "MExporta")->trigger();
+      std::string error;
+      ASSERT_TRUE(
+          lptool::exportSeriesFile(path.string(), (dir / ("cli_" + std::string(name))).string(), nominal, error))
+          << error;
+      EXPECT_EQ(lptest::readBytes(dir / name), lptest::readBytes(dir / ("cli_" + std::string(name))));
+    }
+  }
+  EXPECT_EQ(lptest::readBytes(dir / "serie.prt"), "");  // nominal: the prices carry the event
+
+  // Importing over the open file shows the new contents.
+  control<QCheckBox>(form, "CBValsNominais")->setChecked(false);
+  dir.write("novo.txt", "01/01/2000;1;1;1;1;1;1;1\r\n");
+  dialogs.fileNames.push_back((dir / "novo.txt").string());
+  dialogs.fileNames.push_back(path.string());
+  control<QAction>(form, "MImporta")->trigger();
+  EXPECT_PRED2(lptest::mentions, dialogs.messages().back(), "1 registros importados");
+  EXPECT_EQ(control<QLabel>(form, "StNumReg")->text(), "1");
 }
 
 TEST_F(TFEditaLPsTest, ThePanelFoldsByItsTabAndDocksBackWhenItsWindowCloses) {
