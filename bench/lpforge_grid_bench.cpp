@@ -49,6 +49,20 @@ const BenchFiles& files() {
   return f;
 }
 
+// A file open in the editor's grid, as the window holds it.
+struct OpenGrid {
+  explicit OpenGrid(const std::string& path, bool nominal = false) {
+    file.AbreArquivo(path, store::TArquivoDeSerie::Access::ReadOnly);
+    ok = file.Aberto && file.LoadHeader();
+    view.setNominal(nominal);
+    model.refresh();
+  }
+  store::TArquivoDeSerie file;
+  store::editor::SeriesView view{file};
+  lpforge::GridModel model{view};
+  bool ok = false;
+};
+
 void drawLastScreen(lpforge::GridModel& model, benchmark::State& state) {
   const int rows = model.rowCount();
   for (int r = rows - kScreenRows; r < rows; ++r)
@@ -57,29 +71,20 @@ void drawLastScreen(lpforge::GridModel& model, benchmark::State& state) {
 }
 
 void BM_GridScreenful(benchmark::State& state) {
-  store::TArquivoDeSerie file;
-  file.AbreArquivo(files().thirtyYears_, store::TArquivoDeSerie::Access::ReadOnly);
-  if (!file.Aberto || !file.LoadHeader()) return state.SkipWithError(file.errorText().c_str());
-  store::editor::SeriesView view(file);
-  view.setNominal(true);
-  lpforge::GridModel model(view);
-  model.refresh();
-  for (auto _ : state) drawLastScreen(model, state);
+  OpenGrid grid(files().thirtyYears_, true);
+  if (!grid.ok) return state.SkipWithError(grid.file.errorText().c_str());
+  for (auto _ : state) drawLastScreen(grid.model, state);
   state.SetItemsProcessed(state.iterations() * kScreenRows * store::editor::kColumnCount);
 }
 BENCHMARK(BM_GridScreenful);
 
 // The first paint after a change: the block read and the factors come first.
 void BM_GridScreenfulAfterChange(benchmark::State& state) {
-  store::TArquivoDeSerie file;
-  file.AbreArquivo(files().thirtyYears_, store::TArquivoDeSerie::Access::ReadOnly);
-  if (!file.Aberto || !file.LoadHeader()) return state.SkipWithError(file.errorText().c_str());
-  store::editor::SeriesView view(file);
-  view.setNominal(true);
-  lpforge::GridModel model(view);
+  OpenGrid grid(files().thirtyYears_, true);
+  if (!grid.ok) return state.SkipWithError(grid.file.errorText().c_str());
   for (auto _ : state) {
-    model.refresh();
-    drawLastScreen(model, state);
+    grid.model.refresh();
+    drawLastScreen(grid.model, state);
   }
   state.SetItemsProcessed(state.iterations() * kScreenRows * store::editor::kColumnCount);
 }
@@ -87,9 +92,9 @@ BENCHMARK(BM_GridScreenfulAfterChange);
 
 // The same 400 cells formatted in a plain loop from decoded records and their factors.
 void BM_PlainFormatting(benchmark::State& state) {
-  store::TArquivoDeSerie file;
-  file.AbreArquivo(files().thirtyYears_, store::TArquivoDeSerie::Access::ReadOnly);
-  if (!file.Aberto || !file.LoadHeader()) return state.SkipWithError(file.errorText().c_str());
+  OpenGrid grid(files().thirtyYears_);
+  if (!grid.ok) return state.SkipWithError(grid.file.errorText().c_str());
+  store::TArquivoDeSerie& file = grid.file;
   std::vector<store::TRegistroLP> records;
   file.readRecords(file.NumRegistros - kScreenRows + 1, kScreenRows, records);
   std::vector<double> factors;
@@ -126,14 +131,10 @@ BENCHMARK(BM_PlainFormatting);
 
 void openAndDraw(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
-    store::TArquivoDeSerie file;
-    file.AbreArquivo(path);
-    if (!file.Aberto || !file.LoadHeader()) return state.SkipWithError(file.errorText().c_str());
-    store::editor::SeriesView view(file);
-    lpforge::GridModel model(view);
-    model.refresh();
-    drawLastScreen(model, state);
-    file.FechaArquivo();
+    OpenGrid grid(path);
+    if (!grid.ok) return state.SkipWithError(grid.file.errorText().c_str());
+    drawLastScreen(grid.model, state);
+    grid.file.FechaArquivo();
   }
 }
 

@@ -93,9 +93,7 @@ void TFEdEventos::BApagaClick() {
 }
 
 void TFEdEventos::BtnExportaClick() {
-  platform::FileDialogRequest request;
-  request.caption = "Exporta lista de eventos";
-  const auto name = platform::dialogs().saveFileName(request);
+  const auto name = platform::dialogs().saveFileName({.caption = "Exporta lista de eventos"});
   if (!name) return;
   std::string error;
   if (!platform::writeFileAtomically(*name, store::editor::eventListExport(*file_), error)) return showError(error);
@@ -103,11 +101,8 @@ void TFEdEventos::BtnExportaClick() {
 }
 
 void TFEdEventos::BCarregaListaDeEventosClick() {
-  platform::FileDialogRequest request;
-  request.caption = "Carrega lista de eventos";
-  request.filter = "Lista de eventos|*.txt";
-  request.defaultExtension = "TXT";
-  const auto name = platform::dialogs().openFileName(request);
+  const auto name = platform::dialogs().openFileName(
+      {.caption = "Carrega lista de eventos", .filter = "Lista de eventos|*.txt", .defaultExtension = "TXT"});
   if (!name || !stillHeld_()) return;
   int applied = 0;
   std::string error;

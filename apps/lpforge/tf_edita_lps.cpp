@@ -39,13 +39,11 @@ const char* const kAbout =
     "LPForge 32\nVersão 1.57\n\nPrograma para edição de série historicas de preços de Longo Prazo (*.LP )";
 
 platform::FileDialogRequest lpRequest(const std::string& caption, bool confirmOverwrite) {
-  platform::FileDialogRequest request;
-  request.caption = caption;
-  request.directory = store::DiretorioLP;
-  request.filter = "Arquivo de série LP|*.LP";
-  request.defaultExtension = "LP";
-  request.confirmOverwrite = confirmOverwrite;
-  return request;
+  return {.caption = caption,
+          .directory = store::DiretorioLP,
+          .filter = "Arquivo de série LP|*.LP",
+          .defaultExtension = "LP",
+          .confirmOverwrite = confirmOverwrite};
 }
 
 // The help page installed with the program, else the one in the source tree.
@@ -277,11 +275,10 @@ void TFEditaLPs::MCriaNovaClick() {
 
 void TFEditaLPs::MExportaClick() {
   if (!aberto_) return;
-  platform::FileDialogRequest request;
-  request.caption = "Nome do arquivo de texto a exportar";
-  request.filter = "Arquivo formato Texto|*.TXT|Formato Excel (*.xls)|*.xls";
-  request.defaultExtension = "TXT";
-  const auto name = platform::dialogs().saveFileName(request);
+  const auto name =
+      platform::dialogs().saveFileName({.caption = "Nome do arquivo de texto a exportar",
+                                        .filter = "Arquivo formato Texto|*.TXT|Formato Excel (*.xls)|*.xls",
+                                        .defaultExtension = "TXT"});
   if (!name) return;
   const bool workbook = store::editor::isWorkbookName(*name);
   progress_->start(
@@ -297,11 +294,9 @@ void TFEditaLPs::MExportaClick() {
 }
 
 void TFEditaLPs::MImportaClick() {
-  platform::FileDialogRequest request;
-  request.caption = "Nome do arquivo de texto a importar";
-  request.filter = "Arquivo formato Texto |*.TXT";
-  request.defaultExtension = "TXT";
-  const auto text = platform::dialogs().openFileName(request);
+  const auto text = platform::dialogs().openFileName({.caption = "Nome do arquivo de texto a importar",
+                                                      .filter = "Arquivo formato Texto |*.TXT",
+                                                      .defaultExtension = "TXT"});
   if (!text) return;
   const auto lp = platform::dialogs().saveFileName(lpRequest("Arquivo LP a criar", true));
   if (!lp) return;

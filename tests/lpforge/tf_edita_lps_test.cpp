@@ -27,6 +27,7 @@
 #include "store/settings.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/find_control.h"
+#include "tests/support/when_modal.h"
 #include "tools/lptool/series_transfer_commands.h"
 
 namespace lpforge {
@@ -35,16 +36,7 @@ namespace {
 using lptest::control;
 using lptest::LpContent;
 
-// Runs `act` on the modal dialog once it is shown; closes anything left so
-// that a failing test cannot hang.
-void whenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    act(modal);
-    if (modal->isVisible()) modal->close();
-  });
-}
+using lptest::whenModal;
 
 // Types a day into the day editor and confirms it; `also` may change more.
 void typeDay(QWidget* editor, const QDate& date, const QString& close = {}) {

@@ -15,20 +15,12 @@
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/when_modal.h"
 
 namespace platform {
 namespace {
 
-// Runs `act` on the modal dialog once it is shown; closes anything left so that
-// a failing test cannot hang.
-void whenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    act(modal);
-    if (modal->isVisible()) modal->close();
-  });
-}
+using lptest::whenModal;
 
 class QtDialogsTest : public testing::Test {
  protected:
