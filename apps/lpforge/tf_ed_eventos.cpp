@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "apps/lpforge/file_requests.h"
 #include "apps/lpforge/tf_ins_evento.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
@@ -93,7 +94,7 @@ void TFEdEventos::BApagaClick() {
 }
 
 void TFEdEventos::BtnExportaClick() {
-  const auto name = platform::dialogs().saveFileName({.caption = "Exporta lista de eventos"});
+  const auto name = platform::dialogs().saveFileName(fileRequest("Exporta lista de eventos"));
   if (!name) return;
   std::string error;
   if (!platform::writeFileAtomically(*name, store::editor::eventListExport(*file_), error)) return showError(error);
@@ -101,8 +102,8 @@ void TFEdEventos::BtnExportaClick() {
 }
 
 void TFEdEventos::BCarregaListaDeEventosClick() {
-  const auto name = platform::dialogs().openFileName(
-      {.caption = "Carrega lista de eventos", .filter = "Lista de eventos|*.txt", .defaultExtension = "TXT"});
+  const auto name =
+      platform::dialogs().openFileName(fileRequest("Carrega lista de eventos", "Lista de eventos|*.txt", "TXT"));
   if (!name || !stillHeld_()) return;
   int applied = 0;
   std::string error;

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "apps/lpforge/day_dates.h"
+#include "apps/lpforge/file_requests.h"
 #include "apps/lpforge/grid_model.h"
 #include "apps/lpforge/tf_ed_eventos.h"
 #include "apps/lpforge/tf_edita_dia_de_serie_lp.h"
@@ -39,11 +40,10 @@ const char* const kAbout =
     "LPForge 32\nVersão 1.57\n\nPrograma para edição de série historicas de preços de Longo Prazo (*.LP )";
 
 platform::FileDialogRequest lpRequest(const std::string& caption, bool confirmOverwrite) {
-  return {.caption = caption,
-          .directory = store::DiretorioLP,
-          .filter = "Arquivo de série LP|*.LP",
-          .defaultExtension = "LP",
-          .confirmOverwrite = confirmOverwrite};
+  platform::FileDialogRequest request = fileRequest(caption, "Arquivo de série LP|*.LP", "LP");
+  request.directory = store::DiretorioLP;
+  request.confirmOverwrite = confirmOverwrite;
+  return request;
 }
 
 // The help page installed with the program, else the one in the source tree.
@@ -275,10 +275,8 @@ void TFEditaLPs::MCriaNovaClick() {
 
 void TFEditaLPs::MExportaClick() {
   if (!aberto_) return;
-  const auto name =
-      platform::dialogs().saveFileName({.caption = "Nome do arquivo de texto a exportar",
-                                        .filter = "Arquivo formato Texto|*.TXT|Formato Excel (*.xls)|*.xls",
-                                        .defaultExtension = "TXT"});
+  const auto name = platform::dialogs().saveFileName(fileRequest(
+      "Nome do arquivo de texto a exportar", "Arquivo formato Texto|*.TXT|Formato Excel (*.xls)|*.xls", "TXT"));
   if (!name) return;
   const bool workbook = store::editor::isWorkbookName(*name);
   progress_->start(
@@ -294,9 +292,8 @@ void TFEditaLPs::MExportaClick() {
 }
 
 void TFEditaLPs::MImportaClick() {
-  const auto text = platform::dialogs().openFileName({.caption = "Nome do arquivo de texto a importar",
-                                                      .filter = "Arquivo formato Texto |*.TXT",
-                                                      .defaultExtension = "TXT"});
+  const auto text = platform::dialogs().openFileName(
+      fileRequest("Nome do arquivo de texto a importar", "Arquivo formato Texto |*.TXT", "TXT"));
   if (!text) return;
   const auto lp = platform::dialogs().saveFileName(lpRequest("Arquivo LP a criar", true));
   if (!lp) return;
