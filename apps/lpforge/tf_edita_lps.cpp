@@ -400,9 +400,11 @@ void TFEditaLPs::BEdRegClick() {
   if (!aberto_) return;
   const int row = selectedRow();
   if (row < 1 || row > file_.NumRegistros) return;
-  const store::TRegistroLP* shown = view_.record(row);
-  if (!shown) return showError(view_.errorText());
-  if (!dayEditor_->edit(*shown, [&](const store::TRegistroLP& r) { return checkedDay(row, true, r); })) return;
+  // A copy: the grid reads other blocks while the editor is open.
+  const store::TRegistroLP* stored = view_.record(row);
+  if (!stored) return showError(view_.errorText());
+  const store::TRegistroLP shown = *stored;
+  if (!dayEditor_->edit(shown, [&](const store::TRegistroLP& r) { return checkedDay(row, true, r); })) return;
   if (!stillHeld()) return;
   const bool written = file_.SeekRegistro(row) && file_.EscreveRegistro(dayEditor_->record());
   const std::string error = file_.errorText();

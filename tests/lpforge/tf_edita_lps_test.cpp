@@ -328,6 +328,28 @@ TEST_F(TFEditaLPsTest, AnArgumentThatNamesNoFileIsReported) {
   form.openArgument(notLp.string());
   EXPECT_FALSE(form.FileOpen());
   EXPECT_PRED2(lptest::mentions, dialogs.messages().back(), "não é um arquivo LP");
+  const auto readOnly = lptest::writeLp(dir / "SO.LP", LpContent(lptest::lpDays({36526})));
+  platform::FileFaults::failWriteOpens("SO.LP");
+  form.openArgument(readOnly.string());
+  EXPECT_FALSE(form.FileOpen());
+  EXPECT_PRED2(lptest::mentions, dialogs.messages().back(), "SO.LP para leitura e gravação");
+}
+
+TEST_F(TFEditaLPsTest, FindingADayTakesTheNearestRecordTheSearchReaches) {
+  TFEditaLPs form;
+  openWith(form, {36526, 36527, 36530, 36531});
+  auto* grid = control<QTableView>(form, "GridCots");
+  const struct {
+    const char* name;
+    std::uint16_t day;
+    int row;
+  } cases[] = {{"a day in the file", 36530, 3}, {"a day between two", 36528, 2}, {"after the last", 36600, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    control<platform::DateEdit>(form, "EdDia")->setDate(dateOf(c.day));
+    QTest::mouseClick(control<QToolButton>(form, "BDia"), Qt::LeftButton);
+    EXPECT_EQ(grid->currentIndex().row() + 1, c.row);
+  }
 }
 
 }  // namespace
