@@ -201,6 +201,8 @@ void TFEditaLPs::OpenSeries(const std::string& path) {
   identity_ = store::editor::fileIdentity(fileName_);
   GridCots->setUpdatesEnabled(false);
   model_->refresh();
+  // The commands start from the first record, as the grid's cursor does, while the view shows the last ones.
+  GridCots->setCurrentIndex(model_->index(0, 1));
   BEndClick();
   GridCots->setUpdatesEnabled(true);
   StNumReg->setText(QString::number(file_.NumRegistros));
