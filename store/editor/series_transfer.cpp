@@ -90,7 +90,7 @@ Outcome exportText(SeriesView& view, const std::string& path, const Progress& pr
   error.clear();
   TArquivoDeSerie& file = view.file();
   platform::AtomicFileWriter text(path);
-  if (!text.open()) return failed(error, "Erro na criação de " + text.errorText());
+  if (!text.open()) return failed(error, text.errorText());
   std::string line;
   for (int c = 1; c <= 8; ++c) {
     if (c > 1) line += '\t';
@@ -100,8 +100,7 @@ Outcome exportText(SeriesView& view, const std::string& path, const Progress& pr
   const int n = view.rowCount();
   Outcome outcome = Outcome::Done;
   for (int i = 1; i <= n; ++i) {
-    if (!text.write(line))
-      return failed(error, "Erro na gravação do registro " + std::to_string(i - 1) + ": " + text.errorText());
+    if (!text.write(line)) return failed(error, text.errorText() + " (registro " + std::to_string(i - 1) + ")");
     line.clear();
     if (!view.record(i)) return failed(error, view.errorText() + "; nada foi exportado");
     for (int c = 1; c <= 8; ++c) {
@@ -114,8 +113,7 @@ Outcome exportText(SeriesView& view, const std::string& path, const Progress& pr
       break;
     }
   }
-  if (!text.write(line) || !text.commit())
-    return failed(error, "Erro na gravação de " + path + ": " + text.errorText());
+  if (!text.write(line) || !text.commit()) return failed(error, text.errorText());
   const std::string events = eventsFileName(path);
   std::string reason;
   if (!platform::writeFileAtomically(events, view.nominal() ? std::string() : eventsFileBytes(file), reason))
@@ -320,14 +318,12 @@ Outcome importSeries(const std::string& textPath, const std::string& lpPath, con
 
   platform::AtomicFileWriter lp(lpPath);
   platform::AtomicFileWriter overflow(overflowPath);
-  if (!lp.open() || !lp.write(lpFileBytes(records, events)))
-    return failed(error, "Erro na gravação de " + lpPath + ": " + lp.errorText());
+  if (!lp.open() || !lp.write(lpFileBytes(records, events))) return failed(error, lp.errorText());
   if (writeOverflow && (!overflow.open() || !overflow.write(overflowBytes(events))))
-    return failed(error, "Erro na gravação de " + overflowPath.string() + ": " + overflow.errorText());
-  if (writeOverflow && !overflow.commit())
-    return failed(error, "Erro na gravação de " + overflowPath.string() + ": " + overflow.errorText());
+    return failed(error, overflow.errorText());
+  if (writeOverflow && !overflow.commit()) return failed(error, overflow.errorText());
   if (!lp.commit()) {
-    error = "Erro na gravação de " + lpPath + ": " + lp.errorText();
+    error = lp.errorText();
     // The old series keeps its own events.
     if (writeOverflow) {
       std::string undoReason;
