@@ -18,6 +18,9 @@ struct FileDialogRequest {
   std::string fileName;
   std::string filter;            // "Arquivo de texto|*.txt|Todos|*.*", pairs split by "|"
   std::string defaultExtension;  // without the point, appended when the user typed none
+  // Save dialogs: ask before a name that exists is returned (the question sees
+  // the name with its default extension). Off where the caller refuses existing names.
+  bool confirmOverwrite = true;
 };
 
 class Dialogs {

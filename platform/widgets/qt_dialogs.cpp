@@ -85,6 +85,7 @@ class FileDialog : public QFileDialog {
       setAcceptMode(AcceptSave);
       // Lower case: the filters' upper-case patterns are no reason to name new files so.
       setDefaultSuffix(q(request.defaultExtension).toLower());
+      if (!request.confirmOverwrite) setOption(QFileDialog::DontConfirmOverwrite);
     }
   }
 

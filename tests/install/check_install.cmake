@@ -10,18 +10,23 @@ endif()
 
 set(expected
     usr/bin/lpbulk
+    usr/bin/lpforge
     usr/bin/lpsheet
     usr/bin/lptool
     usr/bin/vornet
     usr/lib/quorvel-lp/libvornet32.so
     usr/lib/quorvel-lp/pagehelper
     usr/share/applications/lpbulk.desktop
+    usr/share/applications/lpforge.desktop
     usr/share/applications/lpsheet.desktop
     usr/share/doc/quorvel-lp/changelog.gz
     usr/share/doc/quorvel-lp/copyright
     usr/share/icons/hicolor/scalable/apps/lpbulk.svg
+    usr/share/icons/hicolor/scalable/apps/lpforge.svg
     usr/share/icons/hicolor/scalable/apps/lpsheet.svg
+    usr/share/lpforge/ajuda.html
     usr/share/man/man1/lpbulk.1.gz
+    usr/share/man/man1/lpforge.1.gz
     usr/share/man/man1/lpsheet.1.gz
     usr/share/man/man1/lptool.1.gz
     usr/share/man/man1/vornet.1.gz)
@@ -40,7 +45,7 @@ function(check_command)
 endfunction()
 
 find_program(validate desktop-file-validate)
-foreach(entry lpbulk lpsheet)
+foreach(entry lpbulk lpforge lpsheet)
   if(validate)
     check_command(${validate} ${ROOT}/usr/share/applications/${entry}.desktop)
   endif()
@@ -58,7 +63,7 @@ endforeach()
 # The installed vornet finds its library in the suite's private folder.
 check_command(${ROOT}/usr/bin/vornet --version)
 
-foreach(program lpbulk lpsheet lptool vornet)
+foreach(program lpbulk lpforge lpsheet lptool vornet)
   set(page ${ROOT}/usr/share/man/man1/${program}.1.gz)
   file(READ ${page} header LIMIT 8 HEX)
   if(NOT header STREQUAL "1f8b080000000000")

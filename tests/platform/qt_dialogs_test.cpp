@@ -15,20 +15,12 @@
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/when_modal.h"
 
 namespace platform {
 namespace {
 
-// Runs `act` on the modal dialog once it is shown; closes anything left so that
-// a failing test cannot hang.
-void whenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    act(modal);
-    if (modal->isVisible()) modal->close();
-  });
-}
+using lptest::whenModal;
 
 class QtDialogsTest : public testing::Test {
  protected:
@@ -193,6 +185,34 @@ TEST_F(QtDialogsTest, SaveNamesNewFilesInLowerCaseAndReplacesAnExistingOneInAnyC
   });
   EXPECT_EQ(dialogs().saveFileName(request), existing.string());
   EXPECT_TRUE(question.contains("DIARIO.XLS")) << question.toStdString();
+}
+
+TEST_F(QtDialogsTest, TheOverwriteQuestionSeesTheDefaultExtensionAndCanBeTurnedOff) {
+  lptest::TempDir dir;
+  const auto existing = dir.write("dados.LP", "");
+  FileDialogRequest request;
+  request.directory = dir.path().string();
+  request.filter = "Arquivo de série LP|*.LP";
+  request.defaultExtension = "LP";
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm);
+    request.confirmOverwrite = confirm;
+    QString question;
+    whenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      whenModal([&](QWidget* box) {
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+          question = message->text();
+          message->button(QMessageBox::Yes)->click();
+        }
+      });
+      dialog->selectFile("dados");
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(dialogs().saveFileName(request), existing.string());
+    EXPECT_EQ(question.contains("dados.LP"), confirm) << question.toStdString();
+  }
 }
 
 TEST(FileDialogFilter, ConvertsPairsAndExtensions) {

@@ -69,4 +69,14 @@ TEST(HeadlessStart, Lptool) {
                                     });
 }
 
+TEST(HeadlessStart, Lpforge) {
+  expectHeadless(LPFORGE_EXECUTABLE, {
+                                         {{}, 2, "lpforge: " + kNoDisplay},
+                                         {{"SERIE.LP"}, 2, "lpforge: " + kNoDisplay},
+                                         {{"--bogus"}, 2, "lpforge: Opção desconhecida 'bogus'"},
+                                         {{"--version"}, 0, "lpforge " LP_VERSION "\n"},
+                                         {{"--help"}, 0, "Uso: lpforge [opções] [ARQUIVO.LP]"},
+                                     });
+}
+
 }  // namespace

@@ -338,6 +338,10 @@ TEST_F(LptoolTest, MisuseAndFailuresExitWithTheirStatusAndSayWhy) {
       {"--no-header where it means nothing", "check --no-header '" + lp.string() + "'", 2, "--no-header vale só"},
       {"sample over a user's file", "sample '" + d + "/S'", 1, "ABCD4.LP (--force substitui)"},
       {"use-directory on no folder", "use-directory '" + d + "/nada'", 1, "não existe"},
+      {"export with one path", "export '" + lp.string() + "'", 2, "dois caminhos"},
+      {"--nominal where it means nothing", "import --nominal a.txt '" + lp.string() + "'", 2, "--nominal vale só"},
+      {"export of no file", "export '" + d + "/NADA.LP' '" + d + "/x.txt'", 1, "NADA.LP"},
+      {"import of no text", "import '" + d + "/nada.txt' '" + d + "/N.LP'", 1, "nada.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,6 +350,22 @@ TEST_F(LptoolTest, MisuseAndFailuresExitWithTheirStatusAndSayWhy) {
     EXPECT_PRED2(lptest::mentions, output, c.says);
   }
   EXPECT_EQ(lptest::readBytes(dir / "S/ABCD4.LP"), "mine");
+}
+
+TEST_F(LptoolTest, ExportAndImportRunTheEditorsCommands) {
+  const auto lp = lptest::writeLp(dir / "A.LP", LpContent(lptest::lpDays({36526, 36527}), {{'d', 36526, 2.0}}));
+  const std::string d = dir.path().string();
+  std::string output;
+  ASSERT_EQ(runLptool("export '" + lp.string() + "' '" + d + "/a.TXT'", output), 0) << output;
+  EXPECT_EQ(lptest::readBytes(dir / "a.prt"), "01/01/2000;2;d\r\n");
+  ASSERT_EQ(runLptool("export --nominal '" + lp.string() + "' '" + d + "/a.XLS'", output), 0) << output;
+  EXPECT_EQ(lptest::readBytes(dir / "a.XLS").substr(0, 2), std::string("\x09\x00", 2));  // BIFF2 BOF
+  output.clear();
+  ASSERT_EQ(runLptool("import '" + d + "/a.TXT' '" + d + "/B.LP'", output), 0) << output;
+  EXPECT_EQ(output, "2 registros importados\n1 linhas ignoradas (1)\n1 eventos carregados de " + d + "/a.prt\n");
+  const auto copy = lptest::readLp(dir / "B.LP");
+  EXPECT_EQ(copy.records.size(), 2u);
+  EXPECT_EQ(copy.events, lptest::readLp(lp).events);
 }
 
 }  // namespace

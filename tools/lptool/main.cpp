@@ -12,6 +12,7 @@
 #include "tools/lptool/lp_directory_setup.h"
 #include "tools/lptool/lp_inspection.h"
 #include "tools/lptool/sample_data.h"
+#include "tools/lptool/series_transfer_commands.h"
 
 namespace {
 
@@ -26,10 +27,16 @@ int fail(const std::string& error) {
 struct Switches {
   bool force = false;
   bool noHeader = false;
+  bool nominal = false;
 };
 
-int run(const std::string& command, const std::string& argument, const Switches& switches) {
+// The commands that take two paths.
+bool takesTwoPaths(const std::string& command) { return command == "export" || command == "import"; }
+
+int run(const std::string& command, const std::string& argument, const std::string& second, const Switches& switches) {
   std::string error;
+  if (command == "export") return lptool::exportSeriesFile(argument, second, switches.nominal, error) ? 0 : fail(error);
+  if (command == "import") return lptool::importSeriesFile(argument, second, std::cout, error) ? 0 : fail(error);
   if (command == "info") return lptool::printInfo(argument, std::cout, error) ? 0 : fail(error);
   if (command == "dump") return lptool::printDump(argument, !switches.noHeader, std::cout, error) ? 0 : fail(error);
   if (command == "summary") return lptool::printSummary(argument, std::cout, error) ? 0 : fail(error);
@@ -54,13 +61,17 @@ int run(const std::string& command, const std::string& argument, const Switches&
 // An option given to a command it means nothing to is a mistake worth saying.
 bool optionFits(const std::string& command, const Switches& switches) {
   const bool known = command == "info" || command == "dump" || command == "check" || command == "sample" ||
-                     command == "summary" || command == "use-directory";
+                     command == "summary" || command == "use-directory" || takesTwoPaths(command);
   if (known && switches.force && command != "sample" && command != "use-directory") {
     std::cerr << "lptool: --force vale só para sample e use-directory (veja --help)\n";
     return false;
   }
   if (known && switches.noHeader && command != "dump") {
     std::cerr << "lptool: --no-header vale só para dump (veja --help)\n";
+    return false;
+  }
+  if (known && switches.nominal && command != "export") {
+    std::cerr << "lptool: --nominal vale só para export (veja --help)\n";
     return false;
   }
   return true;
@@ -87,15 +98,22 @@ int main(int argc, char** argv) {
       "                        na pasta, a não ser com --force\n"
       "  summary PASTA         uma linha por arquivo LP da pasta\n"
       "  use-directory PASTA   aponta os programas para a pasta (que deve existir) onde ainda\n"
-      "                        não há diretório de LPs; com --force, em todos");
+      "                        não há diretório de LPs; com --force, em todos\n"
+      "  export ARQUIVO SAIDA  exporta a série como o LPForge: SAIDA terminada em .xls recebe uma\n"
+      "                        planilha, qualquer outra o texto e seu arquivo de eventos (.prt);\n"
+      "                        --nominal exporta os valores nominais\n"
+      "  import TEXTO ARQUIVO  cria (ou substitui) o arquivo LP a partir do texto e do arquivo\n"
+      "                        de eventos ao lado dele");
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption force("force", "sample e use-directory: substitui o que já existe");
   const QCommandLineOption noHeader("no-header", "dump: sem a linha com os nomes das colunas");
   parser.addOption(force);
+  const QCommandLineOption nominal("nominal", "export: valores nominais (com os eventos aplicados de volta)");
   parser.addOption(noHeader);
-  parser.addPositionalArgument("comando", "info, dump, check, sample, summary ou use-directory");
-  parser.addPositionalArgument("caminho", "o arquivo LP ou a pasta");
+  parser.addOption(nominal);
+  parser.addPositionalArgument("comando", "info, dump, check, sample, summary, use-directory, export ou import");
+  parser.addPositionalArgument("caminho", "o arquivo LP ou a pasta (export e import: os dois arquivos)");
   // parse() rather than process(): an unknown option is a usage error like an unknown command.
   if (!parser.parse(QCoreApplication::arguments())) {
     std::cerr << "lptool: " << parser.errorText().toStdString() << " (veja --help)\n";
@@ -111,15 +129,18 @@ int main(int argc, char** argv) {
   }
 
   const QStringList args = parser.positionalArguments();
-  if (args.size() != 2) {
-    std::cerr << "lptool: informe um comando e um caminho (veja --help)\n";
+  const bool twoPaths = !args.isEmpty() && takesTwoPaths(args[0].toStdString());
+  if (args.size() != (twoPaths ? 3 : 2)) {
+    std::cerr << (twoPaths ? "lptool: informe o comando e dois caminhos (veja --help)\n"
+                           : "lptool: informe um comando e um caminho (veja --help)\n");
     return kUsage;
   }
-  const Switches switches{parser.isSet(force), parser.isSet(noHeader)};
+  const Switches switches{parser.isSet(force), parser.isSet(noHeader), parser.isSet(nominal)};
   if (!optionFits(args[0].toStdString(), switches)) return kUsage;
   try {
     store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
-    return run(args[0].toStdString(), args[1].toStdString(), switches);
+    return run(args[0].toStdString(), args[1].toStdString(), twoPaths ? args[2].toStdString() : std::string(),
+               switches);
   } catch (const std::exception& e) {
     return fail(e.what());
   }

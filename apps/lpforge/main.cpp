@@ -1,0 +1,57 @@
+// lpforge: the LP file editor.
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <iostream>
+
+#include "apps/lpforge/tf_edita_lps.h"
+#include "platform/dialogs.h"
+#include "platform/display.h"
+#include "platform/widgets/command_line_help.h"
+#include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_translation.h"
+#include "store/settings.h"
+
+int main(int argc, char** argv) {
+  // --help and --version need no display.
+  {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName("lpforge");
+    QCoreApplication::setApplicationVersion(LP_VERSION);
+    platform::installQtTranslation(core);  // Qt's usage lines and option errors
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Editor de séries históricas de preços de Longo Prazo (*.LP).");
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument("ARQUIVO.LP", "a série a abrir", "[ARQUIVO.LP]");
+    if (!parser.parse(QCoreApplication::arguments())) {
+      std::cerr << "lpforge: " << parser.errorText().toStdString() << " (veja --help)\n";
+      return 2;
+    }
+    if (parser.isSet(help)) {
+      std::cout << platform::commandLineHelp(parser).toStdString();
+      return 0;
+    }
+    if (parser.isSet(version)) {
+      std::cout << "lpforge " LP_VERSION "\n";
+      return 0;
+    }
+  }
+  if (!platform::windowCanOpen()) {
+    std::cerr << platform::noDisplayMessage("lpforge") << "\n";
+    return 2;
+  }
+  QApplication app(argc, argv);
+  platform::installQtPlatform(app);
+  try {
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
+  } catch (const std::exception& e) {
+    platform::dialogs().showMessage(platform::MessageKind::Error, "lpforge", e.what());
+    return 1;
+  }
+  lpforge::TFEditaLPs window;
+  window.show();
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) window.openArgument(arguments[1].toStdString());
+  return app.exec();
+}
