@@ -1,0 +1,30 @@
+#include "apps/lpcharts/multi_chart_view.h"
+
+#include <QMouseEvent>
+
+namespace lpcharts {
+
+MultiChartView::MultiChartView(QWidget* parent) : QChartView(parent) {
+  setRubberBand(QChartView::RectangleRubberBand);
+  setRenderHint(QPainter::Antialiasing);
+  setMouseTracking(true);
+}
+
+void MultiChartView::mouseMoveEvent(QMouseEvent* event) {
+  QChartView::mouseMoveEvent(event);
+  emit mouseMoved(event->position().toPoint());
+}
+
+void MultiChartView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    chart()->zoomReset();
+    event->accept();
+    emit zoomReset();
+    return;
+  }
+  const bool wasZoomed = chart()->isZoomed();
+  QChartView::mouseReleaseEvent(event);
+  if (!wasZoomed && chart()->isZoomed()) emit zoomed();
+}
+
+}  // namespace lpcharts
