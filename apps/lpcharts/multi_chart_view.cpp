@@ -8,6 +8,7 @@ MultiChartView::MultiChartView(QWidget* parent) : QChartView(parent) {
   setRubberBand(QChartView::RectangleRubberBand);
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
+  viewport()->setMouseTracking(true);
 }
 
 void MultiChartView::mouseMoveEvent(QMouseEvent* event) {
