@@ -6,6 +6,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <cmath>
+
 #include "apps/lpcharts/chart_drawing.h"
 #include "apps/lpcharts/chart_editor.h"
 #include "apps/lpcharts/multi_chart.h"
@@ -53,6 +55,7 @@ std::uint16_t yearAgo() {
 TFormMultiChartLP::TFormMultiChartLP(QWidget* parent)
     : QWidget(parent, platform::kMainWindowFlags), chart_(new QChart) {
   setupUi(this);
+  setUpChart(*chart_);
   MultiGrafico->setChart(chart_);
   for (std::size_t i = 0; i < cross_.size(); ++i) {
     crossBorder_[i] = new QGraphicsLineItem(chart_);
@@ -82,9 +85,9 @@ TFormMultiChartLP::TFormMultiChartLP(QWidget* parent)
 }
 
 void TFormMultiChartLP::FormCreate() {
-  setUpChart(*chart_);
+  chart_->setTitle(QString());
   // Zooms glide; a drawing appears at once.
-  chart_->setAnimationOptions(QChart::GridAxisAnimations);
+  chart_->setAnimationOptions(QChart::NoAnimation);
   hideCross();
   EDData->setText(platform::qtText(shortDateText(yearAgo(), platform::userSeparators().shortDate)));
 }

@@ -20,6 +20,7 @@
 #include "platform/number_text.h"
 #include "platform/widgets/qt_text.h"
 #include "store/day_number_text.h"
+#include "store/process_values.h"
 
 namespace lpcharts {
 namespace {
@@ -73,11 +74,17 @@ void setUpChart(QChart& chart) {
   chart.setBackgroundRoundness(0);
   chart.setPlotAreaBackgroundBrush(Qt::white);
   chart.setPlotAreaBackgroundVisible(true);
-  chart.legend()->setAlignment(Qt::AlignBottom);
+  chart.legend()->setAlignment(Qt::AlignRight);
 
   auto* dates = new QDateTimeAxis(&chart);
   dates->setFormat(kDateAxisFormat);
   dates->setTickCount(9);
+  // The year up to today until the first drawing: a date axis laid out while its
+  // range was still Qt's default keeps no room for its labels afterwards.
+  const DayClock clock;
+  const auto today = std::max<int>(store::Hoje, 366);
+  dates->setRange(QDateTime::fromMSecsSinceEpoch(clock.msecsOfDay(static_cast<std::uint16_t>(today - 365))),
+                  QDateTime::fromMSecsSinceEpoch(clock.msecsOfDay(static_cast<std::uint16_t>(today))));
   dates->setGridLinePen(QPen(kGrid, 1, Qt::SolidLine));
   dates->setTitleBrush(kNavy);
   chart.addAxis(dates, Qt::AlignBottom);
@@ -132,7 +139,7 @@ void addLine(QChart& chart, const ChartLine& line, const DayClock& clock) {
   for (const ChartPoint& p : line.points) points.append(QPointF(static_cast<double>(clock.msecsOfDay(p.day)), p.value));
   auto* series = new QLineSeries(&chart);
   series->setName(platform::qtText(line.title));
-  series->setPen(QPen(lineColour(static_cast<int>(chart.series().size())), 1));
+  series->setPen(QPen(lineColour(static_cast<int>(chart.series().size())), 2));
   series->replace(points);
   chart.addSeries(series);
   series->attachAxis(dateAxis(chart));

@@ -38,7 +38,9 @@ void click(QWidget& window, const char* name) {
 
 // "Today" is 1 March 2024 from before the window exists.
 struct FixedClock {
-  FixedClock() { platform::setClockSource([] { return platform::LocalDateTime{2024, 3, 1, 10, 0, 0, 0}; }); }
+  FixedClock() {
+    platform::setClockSource([] { return platform::LocalDateTime{2024, 3, 1, 10, 0, 0, 0}; });
+  }
   ~FixedClock() { platform::setClockSource({}); }
 };
 
