@@ -181,7 +181,7 @@ std::string chartValuesText(const QChart& chart, const DayClock& clock) {
   return text;
 }
 
-std::string chartPng(QChart& chart, QSize size) {
+QImage chartImage(QChart& chart, QSize size) {
   QGraphicsScene scene;
   const bool ownScene = chart.scene() == nullptr;
   if (ownScene) scene.addItem(&chart);
@@ -200,6 +200,11 @@ std::string chartPng(QChart& chart, QSize size) {
     scene.removeItem(&chart);
   else
     chart.resize(previous);
+  return image;
+}
+
+std::string chartPng(QChart& chart, QSize size) {
+  const QImage image = chartImage(chart, size);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};

@@ -1,6 +1,7 @@
 #pragma once
 // The one place that turns a drawing into a Qt chart: the window, the PNG and
 // the values output all draw through it, so they show the same chart.
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -49,7 +50,9 @@ bool drawChart(QChart& chart, const std::vector<SeriesChoice>& choices, const Ch
 // point (title, DD/MM/YYYY, shortest value), lines in order, "\n" line ends.
 std::string chartValuesText(const QChart& chart, const DayClock& clock);
 
-// The chart alone as a PNG of exactly `size` pixels; empty when it cannot be encoded.
+// The chart alone, painted at exactly `size` pixels.
+QImage chartImage(QChart& chart, QSize size);
+// The same as a PNG file's bytes; empty when it cannot be encoded.
 std::string chartPng(QChart& chart, QSize size);
 
 }  // namespace lpcharts
