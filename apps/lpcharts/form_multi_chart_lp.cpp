@@ -87,7 +87,7 @@ TFormMultiChartLP::TFormMultiChartLP(QWidget* parent)
 void TFormMultiChartLP::FormCreate() {
   chart_->setTitle(QString());
   // Zooms glide; a drawing appears at once.
-  chart_->setAnimationOptions(QChart::NoAnimation);
+  chart_->setAnimationOptions(QChart::GridAxisAnimations);
   hideCross();
   EDData->setText(platform::qtText(shortDateText(yearAgo(), platform::userSeparators().shortDate)));
 }
@@ -121,6 +121,7 @@ void TFormMultiChartLP::BitBtn1Click() {
 }
 
 void TFormMultiChartLP::SpeedButton1Click() {
+  hideCross();  // the page shows the chart, not where the mouse was
   QPrintPreviewDialog preview(this);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
     printer->setPageOrientation(QPageLayout::Landscape);
