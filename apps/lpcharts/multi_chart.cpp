@@ -139,7 +139,11 @@ void addLine(QChart& chart, const ChartLine& line, const DayClock& clock) {
   for (const ChartPoint& p : line.points) points.append(QPointF(static_cast<double>(clock.msecsOfDay(p.day)), p.value));
   auto* series = new QLineSeries(&chart);
   series->setName(platform::qtText(line.title));
-  series->setPen(QPen(lineColour(static_cast<int>(chart.series().size())), 2));
+  // A cosmetic pen takes the raster engine's fast path: a wide antialiased
+  // stroke made every paint of twenty long lines about five times slower.
+  QPen pen(lineColour(static_cast<int>(chart.series().size())), 1);
+  pen.setCosmetic(true);
+  series->setPen(pen);
   series->replace(points);
   chart.addSeries(series);
   series->attachAxis(dateAxis(chart));

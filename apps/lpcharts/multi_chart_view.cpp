@@ -6,6 +6,9 @@ namespace lpcharts {
 
 MultiChartView::MultiChartView(QWidget* parent) : QChartView(parent) {
   setRubberBand(QChartView::RectangleRubberBand);
+  // The scene needs no mouse: hover tests against the shapes of twenty long
+  // lines on every move made the crosshair lag. The rubber band is the view's own.
+  setInteractive(false);
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
