@@ -44,6 +44,21 @@ class DrawingLock {
   std::vector<QWidget*> controls_;
 };
 
+// A crosshair line drawn without antialiasing, so that its one yellow pixel
+// stays yellow between the darker border pixels.
+class CrossLine : public QGraphicsLineItem {
+ public:
+  CrossLine(const QPen& pen, qreal z, QGraphicsItem* parent) : QGraphicsLineItem(parent) {
+    setPen(pen);
+    setZValue(z);
+    hide();
+  }
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    QGraphicsLineItem::paint(painter, option, widget);
+  }
+};
+
 std::uint16_t yearAgo() {
   const platform::LocalDateTime now = platform::now();
   const auto today = store::dayNumberOfDate(now.day, now.month, now.year);
@@ -58,12 +73,8 @@ TFormMultiChartLP::TFormMultiChartLP(QWidget* parent)
   setUpChart(*chart_);
   MultiGrafico->setChart(chart_);
   for (std::size_t i = 0; i < cross_.size(); ++i) {
-    crossBorder_[i] = new QGraphicsLineItem(chart_);
-    crossBorder_[i]->setPen(QPen(Qt::darkGray, 3, Qt::SolidLine));
-    crossBorder_[i]->setZValue(1000);
-    cross_[i] = new QGraphicsLineItem(chart_);
-    cross_[i]->setPen(QPen(Qt::yellow, 1, Qt::SolidLine));
-    cross_[i]->setZValue(1001);
+    crossBorder_[i] = new CrossLine(QPen(Qt::darkGray, 3, Qt::SolidLine), 1000, chart_);
+    cross_[i] = new CrossLine(QPen(Qt::yellow, 1, Qt::SolidLine), 1001, chart_);
   }
   FormCreate();
 
