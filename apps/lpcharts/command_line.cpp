@@ -4,8 +4,12 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/lpcharts/chart_drawing.h"
 #include "apps/lpcharts/multi_chart.h"
