@@ -192,8 +192,9 @@ void TFormMultiChartLP::DrawChart() {
     hideCross();
     chart_->zoomReset();
     MultiGraficoUndoZoom();
+    // From the third series on the window paints between series.
     const bool drawn = drawChart(*chart_, choices, reference, error, [](int i) {
-      if (i > 0) QCoreApplication::processEvents();
+      if (i > 1) QCoreApplication::processEvents();
     });
     if (drawn) return;
   }

@@ -142,6 +142,26 @@ TEST_F(MultiChartWindow, ErrorsLeaveNoWaitCursorAndTheButtonsEnabled) {
   }
 }
 
+TEST_F(MultiChartWindow, NoSecondDrawingStartsWhileOneRuns) {
+  list.series.push_back(lptest::writeLp(dir / "IJKL11.LP", chartQuotes(4, 20, 0.1f)).string());
+  list.series.push_back(list.series.front());
+  multiserie::saveMultichartList(mch, list, multiserie::ProgramBuild::Lpcharts);
+  // Runs while the window paints between series.
+  bool startEnabled = true, updateEnabled = true;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      startEnabled = control<QWidget>(form, "BEscolheSeries")->isEnabled();
+      updateEnabled = control<QWidget>(form, "BUpdateGrafico")->isEnabled();
+    });
+  });
+  chooseList();
+  EXPECT_EQ(lineNames(), (std::vector<std::string>{"ABCD4", "EFGH3", "IJKL11", "ABCD4"}));
+  EXPECT_FALSE(startEnabled);
+  EXPECT_FALSE(updateEnabled);
+  EXPECT_TRUE(control<QWidget>(form, "BEscolheSeries")->isEnabled());
+  EXPECT_TRUE(control<QWidget>(form, "BUpdateGrafico")->isEnabled());
+}
+
 TEST_F(MultiChartWindow, TheDateEditFollowsTheReferenceChoice) {
   auto* date = control<QLineEdit>(form, "EDData");
   // A year before the clock's 1 March 2024.
