@@ -67,11 +67,11 @@ std::uint16_t yearAgo() {
 
 }  // namespace
 
-TFormMultiChartLP::TFormMultiChartLP(QWidget* parent)
-    : QWidget(parent, platform::kMainWindowFlags), chart_(new QChart) {
+TFormMultiChartLP::TFormMultiChartLP(QWidget* parent) : QWidget(parent, platform::kMainWindowFlags) {
   setupUi(this);
+  // The view's own chart: one set later would leave this one to us to free.
+  chart_ = MultiGrafico->chart();
   setUpChart(*chart_);
-  MultiGrafico->setChart(chart_);
   for (std::size_t i = 0; i < cross_.size(); ++i) {
     crossBorder_[i] = new CrossLine(QPen(Qt::darkGray, 3, Qt::SolidLine), 1000, chart_);
     cross_[i] = new CrossLine(QPen(Qt::yellow, 1, Qt::SolidLine), 1001, chart_);

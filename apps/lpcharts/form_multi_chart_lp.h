@@ -39,7 +39,7 @@ class TFormMultiChartLP : public QWidget, private Ui::TFormMultiChartLP {
   // Our additions: helpers of the handlers above.
   void hideCross();
 
-  QChart* chart_;
+  QChart* chart_;                                           // owned by MultiGrafico
   multiserie::TDlgMultiSerieLP* DlgMultiSerieLP = nullptr;  // made on first use, kept for the run
   // The crosshair: vertical and horizontal, each a yellow line over a dark
   // border that keeps it visible on the white plot.
