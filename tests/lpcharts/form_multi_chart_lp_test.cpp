@@ -4,14 +4,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
 
+#include "apps/lpcharts/chart_editor.h"
 #include "apps/lpcharts/multi_chart.h"
 #include "apps/lpcharts/multi_chart_view.h"
 #include "apps/lpcharts/short_date.h"
@@ -217,6 +222,29 @@ TEST_F(MultiChartWindow, ADragZoomsAndZoomOutUndoesIt) {
   QTest::mouseClick(viewport(), Qt::RightButton, {}, viewPoint(plot.center()));
   EXPECT_FALSE(chart->isZoomed());
   EXPECT_FALSE(zoomOut->isEnabled());
+}
+
+TEST_F(MultiChartWindow, TheEditorChangesTheChartOnlyOnOk) {
+  chooseList();
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    ChartEditor editor(*chart);
+    control<QLineEdit>(editor, "EdTitulo")->setText("Meu gráfico");
+    control<QCheckBox>(editor, "CBLegenda")->setChecked(false);
+    auto* lines = control<QTableWidget>(editor, "TBLinhas");
+    ASSERT_EQ(lines->rowCount(), 2);
+    EXPECT_EQ(lines->item(1, 0)->text(), "EFGH3");
+    static_cast<QSpinBox*>(lines->cellWidget(1, 2))->setValue(4);
+    static_cast<QCheckBox*>(lines->cellWidget(0, 3))->setChecked(false);
+    ok ? editor.accept() : editor.reject();
+    auto* first = static_cast<QLineSeries*>(chart->series().at(0));
+    auto* second = static_cast<QLineSeries*>(chart->series().at(1));
+    EXPECT_EQ(chart->title(), ok ? QString::fromUtf8("Meu gráfico") : QString::fromUtf8("Fechamentos não indexados"));
+    EXPECT_EQ(chart->legend()->isVisible(), !ok);
+    EXPECT_EQ(second->pen().width(), ok ? 4 : 1);
+    EXPECT_EQ(first->isVisible(), !ok);
+    EXPECT_EQ(second->pen().color(), lineColour(1));
+  }
 }
 
 }  // namespace
