@@ -26,7 +26,7 @@ FUZZ_SECONDS=${LP_FUZZ_SECONDS:-120}
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-xlrd locales
@@ -124,12 +124,14 @@ run_suite() {
     echo "  $BUILD/tools/lptool/lptool info|dump|check FILE.LP"
     echo "  $BUILD/apps/lpbulk/lpbulk --help       (bulk text export without a window)"
     echo "  $BUILD/apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
+    echo "  $BUILD/apps/lpcharts/lpcharts --help   (the multichart as a PNG image or as values, without a window)"
     echo "  xvfb-run -a $BUILD/apps/lpsheet/lpsheet  (the windows on a virtual display)"
     return 0
   fi
-  log "Starting lpbulk and lpsheet (close their windows to finish)"
+  log "Starting lpbulk, lpsheet and lpcharts (close their windows to finish)"
   "$BUILD/apps/lpbulk/lpbulk" &
   "$BUILD/apps/lpsheet/lpsheet" &
+  "$BUILD/apps/lpcharts/lpcharts" &
   wait
 }
 

@@ -24,8 +24,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Programas para quem guarda longas séries de preços diários de ativos,
 um arquivo LP por ativo: lpbulk exporta valores de uma lista de ativos
 para uma tabela de texto, lpsheet exporta séries para planilhas Excel
-(BIFF2) e arquivos Metastock, e lptool examina arquivos LP na linha de
-comando.")
+(BIFF2) e arquivos Metastock, lpcharts desenha até 20 séries normalizadas
+num gráfico, e lptool examina arquivos LP na linha de comando.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <filesystem>
 
+#include "apps/multiserie/series_choice.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -10,7 +11,6 @@
 #include "platform/widgets/reporting_errors.h"
 #include "store/process_values.h"
 #include "store/settings.h"
-#include "store/short_text.h"
 #include "store/store_error.h"
 
 namespace multiserie {
@@ -24,23 +24,11 @@ void inform(const std::string& text) { platform::dialogs().showMessage(platform:
 
 void fail(const std::string& text) { platform::dialogs().showMessage(platform::MessageKind::Error, "", text); }
 
-bool isExistingFile(const std::string& path) {
-  const auto found = platform::findCaseInsensitive(path);
-  std::error_code ec;
-  return found && std::filesystem::is_regular_file(*found, ec);
-}
-
 // The LP folder of the profile, as the browser's starting point; empty when unset.
 QString profileLpDirectory() {
   std::string folder = platform::readProfileString(platform::Profile::Zode, "Diretorios", "LPs");
   if (folder.empty()) return {};
   return platform::qtText(store::withTrailingSlash(platform::mapMakerFolder(folder)));
-}
-
-void refuseWidePath(const std::string& path) {
-  if (store::firstCharacters(path, kPathWidth).size() == path.size()) return;
-  throw store::EStoreError("O caminho " + path + " tem mais de " + std::to_string(kPathWidth) +
-                           " caracteres, o limite dos parâmetros de série do lpcharts");
 }
 
 // The list shows long paths cut in the middle; the tip shows them whole.
@@ -98,25 +86,11 @@ std::string TDlgMultiSerieLP::entry(int i) const {
 }
 
 store::ParametrosDaSerie TDlgMultiSerieLP::GetSeriesDef(int i) const {
-  store::ParametrosDaSerie parameters;
-  parameters.Arquivo = entry(i);
-  parameters.ArquivoIndexador = EdIndexador->text().toStdString();
-  parameters.NumDias = SpinNumPeriodos->value();
-  parameters.Periodicidade = CBSemanal->isChecked() ? store::kWeekly : store::kDaily;
-  parameters.UsaIndexador = CBIndexada->isChecked();
-  parameters.TiraFeriados = CBPack->isChecked();
-  parameters.DividePeloIndexador = CBUmDivididoPeloOutro && CBUmDivididoPeloOutro->isChecked();
-  if (build_ == ProgramBuild::Lpcharts) {
-    refuseWidePath(parameters.Arquivo);
-    if (parameters.UsaIndexador) refuseWidePath(parameters.ArquivoIndexador);
-  }
-  return parameters;
+  entry(i);  // raises for an index outside the list
+  return seriesDefinition(listFromControls(), static_cast<std::size_t>(i));
 }
 
-std::string TDlgMultiSerieLP::GetSeriesName(int i) const {
-  const std::string name = std::filesystem::path(entry(i)).filename().string();
-  return name.substr(0, name.find('.'));
-}
+std::string TDlgMultiSerieLP::GetSeriesName(int i) const { return seriesName(entry(i)); }
 
 void TDlgMultiSerieLP::DriveCBChange(int index) {
   if (index < 0 || index >= static_cast<int>(places_.size())) return;
@@ -217,31 +191,12 @@ void TDlgMultiSerieLP::done(int result) {
 }
 
 bool TDlgMultiSerieLP::closingChecksPass() {
-  if (SeriesCount() == 0) {
-    inform(kNoSeries);
-    return false;
-  }
-  for (int i = 0; i < SeriesCount(); ++i) {
-    const std::string path = entry(i);
-    if (isExistingFile(path)) continue;
-    platform::dialogs().beep();
-    LBNomesSeries->setFocus();
-    inform("Arquivo de série " + path + " inexistente");
-    return false;
-  }
-  if (!CBIndexada->isChecked()) return true;
-  const std::string indexer = EdIndexador->text().toStdString();
-  if (indexer.empty()) {
-    platform::dialogs().beep();
-    EdIndexador->setFocus();
-    inform(build_ == ProgramBuild::Lpsheet ? "Especifique um indexador ou marque não indexadas"
-                                           : "Especifique um indexador ou retire a marca do checkbox");
-    return false;
-  }
-  if (isExistingFile(indexer)) return true;
-  platform::dialogs().beep();
-  EdIndexador->setFocus();
-  inform("Arquivo de indexador " + indexer + " inexistente");
+  const auto problem = closingProblem(listFromControls(), build_);
+  if (!problem) return true;
+  if (problem->beep) platform::dialogs().beep();
+  if (problem->beep && problem->field == ChoiceField::SeriesList) LBNomesSeries->setFocus();
+  if (problem->field == ChoiceField::Indexer) EdIndexador->setFocus();
+  inform(problem->message);
   return false;
 }
 

@@ -22,10 +22,8 @@ class TDlgMultiSerieLP : public QDialog, private Ui::TDlgMultiSerieLP {
 
   int SeriesCount() const;
   // The parameters of entry i (0-based), built from the controls now; DiaInicial
-  // stays 0. Paths are kept whole. The lpcharts build, whose parameters held 40
-  // characters, raises store::EStoreError for a longer series path (or indexer
-  // path, when indexed) instead of cutting it, and never divides. An index outside
-  // the list raises store::EStoreError.
+  // stays 0. Paths are kept whole; the lpcharts build never divides. An index
+  // outside the list raises store::EStoreError.
   store::ParametrosDaSerie GetSeriesDef(int i) const;
   // The file name of entry i without its folders and without everything from its first ".".
   std::string GetSeriesName(int i) const;

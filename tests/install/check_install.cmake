@@ -11,6 +11,7 @@ endif()
 set(expected
     usr/bin/lpbulk
     usr/bin/lpforge
+    usr/bin/lpcharts
     usr/bin/lpsheet
     usr/bin/lptool
     usr/bin/vornet
@@ -18,18 +19,22 @@ set(expected
     usr/lib/quorvel-lp/pagehelper
     usr/share/applications/lpbulk.desktop
     usr/share/applications/lpforge.desktop
+    usr/share/applications/lpcharts.desktop
     usr/share/applications/lpsheet.desktop
     usr/share/doc/quorvel-lp/changelog.gz
     usr/share/doc/quorvel-lp/copyright
     usr/share/icons/hicolor/scalable/apps/lpbulk.svg
     usr/share/icons/hicolor/scalable/apps/lpforge.svg
+    usr/share/icons/hicolor/scalable/apps/lpcharts.svg
     usr/share/icons/hicolor/scalable/apps/lpsheet.svg
     usr/share/lpforge/ajuda.html
     usr/share/man/man1/lpbulk.1.gz
     usr/share/man/man1/lpforge.1.gz
+    usr/share/man/man1/lpcharts.1.gz
     usr/share/man/man1/lpsheet.1.gz
     usr/share/man/man1/lptool.1.gz
     usr/share/man/man1/vornet.1.gz)
+list(SORT expected)
 file(GLOB_RECURSE installed RELATIVE ${ROOT} ${ROOT}/*)
 list(SORT installed)
 if(NOT installed STREQUAL expected)
@@ -45,7 +50,12 @@ function(check_command)
 endfunction()
 
 find_program(validate desktop-file-validate)
-foreach(entry lpbulk lpforge lpsheet)
+foreach(entry
+    lpbulk
+    lpcharts
+    lpforge
+    lpsheet
+  )
   if(validate)
     check_command(${validate} ${ROOT}/usr/share/applications/${entry}.desktop)
   endif()
@@ -58,12 +68,19 @@ foreach(entry lpbulk lpforge lpsheet)
   check_command(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ${ROOT}/usr/bin/${entry} --version)
 endforeach()
 
-# Each man page: gzip that Debian accepts (no name, no time stamp), the program's
-# name and summary, and the options of its --help.
 # The installed vornet finds its library in the suite's private folder.
 check_command(${ROOT}/usr/bin/vornet --version)
 
-foreach(program lpbulk lpforge lpsheet lptool vornet)
+# Each man page: gzip that Debian accepts (no name, no time stamp), the program's
+# name and summary, and the options of its --help.
+foreach(program
+    lpbulk
+    lpcharts
+    lpforge
+    lpsheet
+    lptool
+    vornet
+  )
   set(page ${ROOT}/usr/share/man/man1/${program}.1.gz)
   file(READ ${page} header LIMIT 8 HEX)
   if(NOT header STREQUAL "1f8b080000000000")

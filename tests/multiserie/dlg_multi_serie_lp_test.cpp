@@ -407,16 +407,8 @@ TEST_F(MultiSerieDialog, SeriesDefinitionsFollowTheControls) {
     auto* chosen = control<QListWidget>(dialog, "LBNomesSeries");
     chosen->item(1)->setText(QString::fromStdString(deep));
     EXPECT_EQ(dialog.GetSeriesName(1), "ABCD4");
-    if (build == ProgramBuild::Lpsheet) {
-      EXPECT_EQ(dialog.GetSeriesDef(1).Arquivo, deep);
-      continue;
-    }
-    try {
-      dialog.GetSeriesDef(1);
-      ADD_FAILURE() << "a path of 103 characters was accepted";
-    } catch (const store::EStoreError& e) {
-      EXPECT_PRED2(mentions, e.what(), deep);
-    }
+    // Whole in both builds: only the list file has a width.
+    EXPECT_EQ(dialog.GetSeriesDef(1).Arquivo, deep);
   }
 }
 

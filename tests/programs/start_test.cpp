@@ -58,6 +58,19 @@ TEST(HeadlessStart, Lpsheet) {
                  });
 }
 
+// With options it draws offscreen.
+TEST(HeadlessStart, Lpcharts) {
+  expectHeadless(LPCHARTS_EXECUTABLE,
+                 {
+                     {{}, 2, "lpcharts: " + kNoDisplay},
+                     {{"--bogus", "x"}, 2, "lpcharts: Opção desconhecida 'bogus'"},
+                     {{"a.lp"}, 2, "lpcharts: dê --png ou --csv"},
+                     {{"--csv", "-", "nada.lp"}, 1, "lpcharts: Arquivo de série nada.lp inexistente"},
+                     {{"--version"}, 0, "lpcharts " LP_VERSION "\n"},
+                     {{"--help"}, 0, "Uso: lpcharts [opções]"},
+                 });
+}
+
 TEST(HeadlessStart, Lptool) {
   expectHeadless(LPTOOL_EXECUTABLE, {
                                         {{}, 2, "lptool: informe um comando"},

@@ -1,0 +1,84 @@
+#include "apps/lpcharts/short_date.h"
+
+#include <array>
+#include <cctype>
+
+#include "store/calendar.h"
+#include "store/full_date.h"
+
+namespace lpcharts {
+namespace {
+
+bool isField(char c) { return c == 'd' || c == 'M' || c == 'y'; }
+
+// The fields of the pattern in their order, e.g. "dMy".
+std::string fieldOrder(std::string_view pattern) {
+  std::string order;
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    if (isField(pattern[i]) && (i == 0 || pattern[i - 1] != pattern[i])) order += pattern[i];
+  if (order.size() != 3 || order.find('d') == std::string::npos || order.find('M') == std::string::npos ||
+      order.find('y') == std::string::npos)
+    return "dMy";
+  return order;
+}
+
+std::string padded(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+}  // namespace
+
+std::string shortDateText(std::uint16_t day, std::string_view pattern) {
+  std::uint16_t d = 0, m = 0, y = 0;
+  store::DecodificaData(day, d, m, y);
+  std::string text;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    std::size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    if (c == 'd')
+      text += padded(d, run >= 2 ? 2 : 1);
+    else if (c == 'M')
+      text += padded(m, run >= 2 ? 2 : 1);
+    else if (c == 'y')
+      text += run <= 2 ? padded(y % 100, 2) : padded(y, 4);
+    else
+      text.append(run, c);
+    i += run;
+  }
+  return text;
+}
+
+std::optional<std::uint16_t> readShortDate(std::string_view text, std::string_view pattern) {
+  std::array<int, 3> parts{};
+  std::array<std::size_t, 3> digits{};
+  std::size_t part = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      if (part > 2 || ++digits[part] > 4) return std::nullopt;
+      parts[part] = parts[part] * 10 + (c - '0');
+    } else if (i == 0 || i + 1 == text.size() || !std::isdigit(static_cast<unsigned char>(text[i - 1])) || ++part > 2) {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || digits[2] == 0) return std::nullopt;
+  const std::string order = fieldOrder(pattern);
+  int day = 0, month = 0, year = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (order[i] == 'd') day = parts[i];
+    if (order[i] == 'M') month = parts[i];
+    if (order[i] == 'y') year = digits[i] <= 2 ? -1 - parts[i] : parts[i];
+  }
+  if (year < 0) {
+    // The store's own window for short years.
+    std::uint16_t d = 0, m = 0, y = 0;
+    store::DecodificaData(store::CodificaData(1, 1, static_cast<std::uint16_t>(-1 - year)), d, m, y);
+    year = y;
+  }
+  return store::dayNumberOfDate(day, month, year);
+}
+
+}  // namespace lpcharts
