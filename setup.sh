@@ -32,6 +32,7 @@ PACKAGES=(
   clang-format-14 git
   xvfb xauth
   help2man desktop-file-utils
+  libhpdf-dev qpdf poppler-utils
 )
 # Only ./setup.sh package needs these.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
