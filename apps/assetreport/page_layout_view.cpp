@@ -14,14 +14,15 @@ QRectF rectOf(const page::Box& box, double left = 0, double top = 0) {
   return QRectF(left + box.left, top + box.top, box.width, box.height);
 }
 
-void drawElement(QPainter& p, const page::Box& box, double left, double top, const QColor& fill = Qt::transparent) {
+// Panels and frames name themselves at their lower right, out of their children's way.
+void drawElement(QPainter& p, const page::Box& box, double left, double top, const QColor& fill = Qt::transparent,
+                 Qt::Alignment where = Qt::AlignLeft | Qt::AlignTop) {
   const QRectF r = rectOf(box, left, top);
   p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
   p.setBrush(fill);
   p.drawRect(r);
   p.setPen(QColor(60, 60, 120));
-  p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere,
-             QString::fromLatin1(box.name));
+  p.drawText(r.adjusted(2, 1, -2, -1), where | Qt::TextWrapAnywhere, QString::fromLatin1(box.name));
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ void PageLayoutView::paintEvent(QPaintEvent*) {
   p.setFont(small);
 
   const page::Box& header = page::kHeader;
-  drawElement(p, header, 0, 0);
+  drawElement(p, header, 0, 0, Qt::transparent, Qt::AlignRight | Qt::AlignBottom);
   p.drawImage(rectOf(page::kLogo, header.left, header.top), logoPicture());
   QFont title = font();
   title.setPointSizeF(15 * 0.75);
@@ -63,13 +64,16 @@ void PageLayoutView::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(left, top, page::kGrid.width, page::kCellHeight));
     for (const page::Box& element : page::kCellElements) {
-      const bool comment = std::string_view(element.name) == page::kRectComentario.name;
-      drawElement(p, element, left, top,
-                  comment ? QColor(page::kCommentGrey, page::kCommentGrey, page::kCommentGrey) : Qt::transparent);
+      const std::string_view name = element.name;
+      const bool frame = name == page::kRectAtivo.name || name == page::kRectComentario.name;
+      const QColor fill = name == page::kRectComentario.name
+                              ? QColor(page::kCommentGrey, page::kCommentGrey, page::kCommentGrey)
+                              : QColor(Qt::transparent);
+      drawElement(p, element, left, top, fill, frame ? Qt::AlignRight | Qt::AlignBottom : Qt::AlignLeft | Qt::AlignTop);
     }
   }
   const page::Box& footer = page::kFooter;
-  drawElement(p, footer, 0, 0);
+  drawElement(p, footer, 0, 0, Qt::transparent, Qt::AlignHCenter | Qt::AlignBottom);
   drawElement(p, page::kDateTime, footer.left, footer.top);
   drawElement(p, page::kCredit, footer.left, footer.top);
 }
