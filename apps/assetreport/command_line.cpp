@@ -60,7 +60,7 @@ int addItem(const QCommandLineParser& parser, std::ostream& messages) {
   if (std::filesystem::exists(file, ec)) loadReport(file, report);
   report.Add(std::move(item));
   saveReport(file, report);
-  messages << "assetreport: ítem " << report.Count() << " acrescentado a " << file.string() << "\n";
+  messages << "assetreport: item " << report.Count() << " acrescentado a " << file.string() << "\n";
   return 0;
 }
 
@@ -71,8 +71,10 @@ int writePdf(const QCommandLineParser& parser, std::ostream& messages) {
   TAssetReportDB report;
   loadReport(positional.front().toStdString(), report);
   writeReportPdf(report, output);
-  messages << "assetreport: " << report.Count() << " ítens em " << (report.Count() + 1) / 2 << " páginas gravados em "
-           << output.string() << "\n";
+  const std::size_t pages = (report.Count() + 1) / 2;
+  messages << "assetreport: PDF gravado em " << output.string() << " (" << report.Count()
+           << (report.Count() == 1 ? " item, " : " itens, ") << pages << (pages == 1 ? " página)" : " páginas)")
+           << "\n";
   return 0;
 }
 
@@ -83,12 +85,12 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
   parser.setApplicationDescription(
       QString::fromUtf8("Relatório de análise gráfica: sem argumentos abre a janela.\n"
                         "--pdf grava o PDF de um relatório (.RAE), como \"Cria PDF\" na janela;\n"
-                        "--add-item acrescenta um ítem a um relatório, criando-o se não existir."));
+                        "--add-item acrescenta um item a um relatório, criando-o se não existir."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   parser.addOptions({
       {"pdf", QString::fromUtf8("Grava o PDF do relatório dado em ARQUIVO."), "arquivo"},
-      {"add-item", QString::fromUtf8("Acrescenta um ítem ao relatório ARQUIVO."), "arquivo"},
+      {"add-item", QString::fromUtf8("Acrescenta um item ao relatório ARQUIVO."), "arquivo"},
       {"code", QString::fromUtf8("Código do ativo (em maiúsculas)."), "código"},
       {"name", QString::fromUtf8("Nome do ativo."), "nome"},
       {"support", QString::fromUtf8("Suporte (em maiúsculas)."), "texto"},

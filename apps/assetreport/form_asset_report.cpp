@@ -140,7 +140,7 @@ void TFormAssetReport::BExcluiItemClick() {
 
 void TFormAssetReport::CreatePDF1Click() {
   // A document without pages is no PDF: say so before asking for a name.
-  if (report_.Count() == 0) throw EReportError("O relatório não tem ítens: não há o que gravar em PDF");
+  if (report_.Count() == 0) throw EReportError("O relatório não tem itens: não há o que gravar em PDF");
   if (!SaveDialog1->execute()) return;
   platform::WaitCursor wait;
   QApplication::processEvents();

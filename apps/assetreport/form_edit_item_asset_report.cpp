@@ -78,14 +78,9 @@ TItemAssetReport TFormEditItemAssetReport::itemOfControls() const {
 }
 
 void TFormEditItemAssetReport::applyTo(TItemAssetReport& item) const {
-  const TItemAssetReport edited = itemOfControls();
-  item.CodAtivo = edited.CodAtivo;
-  item.NomeAtivo = edited.NomeAtivo;
-  item.Suporte = edited.Suporte;
-  item.Resistencia = edited.Resistencia;
-  item.Comentario = edited.Comentario;
-  item.Tendencia = edited.Tendencia;
-  if (pictureChanged_) item.Grafico = picture_;
+  TItemAssetReport edited = itemOfControls();
+  edited.Grafico = pictureChanged_ ? picture_ : std::move(item.Grafico);
+  item = std::move(edited);
 }
 
 void TFormEditItemAssetReport::BOpenBMPClick() {

@@ -112,7 +112,7 @@ class Reader {
     if (n > left() / unit) fail(where() + "um valor passa do fim do arquivo");
     return n;
   }
-  std::string where() const { return item_ > 0 ? "ítem " + std::to_string(item_) + ": " : ""; }
+  std::string where() const { return item_ > 0 ? "item " + std::to_string(item_) + ": " : ""; }
 
  private:
   std::string_view bytes_;
@@ -232,7 +232,7 @@ TAssetReportDB decodeReport(std::string_view bytes, std::string_view source) {
   const auto count = static_cast<std::int32_t>(in.le32());
   // Every item takes at least its end byte.
   if (count < 0 || static_cast<std::size_t>(count) > in.left())
-    in.fail("número de ítens inválido (" + std::to_string(count) + ")");
+    in.fail("número de itens inválido (" + std::to_string(count) + ")");
   TAssetReportDB report;
   for (std::int32_t i = 0; i < count; ++i) {
     in.setItem(i + 1);

@@ -25,7 +25,7 @@ QImage disc(const QColor& colour) {
   return image;
 }
 
-void drawArrow(QImage& image, double angle, double offset = 0) {
+void drawArrow(QImage& image, double angle, double offset = 0, double scale = 1) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -33,6 +33,7 @@ void drawArrow(QImage& image, double angle, double offset = 0) {
   p.translate(50, 50);
   p.rotate(angle);
   p.translate(0, offset);
+  p.scale(scale, scale);
   p.drawPolygon(arrow());
 }
 
@@ -57,39 +58,22 @@ QImage logoPicture() {
 }
 
 QImage trendPicture(std::int32_t trend) {
-  switch (trend) {
-    case 0: {
-      QImage image = disc(QColor(40, 90, 200));
-      drawArrow(image, 0);
-      return image;
-    }
-    case 1: {
-      QImage image = disc(QColor(0, 150, 60));
-      drawArrow(image, -45);
-      return image;
-    }
-    case 2: {
-      QImage image = disc(QColor(200, 30, 30));
-      drawArrow(image, 45);
-      return image;
-    }
-    case 3: {
-      QImage image = disc(QColor(130, 130, 130));
-      QPainter p(&image);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setPen(Qt::NoPen);
-      p.setBrush(Qt::white);
-      p.translate(50, 50);
-      p.scale(0.7, 0.7);
-      p.translate(-10, -18);
-      p.drawPolygon(arrow());
-      p.translate(20, 36);
-      p.rotate(180);
-      p.drawPolygon(arrow());
-      return image;
-    }
-    default: return {};
+  if (trend < 0 || trend >= kTrendCount) return {};
+  // "Igual" points right, "Alta" up, "Baixa" down; "Indefinida" both ways.
+  static const struct {
+    QColor colour;
+    double angle;
+  } kMarks[] = {
+      {QColor(40, 90, 200), 0}, {QColor(0, 150, 60), -45}, {QColor(200, 30, 30), 45}, {QColor(130, 130, 130), 0}};
+  const auto& mark = kMarks[trend];
+  QImage image = disc(mark.colour);
+  if (trend == 3) {
+    drawArrow(image, 0, -14, 0.7);
+    drawArrow(image, 180, -14, 0.7);
+  } else {
+    drawArrow(image, mark.angle);
   }
+  return image;
 }
 
 }  // namespace assetreport

@@ -340,7 +340,7 @@ std::vector<std::string> wrapText(const std::string& text, double maxWidth,
 }
 
 void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status) {
-  if (report.Count() == 0) throw EReportError("O relatório não tem ítens: nenhum PDF foi gravado em " + file.string());
+  if (report.Count() == 0) throw EReportError("O relatório não tem itens: nenhum PDF foi gravado em " + file.string());
   PdfBuilder builder(report, file, status);
   builder.build();
   builder.save();

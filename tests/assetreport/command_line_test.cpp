@@ -78,7 +78,7 @@ TEST_F(CommandLineTest, RefusesWhatItCannotRun) {
        {"--pdf", path("a.pdf"), path("ruim.RAE")},
        kExitFailure,
        std::string(kSignatureError) + ": " + (dir_ / "ruim.RAE").string()},
-      {"empty report", {"--pdf", path("a.pdf"), path("vazio.RAE")}, kExitFailure, "não tem ítens"},
+      {"empty report", {"--pdf", path("a.pdf"), path("vazio.RAE")}, kExitFailure, "não tem itens"},
       {"adding to a damaged report", {"--add-item", path("ruim.RAE"), "--name", "X"}, kExitFailure, kSignatureError},
   };
   for (const auto& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(CommandLineTest, WritesThePdfTheWindowWrites) {
   ASSERT_EQ(run({"--pdf", path("cli.pdf"), path("r.RAE")}), 0) << messages_.str();
   writeReportPdf(lptest::sampleReport(3), dir_ / "direct.pdf");
   EXPECT_EQ(lptest::TempDir::read(dir_ / "cli.pdf"), lptest::TempDir::read(dir_ / "direct.pdf"));
-  EXPECT_NE(messages_.str().find("3 ítens em 2 páginas"), std::string::npos) << messages_.str();
+  EXPECT_NE(messages_.str().find("(3 itens, 2 páginas)"), std::string::npos) << messages_.str();
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST_F(FormAssetReportTest, AnEmptyReportGetsAMessageAndNoFile) {
   control<QAction>(form, "CreatePDF1")->trigger();
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].what, "message");
-  EXPECT_NE(dialogs.calls[0].text.find("não tem ítens"), std::string::npos);
+  EXPECT_NE(dialogs.calls[0].text.find("não tem itens"), std::string::npos);
 }
 
 TEST_F(FormAssetReportTest, ClosingWithChangesNotSavedAsks) {
