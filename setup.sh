@@ -119,12 +119,14 @@ run_suite() {
     echo "  $BUILD/tools/lptool/lptool info|dump|check FILE.LP"
     echo "  $BUILD/apps/lpbulk/lpbulk --help       (bulk text export without a window)"
     echo "  $BUILD/apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
+    echo "  $BUILD/apps/assetreport/assetreport --help  (a report's PDF and new items without a window)"
     echo "  xvfb-run -a $BUILD/apps/lpsheet/lpsheet  (the windows on a virtual display)"
     return 0
   fi
-  log "Starting lpbulk and lpsheet (close their windows to finish)"
+  log "Starting lpbulk, lpsheet and assetreport (close their windows to finish)"
   "$BUILD/apps/lpbulk/lpbulk" &
   "$BUILD/apps/lpsheet/lpsheet" &
+  "$BUILD/apps/assetreport/assetreport" &
   wait
 }
 

@@ -45,8 +45,6 @@ TFormAssetReport::TFormAssetReport(QWidget* parent)
   on(BColaGrafico, &QPushButton::clicked, &TFormAssetReport::ColaGrafico1Click);
   on(BExcluiItem, &QPushButton::clicked, &TFormAssetReport::BExcluiItemClick);
   on(BSalvaReport, &QPushButton::clicked, &TFormAssetReport::CreatePDF1Click);
-  connect(LBReportItems, &QListWidget::itemDoubleClicked, this,
-          platform::reportingErrors(kCaption, this, &TFormAssetReport::BEditaItemClick));
 }
 
 void TFormAssetReport::refillList() {

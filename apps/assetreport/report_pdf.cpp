@@ -126,6 +126,7 @@ class PdfBuilder {
   static double pdfY(double top, double height) { return page::kHeight - top - height; }
 
   HPDF_Image loadImage(const QImage& source) {
+    if (source.isNull()) return nullptr;
     const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
     const std::size_t rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
     std::string packed(rowBytes * static_cast<std::size_t>(rgb.height()), '\0');
@@ -238,11 +239,10 @@ class PdfBuilder {
     const TItemAssetReport& item = report_.Items(next_);
 
     drawRect(left, top, page::kRectAtivo, false);
-    drawImage(item.Grafico.isEmpty() ? nullptr : loadImage(item.Grafico.image()), left, top, page::kImageGrafico);
+    drawImage(loadImage(item.Grafico.image()), left, top, page::kImageGrafico);
     const Rgb navy = {0, 0, 128 / 255.0};
     drawLabel(toWinAnsi(item.CodAtivo), bold_, 14, left, top, page::kCodAtivo, false, navy);
-    const QImage trend = trendPicture(item.Tendencia);
-    if (!trend.isNull()) drawImage(loadImage(trend), left, top, page::kImageTendencia);
+    drawImage(loadImage(trendPicture(item.Tendencia)), left, top, page::kImageTendencia);
     drawLabel(toWinAnsi(item.NomeAtivo), bold_, 14, left, top, page::kNomeDoAtivo);
     drawLabel(toWinAnsi(page::kSuporteText), regular_, 10, left, top, page::kLabel1);
     drawLabel(toWinAnsi(item.Suporte), bold_, 10, left, top, page::kLSuporte, true);
