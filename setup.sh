@@ -34,6 +34,24 @@ PACKAGES=(
   xvfb xauth
   help2man desktop-file-utils
   iproute2 libgcc-12-dev
+  libhpdf-dev qpdf poppler-utils
+)
+# What ./setup.sh run starts on the sample data, and the command lines it lists
+# where there is no display (paths below the build folder).
+WINDOWS=(
+  apps/lpbulk/lpbulk
+  apps/lpsheet/lpsheet
+  apps/lpforge/lpforge
+  apps/lpcharts/lpcharts
+  apps/assetreport/assetreport
+)
+HEADLESS_WAYS=(
+  "tools/lptool/lptool info|dump|check FILE.LP"
+  "tools/lptool/lptool export|import ...    (the editor's text and workbook export, and the import)"
+  "apps/lpbulk/lpbulk --help       (bulk text export without a window)"
+  "apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
+  "apps/lpcharts/lpcharts --help   (the multichart as a PNG image or as values, without a window)"
+  "apps/assetreport/assetreport --help  (a report's PDF and new items without a window)"
 )
 # Only ./setup.sh package needs these.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
@@ -121,17 +139,19 @@ run_suite() {
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo
     echo "No display here, so no window can open. Headless ways to use the suite:"
-    echo "  $BUILD/tools/lptool/lptool info|dump|check FILE.LP"
-    echo "  $BUILD/apps/lpbulk/lpbulk --help       (bulk text export without a window)"
-    echo "  $BUILD/apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
-    echo "  $BUILD/apps/lpcharts/lpcharts --help   (the multichart as a PNG image or as values, without a window)"
+    local way
+    for way in "${HEADLESS_WAYS[@]}"; do echo "  $BUILD/$way"; done
     echo "  xvfb-run -a $BUILD/apps/lpsheet/lpsheet  (the windows on a virtual display)"
     return 0
   fi
-  log "Starting lpbulk, lpsheet and lpcharts (close their windows to finish)"
-  "$BUILD/apps/lpbulk/lpbulk" &
-  "$BUILD/apps/lpsheet/lpsheet" &
-  "$BUILD/apps/lpcharts/lpcharts" &
+  log "Starting ${WINDOWS[*]##*/} (close their windows to finish)"
+  local window
+  for window in "${WINDOWS[@]}"; do
+    case "$window" in
+      */lpforge) "$BUILD/$window" "$SAMPLE/ABCD4.LP" & ;;  # the editor opens a sample file
+      *) "$BUILD/$window" & ;;
+    esac
+  done
   wait
 }
 

@@ -9,6 +9,7 @@ if(NOT status EQUAL 0)
 endif()
 
 set(expected
+    usr/bin/assetreport
     usr/bin/lpbulk
     usr/bin/lpforge
     usr/bin/lpcharts
@@ -17,17 +18,20 @@ set(expected
     usr/bin/vornet
     usr/lib/quorvel-lp/libvornet32.so
     usr/lib/quorvel-lp/pagehelper
+    usr/share/applications/assetreport.desktop
     usr/share/applications/lpbulk.desktop
     usr/share/applications/lpforge.desktop
     usr/share/applications/lpcharts.desktop
     usr/share/applications/lpsheet.desktop
     usr/share/doc/quorvel-lp/changelog.gz
     usr/share/doc/quorvel-lp/copyright
+    usr/share/icons/hicolor/scalable/apps/assetreport.svg
     usr/share/icons/hicolor/scalable/apps/lpbulk.svg
     usr/share/icons/hicolor/scalable/apps/lpforge.svg
     usr/share/icons/hicolor/scalable/apps/lpcharts.svg
     usr/share/icons/hicolor/scalable/apps/lpsheet.svg
     usr/share/lpforge/ajuda.html
+    usr/share/man/man1/assetreport.1.gz
     usr/share/man/man1/lpbulk.1.gz
     usr/share/man/man1/lpforge.1.gz
     usr/share/man/man1/lpcharts.1.gz
@@ -55,6 +59,7 @@ foreach(entry
     lpcharts
     lpforge
     lpsheet
+    assetreport
   )
   if(validate)
     check_command(${validate} ${ROOT}/usr/share/applications/${entry}.desktop)
@@ -80,6 +85,7 @@ foreach(program
     lpsheet
     lptool
     vornet
+    assetreport
   )
   set(page ${ROOT}/usr/share/man/man1/${program}.1.gz)
   file(READ ${page} header LIMIT 8 HEX)

@@ -90,6 +90,17 @@ TEST(HeadlessStart, Lpforge) {
                                          {{"--version"}, 0, "lpforge " LP_VERSION "\n"},
                                          {{"--help"}, 0, "Uso: lpforge [opções] [ARQUIVO.LP]"},
                                      });
+TEST(HeadlessStart, Assetreport) {
+  expectHeadless(
+      ASSETREPORT_EXECUTABLE,
+      {
+          {{}, 2, "assetreport: " + kNoDisplay},
+          {{"--bogus"}, 2, "assetreport: Opção desconhecida 'bogus'"},
+          {{"--pdf", "a.pdf"}, 2, "assetreport: --pdf pede um relatório"},
+          {{"--pdf", "/nada/a.pdf", "/nada/r.RAE"}, 1, "assetreport: Erro na abertura do arquivo /nada/r.RAE"},
+          {{"--version"}, 0, "assetreport " LP_VERSION "\n"},
+          {{"--help"}, 0, "Uso: assetreport [opções]"},
+      });
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The main window: the report's items, pasted from the clipboard and edited
+// one by one, the report file loaded and saved, and the PDF written.
+#include <QMainWindow>
+
+#include "apps/assetreport/asset_report_db.h"
+#include "apps/assetreport/ui_form_asset_report.h"
+
+class QCloseEvent;
+
+namespace platform {
+class SaveFileDialog;
+}
+
+namespace assetreport {
+
+class TFormAssetReport : public QMainWindow, private Ui::TFormAssetReport {
+  Q_OBJECT
+ public:
+  explicit TFormAssetReport(QWidget* parent = nullptr);
+
+  const TAssetReportDB& report() const { return report_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CarregaRAEClick();
+  void SalvaRAEClick();
+  void ermina1Click();
+  void NovoRelatorio1Click();
+  void ColaGrafico1Click();
+  void CreatePDF1Click();
+  void About1Click();
+  void BEditaItemClick();
+  void BExcluiItemClick();
+  // Our additions.
+  void refillList();
+  void showStatus(const std::string& text);
+  // False when the file was not saved (cancelled or failed).
+  bool saveReportFile();
+
+  TAssetReportDB report_;
+  bool modified_ = false;  // changes not saved yet
+  platform::SaveFileDialog* DlgSalvaRAE;
+  platform::SaveFileDialog* SaveDialog1;
+};
+
+}  // namespace assetreport

@@ -1,0 +1,349 @@
+#include "apps/assetreport/report_pdf.h"
+
+#include <hpdf.h>
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <cstring>
+#include <memory>
+
+#include "apps/assetreport/page_template.h"
+#include "apps/assetreport/rae_file.h"
+#include "apps/assetreport/report_artwork.h"
+#include "platform/file.h"
+#include "platform/number_text.h"
+#include "platform/text_codec.h"
+
+namespace assetreport {
+namespace {
+
+// Helvetica's ascent and descent per point of size.
+constexpr double kAscent = 0.718;
+constexpr double kDescent = 0.207;
+constexpr double kCommentSize = 9;
+constexpr double kCommentLeading = 14;
+constexpr std::size_t kReadChunk = 1 << 20;
+
+struct HaruError {
+  HPDF_STATUS error = HPDF_OK;
+  HPDF_STATUS detail = 0;
+};
+
+void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
+  auto* state = static_cast<HaruError*>(user);
+  if (state->error == HPDF_OK) {
+    state->error = error;
+    state->detail = detail;
+  }
+}
+
+struct DocDeleter {
+  void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+};
+
+struct Rgb {
+  double r, g, b;
+};
+
+// Draws one report into a libharu document.
+class PdfBuilder {
+ public:
+  PdfBuilder(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status)
+      : report_(report), file_(file), status_(status) {
+    doc_.reset(HPDF_New(&onHaruError, &error_));
+    if (!doc_) fail("a biblioteca de PDF não pôde começar o documento");
+    pdf_ = doc_.get();
+  }
+
+  void build() {
+    HPDF_SetCompressionMode(pdf_, HPDF_COMP_ALL);
+    HPDF_SetPageLayout(pdf_, HPDF_PAGE_LAYOUT_ONE_COLUMN);
+    HPDF_SetPageMode(pdf_, HPDF_PAGE_MODE_USE_OUTLINE);
+    HPDF_SetInfoAttr(pdf_, HPDF_INFO_AUTHOR, kPdfAuthor);
+    HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, kPdfAuthor);
+    HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, kPdfTitle);
+    const platform::LocalDateTime moment = platform::now();
+    HPDF_Date date{};
+    date.year = moment.year;
+    date.month = moment.month;
+    date.day = moment.day;
+    date.hour = moment.hour;
+    date.minutes = moment.minute;
+    date.seconds = moment.second;
+    date.ind = ' ';
+    HPDF_SetInfoDateAttr(pdf_, HPDF_INFO_CREATION_DATE, date);
+    dateTime_ = toWinAnsi(pdfDateTimeText(moment));
+    regular_ = HPDF_GetFont(pdf_, "Helvetica", "WinAnsiEncoding");
+    bold_ = HPDF_GetFont(pdf_, "Helvetica-Bold", "WinAnsiEncoding");
+    encoder_ = HPDF_GetEncoder(pdf_, "WinAnsiEncoding");
+    logo_ = loadImage(logoPicture());
+    check();
+
+    while (next_ < report_.Count()) printPage();
+    if (status_) status_("gravando documento..");
+  }
+
+  void save() {
+    HPDF_SaveToStream(pdf_);
+    check();
+    platform::AtomicFileWriter writer(file_);
+    if (!writer.open()) fail(writer);
+    std::string chunk;
+    for (;;) {
+      chunk.resize(kReadChunk);
+      HPDF_UINT32 size = static_cast<HPDF_UINT32>(chunk.size());
+      const HPDF_STATUS result = HPDF_ReadFromStream(pdf_, reinterpret_cast<HPDF_BYTE*>(chunk.data()), &size);
+      chunk.resize(size);
+      if (!writer.write(chunk)) fail(writer);
+      if (result == HPDF_STREAM_EOF) break;
+      if (result != HPDF_OK) {
+        check();
+        fail("a biblioteca de PDF falhou ao entregar o documento");
+      }
+    }
+    if (!writer.commit()) fail(writer);
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& reason) const {
+    throw EReportError("Erro na gravação do arquivo " + file_.string() + ": " + reason +
+                       " (nenhum arquivo foi alterado)");
+  }
+  [[noreturn]] void fail(const platform::AtomicFileWriter& writer) const {
+    throw EReportError(writer.errorText() + " (nenhum arquivo foi alterado)");
+  }
+  void check() const {
+    if (error_.error == HPDF_OK) return;
+    char code[64];
+    std::snprintf(code, sizeof code, "erro 0x%04X/%u da biblioteca de PDF", static_cast<unsigned>(error_.error),
+                  static_cast<unsigned>(error_.detail));
+    fail(code);
+  }
+
+  // Page coordinates from the page's top left to PDF's from its bottom left.
+  static double pdfY(double top, double height) { return page::kHeight - top - height; }
+
+  HPDF_Image loadImage(const QImage& source) {
+    if (source.isNull()) return nullptr;
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    const std::size_t rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
+    std::string packed(rowBytes * static_cast<std::size_t>(rgb.height()), '\0');
+    for (int y = 0; y < rgb.height(); ++y)
+      std::memcpy(packed.data() + rowBytes * static_cast<std::size_t>(y), rgb.constScanLine(y), rowBytes);
+    return HPDF_LoadRawImageFromMem(pdf_, reinterpret_cast<const HPDF_BYTE*>(packed.data()),
+                                    static_cast<HPDF_UINT>(rgb.width()), static_cast<HPDF_UINT>(rgb.height()),
+                                    HPDF_CS_DEVICE_RGB, 8);
+  }
+
+  void drawImage(HPDF_Image image, double left, double top, const page::Box& box) {
+    if (!image) return;
+    HPDF_Page_DrawImage(page_, image, static_cast<HPDF_REAL>(left + box.left),
+                        static_cast<HPDF_REAL>(pdfY(top + box.top, box.height)), static_cast<HPDF_REAL>(box.width),
+                        static_cast<HPDF_REAL>(box.height));
+  }
+
+  void drawText(const std::string& text, HPDF_Font font, double size, double left, double baseline, Rgb colour = {}) {
+    if (text.empty()) return;
+    HPDF_Page_SetRGBFill(page_, static_cast<HPDF_REAL>(colour.r), static_cast<HPDF_REAL>(colour.g),
+                         static_cast<HPDF_REAL>(colour.b));
+    HPDF_Page_BeginText(page_);
+    HPDF_Page_SetFontAndSize(page_, font, static_cast<HPDF_REAL>(size));
+    HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(page::kHeight - baseline),
+                      text.c_str());
+    HPDF_Page_EndText(page_);
+  }
+
+  // One line of text at the top of its box, left or right aligned.
+  void drawLabel(const std::string& text, HPDF_Font font, double size, double left, double top, const page::Box& box,
+                 bool right = false, Rgb colour = {}) {
+    double x = left + box.left;
+    if (right) {
+      HPDF_Page_SetFontAndSize(page_, font, static_cast<HPDF_REAL>(size));
+      x += box.width - HPDF_Page_TextWidth(page_, text.c_str());
+    }
+    drawText(text, font, size, x, top + box.top + kAscent * size + 1, colour);
+  }
+
+  void drawRect(double left, double top, const page::Box& box, bool filled) {
+    HPDF_Page_SetLineWidth(page_, 1);
+    HPDF_Page_SetRGBStroke(page_, 0, 0, 0);
+    const auto grey = static_cast<HPDF_REAL>(page::kCommentGrey / 255.0);
+    if (filled) HPDF_Page_SetRGBFill(page_, grey, grey, grey);
+    HPDF_Page_Rectangle(page_, static_cast<HPDF_REAL>(left + box.left),
+                        static_cast<HPDF_REAL>(pdfY(top + box.top, box.height)), static_cast<HPDF_REAL>(box.width),
+                        static_cast<HPDF_REAL>(box.height));
+    if (filled)
+      HPDF_Page_FillStroke(page_);
+    else
+      HPDF_Page_Stroke(page_);
+  }
+
+  // The comment, wrapped by words and cut at the bottom of its box; nothing
+  // leaves the box.
+  void drawComment(const std::string& comment, double left, double top) {
+    const page::Box& box = page::kTextComentario;
+    HPDF_Page_SetFontAndSize(page_, regular_, static_cast<HPDF_REAL>(kCommentSize));
+    const auto lines = wrapText(toWinAnsi(comment), box.width, [this](const std::string& piece) {
+      return static_cast<double>(HPDF_Page_TextWidth(page_, piece.c_str()));
+    });
+    HPDF_Page_GSave(page_);
+    HPDF_Page_Rectangle(page_, static_cast<HPDF_REAL>(left + box.left),
+                        static_cast<HPDF_REAL>(pdfY(top + box.top, box.height)), static_cast<HPDF_REAL>(box.width),
+                        static_cast<HPDF_REAL>(box.height));
+    HPDF_Page_Clip(page_);
+    HPDF_Page_EndPath(page_);
+    double baseline = top + box.top + kAscent * kCommentSize + 1;
+    for (const std::string& line : lines) {
+      if (baseline + kDescent * kCommentSize > top + box.top + box.height) break;
+      drawText(line, regular_, kCommentSize, left + box.left, baseline);
+      baseline += kCommentLeading;
+    }
+    HPDF_Page_GRestore(page_);
+  }
+
+  void printPage() {
+    page_ = HPDF_AddPage(pdf_);
+    HPDF_Page_SetWidth(page_, static_cast<HPDF_REAL>(page::kWidth));
+    HPDF_Page_SetHeight(page_, static_cast<HPDF_REAL>(page::kHeight));
+    ++pageNumber_;
+    if (pageNumber_ == 1) {
+      HPDF_Destination open = HPDF_Page_CreateDestination(page_);
+      HPDF_Destination_SetXYZ(open, 0, static_cast<HPDF_REAL>(page::kHeight), 1);
+      HPDF_SetOpenAction(pdf_, open);
+    }
+    pageEntry_ =
+        HPDF_CreateOutline(pdf_, nullptr, toWinAnsi("Página " + std::to_string(pageNumber_)).c_str(), encoder_);
+    HPDF_Destination top = HPDF_Page_CreateDestination(page_);
+    HPDF_Destination_SetXYZ(top, 0, static_cast<HPDF_REAL>(page::kHeight), 1);
+    HPDF_Outline_SetDestination(pageEntry_, top);
+    HPDF_Outline_SetOpened(pageEntry_, HPDF_TRUE);
+
+    const page::Box& header = page::kHeader;
+    drawImage(logo_, header.left, header.top, page::kLogo);
+    drawLabel(toWinAnsi(page::kTitleText), bold_, 15, header.left, header.top, page::kTitle);
+    for (int cell = 0; cell < page::kCellsPerPage; ++cell)
+      printCell(page::kGrid.left, page::kGrid.top + cell * page::kCellHeight);
+    const page::Box& footer = page::kFooter;
+    drawLabel(dateTime_, regular_, 10, footer.left, footer.top, page::kDateTime);
+    drawLabel(toWinAnsi(page::kCreditText), regular_, 10, footer.left, footer.top, page::kCredit);
+    check();
+  }
+
+  // The cell at (left, top); a cell past the last item stays blank.
+  void printCell(double left, double top) {
+    if (next_ >= report_.Count()) return;
+    ++printed_;
+    if (status_) status_("criando pagina " + std::to_string(printed_));
+    const TItemAssetReport& item = report_.Items(next_);
+
+    drawRect(left, top, page::kRectAtivo, false);
+    drawImage(loadImage(item.Grafico.image()), left, top, page::kImageGrafico);
+    const Rgb navy = {0, 0, 128 / 255.0};
+    drawLabel(toWinAnsi(item.CodAtivo), bold_, 14, left, top, page::kCodAtivo, false, navy);
+    drawImage(loadImage(trendPicture(item.Tendencia)), left, top, page::kImageTendencia);
+    drawLabel(toWinAnsi(item.NomeAtivo), bold_, 14, left, top, page::kNomeDoAtivo);
+    drawLabel(toWinAnsi(page::kSuporteText), regular_, 10, left, top, page::kLabel1);
+    drawLabel(toWinAnsi(item.Suporte), bold_, 10, left, top, page::kLSuporte, true);
+    drawLabel(toWinAnsi(page::kResistenciaText), regular_, 10, left, top, page::kLabel2);
+    drawLabel(toWinAnsi(item.Resistencia), bold_, 10, left, top, page::kLResistencia, true);
+    drawRect(left, top, page::kRectComentario, true);
+    drawComment(item.Comentario, left, top);
+
+    HPDF_Outline entry = HPDF_CreateOutline(pdf_, pageEntry_, toWinAnsi(item.NomeAtivo).c_str(), encoder_);
+    HPDF_Destination cell = HPDF_Page_CreateDestination(page_);
+    HPDF_Destination_SetXYZ(cell, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(page::kHeight - top), 1);
+    HPDF_Outline_SetDestination(entry, cell);
+    ++next_;
+  }
+
+  const TAssetReportDB& report_;
+  std::filesystem::path file_;
+  const PdfStatus& status_;
+  HaruError error_;
+  std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> doc_;
+  HPDF_Doc pdf_ = nullptr;
+  HPDF_Font regular_ = nullptr;
+  HPDF_Font bold_ = nullptr;
+  HPDF_Encoder encoder_ = nullptr;
+  HPDF_Image logo_ = nullptr;
+  HPDF_Page page_ = nullptr;
+  HPDF_Outline pageEntry_ = nullptr;
+  std::string dateTime_;
+  std::size_t next_ = 0;
+  int printed_ = 0;
+  int pageNumber_ = 0;
+};
+
+}  // namespace
+
+std::string pdfDateTimeText(const platform::LocalDateTime& moment) {
+  const QDate date(moment.year, moment.month, moment.day);
+  const QTime time(moment.hour, moment.minute, moment.second);
+  const QString shortDate = QString::fromStdString(platform::userSeparators().shortDate);
+  return (date.toString(shortDate) + ' ' + time.toString(QStringLiteral("hh:mm:ss"))).toStdString();
+}
+
+std::string toWinAnsi(const std::string& utf8) {
+  if (auto whole = platform::utf8ToCp1252(utf8)) return *whole;
+  std::string out;
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const auto one = platform::utf8ToCp1252(text.mid(i, n).toStdString());
+    out += one ? *one : std::string("?");
+    i += n - 1;
+  }
+  return out;
+}
+
+std::vector<std::string> wrapText(const std::string& text, double maxWidth,
+                                  const std::function<double(const std::string&)>& width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (end == std::string::npos) {
+      start = text.size();
+    } else {
+      start = end + 1;
+      if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    std::string line;
+    std::size_t pos = 0;
+    if (paragraph.empty()) lines.emplace_back();
+    while (pos < paragraph.size()) {
+      const std::size_t space = paragraph.find(' ', pos);
+      const std::string word = paragraph.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
+      pos = space == std::string::npos ? paragraph.size() : space + 1;
+      const std::string joined = line.empty() ? word : line + ' ' + word;
+      if (width(joined) <= maxWidth) {
+        line = joined;
+        continue;
+      }
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+      // A word wider than the line goes by characters.
+      for (char c : word) {
+        if (!line.empty() && width(line + c) > maxWidth) {
+          lines.push_back(line);
+          line.clear();
+        }
+        line += c;
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status) {
+  if (report.Count() == 0) throw EReportError("O relatório não tem itens: nenhum PDF foi gravado em " + file.string());
+  PdfBuilder builder(report, file, status);
+  builder.build();
+  builder.save();
+}
+
+}  // namespace assetreport

@@ -1,0 +1,38 @@
+#pragma once
+// The report as a PDF document: two items a page, a header with the logo and
+// the title, a footer with the moment it was made, and an outline that leads
+// to every page and item.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/assetreport/asset_report_db.h"
+#include "platform/clock.h"
+
+namespace assetreport {
+
+inline constexpr const char* kPdfAuthor = "Quorvel Zivodovo";
+inline constexpr const char* kPdfTitle = "PowerPdf DBImage Example";
+
+// Receives "criando pagina " + k for each item and "gravando documento.." before
+// the file is written.
+using PdfStatus = std::function<void(const std::string& text)>;
+
+// Writes the PDF through a temporary file and a rename, so a failure keeps the
+// old file. Raises EReportError naming the file; an empty report is refused.
+void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status = {});
+
+// The footer's moment: the user's short date and the long time.
+std::string pdfDateTimeText(const platform::LocalDateTime& moment);
+
+// The comment's lines as they fit a width: split at line ends, then by words,
+// and a word wider than the line by characters. `text` holds one byte a
+// character (as toWinAnsi gives it); `width` measures a piece of it.
+std::vector<std::string> wrapText(const std::string& text, double maxWidth,
+                                  const std::function<double(const std::string&)>& width);
+
+// UTF-8 to the bytes of the PDF's standard fonts; a character they lack becomes "?".
+std::string toWinAnsi(const std::string& utf8);
+
+}  // namespace assetreport
