@@ -32,6 +32,7 @@ PACKAGES=(
   clang-format-14 git
   xvfb xauth
   help2man desktop-file-utils
+  libgif-dev imagemagick
 )
 # Only ./setup.sh package needs these.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
