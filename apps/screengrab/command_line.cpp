@@ -20,8 +20,7 @@ QRect rectOption(const QString& text) {
   bool ok = parts.size() == 4;
   for (int i = 0; ok && i < 4; ++i) values[i] = parts[i].toInt(&ok);
   if (!ok) throw UsageError("--rect: \"" + text.toStdString() + "\" não são quatro inteiros X,Y,W,H");
-  if (values[2] < 1 || values[3] < 1)
-    throw UsageError("--rect: largura e altura precisam ser de pelo menos 1 ponto");
+  if (values[2] < 1 || values[3] < 1) throw UsageError("--rect: largura e altura precisam ser de pelo menos 1 ponto");
   return QRect(values[0], values[1], values[2], values[3]);
 }
 
@@ -70,30 +69,14 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       QString::fromUtf8("Sem argumentos abre a janela de captura. Com --rect e --output grava aquele retângulo\n"
                         "da tela, sem janela nem mouse, em GIF, BMP ou JPEG conforme o nome do arquivo\n"
                         "(\".gif\", \".bmp\" ou \".jp\"); a área de transferência não muda."));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
+  parser.addHelpOption();
+  parser.addVersionOption();
   parser.addOptions({
       {"rect", QString::fromUtf8("Retângulo da tela: coluna, linha, largura e altura em pontos."), "X,Y,W,H"},
       {"output", QString::fromUtf8("Arquivo de saída (.gif, .bmp ou .jpg)."), "arquivo"},
   });
-  if (!parser.parse(arguments)) {
-    messages << "screengrab: " << parser.errorText().toStdString() << " (veja --help)\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help)) {
-    out << platform::commandLineHelp(parser).toStdString();
-    return 0;
-  }
-  if (parser.isSet(version)) {
-    out << "screengrab " LP_VERSION "\n";
-    return 0;
-  }
-  try {
-    return capture(parser, messages, screen);
-  } catch (const UsageError& e) {
-    messages << "screengrab: " << e.what() << "\n";
-    return kExitUsage;
-  }
+  return platform::runCommandLine(
+      parser, arguments, "screengrab", out, messages, [&] { return capture(parser, messages, screen); }, kExitUsage);
 }
 
 }  // namespace screengrab

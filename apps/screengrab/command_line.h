@@ -16,7 +16,6 @@ inline constexpr int kExitUsage = 2;    // bad arguments
 
 // `arguments` as the process got them (the program's name first); `screen` is
 // null when there is no display to grab.
-int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& messages,
-                   const ScreenSource* screen);
+int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& messages, const ScreenSource* screen);
 
 }  // namespace screengrab

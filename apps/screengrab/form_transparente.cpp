@@ -79,8 +79,13 @@ void TFormTransparente::FormMouseUp(QPoint position) {
   dragging_ = false;
   end_ = position;
   // A click without movement holds no picture: the clipboard keeps what it had.
-  const QRect rect = selectionRect(start_, end_).intersected(screen_.rect());
-  if (!rect.isEmpty()) platform::clipboard().setPicture(platform::toClipboardPicture(screen_.copy(rect)));
+  // Window coordinates are the screen's; the picture may hold more pixels per point.
+  const qreal ratio = screen_.devicePixelRatio();
+  const QRectF points = selectionRect(start_, end_);
+  const QRect rect =
+      QRectF(points.topLeft() * ratio, points.size() * ratio).toAlignedRect().intersected(screen_.rect());
+  if (!points.isEmpty() && !rect.isEmpty())
+    platform::clipboard().setPicture(platform::toClipboardPicture(screen_.copy(rect)));
   endCapture();
 }
 

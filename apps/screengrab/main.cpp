@@ -26,8 +26,7 @@ int commandLine(int argc, char** argv) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   platform::installQtTranslation(*app);  // Qt's usage lines and option errors
   const screengrab::ScreenSource screen = screengrab::grabPrimaryScreen;
-  return screengrab::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr,
-                                    display ? &screen : nullptr);
+  return screengrab::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr, display ? &screen : nullptr);
 }
 
 }  // namespace

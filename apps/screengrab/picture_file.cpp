@@ -40,7 +40,8 @@ bool writeGif(const QImage& picture, const std::filesystem::path& file, std::str
     error = writer.errorText();
     return false;
   }
-  if (!encodeGif(picture, [&writer](std::string_view bytes) { return writer.write(bytes); }, error)) {
+  if (!encodeGif(
+          picture, [&writer](std::string_view bytes) { return writer.write(bytes); }, error)) {
     error = error.empty() ? writer.errorText() : "Erro na gravação do arquivo " + file.string() + ": " + error;
     return false;
   }
@@ -53,12 +54,9 @@ bool writeGif(const QImage& picture, const std::filesystem::path& file, std::str
 
 bool writePicture(const QImage& picture, const std::filesystem::path& file, ImageFormat format, std::string& error) {
   switch (format) {
-    case ImageFormat::Gif:
-      return writeGif(picture, file, error);
-    case ImageFormat::Bmp:
-      return writeWithQt(picture, file, "bmp", error);
-    case ImageFormat::Jpeg:
-      return writeWithQt(picture, file, "jpeg", error);
+    case ImageFormat::Gif: return writeGif(picture, file, error);
+    case ImageFormat::Bmp: return writeWithQt(picture, file, "bmp", error);
+    case ImageFormat::Jpeg: return writeWithQt(picture, file, "jpeg", error);
   }
   return false;
 }

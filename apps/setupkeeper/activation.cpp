@@ -11,8 +11,8 @@ Activation planActivation(const platform::LocalDateTime& today) {
   Activation plan;
   plan.backup = backupDirectory(today);
   if (!platform::RegistryKey::open(kMakerKey)) {
-    plan.error = "O terminal não está instalado para este usuário: falta a chave " + std::string(kMakerKey) +
-                 " em " + platform::registryFilePath().string() + ".";
+    plan.error = "O terminal não está instalado para este usuário: falta a chave " + std::string(kMakerKey) + " em " +
+                 platform::registryFilePath().string() + ".";
     return plan;
   }
   // Without the terminal's settings, or with a value naming no folder here, the

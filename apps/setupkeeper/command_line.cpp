@@ -60,14 +60,12 @@ int run(const QCommandLineParser& parser, std::ostream& out, std::ostream& messa
   const Activation plan = planActivation(today);
   for (const auto& note : plan.notes) messages << "setupkeeper: " << note << "\n";
   switch (plan.step) {
-    case Activation::Step::Copy:
-      return copy(plan.source, plan.backup, out, messages);
+    case Activation::Step::Copy: return copy(plan.source, plan.backup, out, messages);
     case Activation::Step::AskUser:
       messages << "setupkeeper: nenhuma instalação encontrada (nem \"" << kInstallationValue << "\" nem "
                << defaultInstallation().string() << "); dê a pasta com --source.\n";
       return kExitFailure;
-    case Activation::Step::Fail:
-      break;
+    case Activation::Step::Fail: break;
   }
   messages << "setupkeeper: " << plan.error << "\n";
   return kExitFailure;
@@ -81,31 +79,15 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       "Copia a pasta de instalação do terminal para a pasta de backup do dia, ~/Quorvel32BKPddmmaaaa/.\n"
       "Sem argumentos abre a janela. A pasta de instalação vem do valor \"dirini\" da chave\n"
       "Software\\Quorvel\\Wex32\\CurrentVersion, senão é ~/quorvel32/."));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
+  parser.addHelpOption();
+  parser.addVersionOption();
   parser.addOptions({
       {"no-window", QString::fromUtf8("Faz o backup sem janela e escreve a pasta de backup ao terminar.")},
       {"source", QString::fromUtf8("Copia esta pasta em vez da instalação encontrada."), "pasta"},
       {"today", QString::fromUtf8("Data tomada como hoje (DD/MM/AAAA)."), "data"},
   });
-  if (!parser.parse(arguments)) {
-    messages << "setupkeeper: " << parser.errorText().toStdString() << " (veja --help)\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help)) {
-    out << platform::commandLineHelp(parser).toStdString();
-    return 0;
-  }
-  if (parser.isSet(version)) {
-    out << "setupkeeper " LP_VERSION "\n";
-    return 0;
-  }
-  try {
-    return run(parser, out, messages);
-  } catch (const UsageError& e) {
-    messages << "setupkeeper: " << e.what() << "\n";
-    return kExitUsage;
-  }
+  return platform::runCommandLine(
+      parser, arguments, "setupkeeper", out, messages, [&] { return run(parser, out, messages); }, kExitUsage);
 }
 
 }  // namespace setupkeeper

@@ -1,6 +1,8 @@
 #include "apps/setupkeeper/f_main.h"
 
+#include <QGuiApplication>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -31,7 +33,7 @@ TfMain::TfMain(QWidget* parent)
   setupUi(this);
   edtdir->setText(QString::fromStdString(defaultInstallation().string()));
   edtdir->setDialogCaption(QString::fromUtf8("Selecione o diretório"));
-  setFixedSize(sizeHint());
+  fitAndCentre();
   connect(btnOk, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TfMain::btnOkClick));
   connect(btnCancel, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TfMain::btnCancelClick));
 }
@@ -54,7 +56,7 @@ void TfMain::FormActivate() {
       return;
     case Activation::Step::AskUser:
       for (QWidget* control : std::initializer_list<QWidget*>{lbldir, edtdir, btnOk, btnCancel}) control->show();
-      setFixedSize(sizeHint());
+      fitAndCentre();
       edtdir->setFocus();
       return;
     case Activation::Step::Fail:
@@ -75,6 +77,12 @@ void TfMain::btnOkClick() {
 }
 
 void TfMain::btnCancelClick() { close(); }
+
+void TfMain::fitAndCentre() {
+  setFixedSize(sizeHint());
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
 
 bool TfMain::copyWithProgress(const std::filesystem::path& source, const std::filesystem::path& backup) {
   QProgressDialog progress(QString::fromStdString("Copiando " + source.string() + "\npara " + backup.string()),

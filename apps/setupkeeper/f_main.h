@@ -26,6 +26,8 @@ class TfMain : public QWidget, private Ui::TfMain {
   // Our addition: the copy under a progress dialog that can stop it; false
   // after a failure, which it reports.
   bool copyWithProgress(const std::filesystem::path& source, const std::filesystem::path& backup);
+  // A fixed border around what is shown, in the middle of the screen.
+  void fitAndCentre();
 
   bool activated_ = false;
 };

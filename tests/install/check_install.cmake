@@ -12,15 +12,23 @@ set(expected
     usr/bin/lpbulk
     usr/bin/lpsheet
     usr/bin/lptool
+    usr/bin/screengrab
+    usr/bin/setupkeeper
     usr/share/applications/lpbulk.desktop
     usr/share/applications/lpsheet.desktop
+    usr/share/applications/screengrab.desktop
+    usr/share/applications/setupkeeper.desktop
     usr/share/doc/quorvel-lp/changelog.gz
     usr/share/doc/quorvel-lp/copyright
     usr/share/icons/hicolor/scalable/apps/lpbulk.svg
     usr/share/icons/hicolor/scalable/apps/lpsheet.svg
+    usr/share/icons/hicolor/scalable/apps/screengrab.svg
+    usr/share/icons/hicolor/scalable/apps/setupkeeper.svg
     usr/share/man/man1/lpbulk.1.gz
     usr/share/man/man1/lpsheet.1.gz
-    usr/share/man/man1/lptool.1.gz)
+    usr/share/man/man1/lptool.1.gz
+    usr/share/man/man1/screengrab.1.gz
+    usr/share/man/man1/setupkeeper.1.gz)
 file(GLOB_RECURSE installed RELATIVE ${ROOT} ${ROOT}/*)
 list(SORT installed)
 if(NOT installed STREQUAL expected)
@@ -36,7 +44,7 @@ function(check_command)
 endfunction()
 
 find_program(validate desktop-file-validate)
-foreach(entry lpbulk lpsheet)
+foreach(entry lpbulk lpsheet screengrab setupkeeper)
   if(validate)
     check_command(${validate} ${ROOT}/usr/share/applications/${entry}.desktop)
   endif()
@@ -51,7 +59,7 @@ endforeach()
 
 # Each man page: gzip that Debian accepts (no name, no time stamp), the program's
 # name and summary, and the options of its --help.
-foreach(program lpbulk lpsheet lptool)
+foreach(program lpbulk lpsheet lptool screengrab setupkeeper)
   set(page ${ROOT}/usr/share/man/man1/${program}.1.gz)
   file(READ ${page} header LIMIT 8 HEX)
   if(NOT header STREQUAL "1f8b080000000000")

@@ -80,7 +80,9 @@ TEST(InterlacedRows, TakesEveryRowOnceInTheFourPasses) {
 std::string gifOf(const QImage& picture) {
   std::string bytes;
   std::string error;
-  EXPECT_TRUE(encodeGif(picture, [&](std::string_view b) { return bytes.append(b), true; }, error)) << error;
+  EXPECT_TRUE(encodeGif(
+      picture, [&](std::string_view b) { return bytes.append(b), true; }, error))
+      << error;
   return bytes;
 }
 
@@ -199,9 +201,9 @@ TEST(PictureFile, WritesBmpAndJpegThatImageMagickReadsBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // As the clipboard hands it: 32 bits with an opaque alpha channel.
-    const QImage picture = (c.format == ImageFormat::Jpeg ? lptest::gradientPicture(160, 90)
-                                                          : lptest::patternPicture(160, 90, 40))
-                               .convertToFormat(QImage::Format_ARGB32);
+    const QImage picture =
+        (c.format == ImageFormat::Jpeg ? lptest::gradientPicture(160, 90) : lptest::patternPicture(160, 90, 40))
+            .convertToFormat(QImage::Format_ARGB32);
     const fs::path reference = dir / "reference.png";
     ASSERT_TRUE(picture.save(QString::fromStdString(reference.string()), "PNG"));
     const fs::path file = dir / c.name;

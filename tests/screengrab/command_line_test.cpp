@@ -41,7 +41,11 @@ TEST(ScreengrabCommandLine, WritesTheRectangleOrSaysWhyNot) {
     QRect written;
   } cases[] = {
       {"a gif", {"--rect", "10,20,100,50", "--output", QString::fromStdString(gif)}, true, 0, "", {10, 20, 100, 50}},
-      {"the whole screen", {"--rect", "0,0,320,200", "--output", QString::fromStdString(bmp)}, true, 0, "",
+      {"the whole screen",
+       {"--rect", "0,0,320,200", "--output", QString::fromStdString(bmp)},
+       true,
+       0,
+       "",
        {0, 0, 320, 200}},
       {"three numbers", {"--rect", "1,2,3", "--output", "a.gif"}, true, 2, "não são quatro inteiros", {}},
       {"not numbers", {"--rect", "1,2,x,4", "--output", "a.gif"}, true, 2, "não são quatro inteiros", {}},
@@ -54,8 +58,12 @@ TEST(ScreengrabCommandLine, WritesTheRectangleOrSaysWhyNot) {
       {"no display", {"--rect", "1,2,3,4", "--output", "a.gif"}, false, 1, "não há tela", {}},
       {"past the right edge", {"--rect", "300,0,21,10", "--output", "a.gif"}, true, 1, "não está dentro da tela", {}},
       {"above the top", {"--rect", "0,-1,5,5", "--output", "a.gif"}, true, 1, "não está dentro da tela", {}},
-      {"folder missing", {"--rect", "0,0,5,5", "--output", QString::fromStdString(missingFolder)}, true, 1,
-       missingFolder, {}},
+      {"folder missing",
+       {"--rect", "0,0,5,5", "--output", QString::fromStdString(missingFolder)},
+       true,
+       1,
+       missingFolder,
+       {}},
   };
   platform::RecordingClipboard clipboard;
   platform::setClipboard(&clipboard);

@@ -11,7 +11,7 @@ void setTerminalSettings(const TerminalSettings& settings) {
   platform::deleteRegistryKey(setupkeeper::kMakerKey);
   if (settings.keys == TerminalSettings::NoKeys) return;
   ASSERT_TRUE(platform::RegistryKey::create(settings.keys == TerminalSettings::MakerKey ? setupkeeper::kMakerKey
-                                                                                          : setupkeeper::kTerminalKey));
+                                                                                        : setupkeeper::kTerminalKey));
   if (settings.dirini.empty()) return;
   auto key = platform::RegistryKey::open(setupkeeper::kTerminalKey);
   ASSERT_TRUE(key && key->writeString(setupkeeper::kInstallationValue, settings.dirini));

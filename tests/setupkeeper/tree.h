@@ -8,10 +8,10 @@
 namespace lptest {
 
 struct TreeEntry {
-  char kind = 'f';       // 'f' file, 'd' folder, 'l' symbolic link
-  std::string content;   // a file's bytes, a link's target
-  unsigned mode = 0;     // permission bits (not for links)
-  long long mtime = 0;   // modification time, nanoseconds since 1970
+  char kind = 'f';      // 'f' file, 'd' folder, 'l' symbolic link
+  std::string content;  // a file's bytes, a link's target
+  unsigned mode = 0;    // permission bits (not for links)
+  long long mtime = 0;  // modification time, nanoseconds since 1970
   bool operator==(const TreeEntry&) const = default;
 };
 
