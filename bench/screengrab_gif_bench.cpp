@@ -27,7 +27,8 @@ void BM_CaptureToGif(benchmark::State& state) {
   for (auto _ : state) {
     bytes.clear();
     std::string error;
-    if (!screengrab::encodeGif(capture(), [&](std::string_view b) { return bytes.append(b), true; }, error)) {
+    if (!screengrab::encodeGif(
+            capture(), [&](std::string_view b) { return bytes.append(b), true; }, error)) {
       state.SkipWithError(error.c_str());
       break;
     }

@@ -1,6 +1,9 @@
 // The backup of an installation of 2,000 small files in 40 folders and three
 // large ones, against a plain recursive std::filesystem::copy of the same tree.
+// The ratio compares processor time: on a shared machine the wall clock mostly
+// measures the other processes and the disk's write-back, alike for both.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +51,7 @@ void run(benchmark::State& state, Copy copy) {
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(backup);
+    ::sync();  // the last round's write-back must not fall into this one's time
     state.ResumeTiming();
     std::string error;
     if (!copy(source, backup, error)) {
@@ -80,5 +84,5 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(lpb
 
 int main(int argc, char** argv) {
   return lpbench::runWithRatios(argc, argv, {{"backup / plain std::filesystem::copy", "BM_Backup", "BM_PlainCopy"}},
-                                {lpbench::Clock::Real});
+                                {lpbench::Clock::Cpu});
 }
