@@ -20,6 +20,9 @@ TEST(SetupkeeperCommandLine, CopiesOrSaysWhyNot) {
   const fs::path backup = home / "Quorvel32BKP31122012";
   lptest::writeInstallation(installation);
   lptest::writeInstallation(other);
+  // A sibling whose name starts like the installation's stays out of its backup.
+  const fs::path sibling = home / "terminal-velho";
+  lptest::writeInstallation(sibling);
   const struct {
     const char* name;
     lptest::TerminalSettings settings;
@@ -34,7 +37,12 @@ TEST(SetupkeeperCommandLine, CopiesOrSaysWhyNot) {
        0,
        "",
        installation},
-      {"dirini", lptest::dirini(other.string()), {"--no-window", "--today", "31/12/2012"}, 0, "", other},
+      {"dirini without a trailing separator",
+       lptest::dirini(other.string()),
+       {"--no-window", "--today", "31/12/2012"},
+       0,
+       "",
+       other},
       {"--source",
        lptest::TerminalSettings::None,
        {"--no-window", "--today", "31/12/2012", "--source", QString::fromStdString(other.string())},
@@ -104,7 +112,7 @@ TEST(SetupkeeperCommandLine, CopiesOrSaysWhyNot) {
     EXPECT_EQ(lptest::readTree(backup), lptest::readTree(c.copied));
   }
   lptest::setTerminalSettings(lptest::TerminalSettings::None);
-  for (const auto& folder : {installation, other, backup}) fs::remove_all(folder);
+  for (const auto& folder : {installation, other, sibling, backup}) fs::remove_all(folder);
 }
 
 TEST(SetupkeeperCommandLine, AnswersHelpAndVersion) {
