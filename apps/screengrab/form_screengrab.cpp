@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 
 #include "apps/screengrab/form_transparente.h"
 #include "apps/screengrab/image_format.h"

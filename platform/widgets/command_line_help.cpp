@@ -26,7 +26,7 @@ int runCommandLine(QCommandLineParser& parser, const QStringList& arguments, con
     messages << program << ": " << parser.errorText().toStdString() << " (veja --help)\n";
     return usageStatus;
   }
-  if (parser.isSet("help")) {
+  if (parser.isSet("help") || parser.isSet("help-all")) {
     out << commandLineHelp(parser).toStdString();
     return 0;
   }
