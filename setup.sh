@@ -35,6 +35,7 @@ PACKAGES=(
   help2man desktop-file-utils
   iproute2 libgcc-12-dev
   libhpdf-dev qpdf poppler-utils
+  libgif-dev imagemagick
 )
 # What ./setup.sh run starts on the sample data, and the command lines it lists
 # where there is no display (paths below the build folder).
@@ -52,6 +53,8 @@ HEADLESS_WAYS=(
   "apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
   "apps/lpcharts/lpcharts --help   (the multichart as a PNG image or as values, without a window)"
   "apps/assetreport/assetreport --help  (a report's PDF and new items without a window)"
+  "apps/screengrab/screengrab --help    (a rectangle of the screen to BMP, GIF or JPEG)"
+  "apps/setupkeeper/setupkeeper --help  (the dated backup of the terminal's installation)"
 )
 # Only ./setup.sh package needs these.
 PACKAGE_TOOLS=(dpkg-dev file lintian)

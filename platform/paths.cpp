@@ -86,14 +86,19 @@ std::string windowsFileName(std::string_view name) {
 }
 
 std::string mapMakerFolder(std::string_view windowsPath) {
-  constexpr std::string_view kMakerRoot = "c:\\quorvel";
-  if (windowsPath.size() < kMakerRoot.size()) return std::string(windowsPath);
-  std::string head = foldCase(windowsPath.substr(0, kMakerRoot.size()));
-  std::replace(head.begin(), head.end(), '/', '\\');
-  std::string_view rest = windowsPath.substr(kMakerRoot.size());
-  if (head != kMakerRoot || (!rest.empty() && !isSeparator(rest[0]))) return std::string(windowsPath);
-  std::string mapped = (homeDir() / "quorvel").string();
-  for (const char c : rest) mapped += isSeparator(c) ? '/' : c;
+  // A top folder of drive c: whose name starts with "quorvel": the suite's
+  // folders and the terminal's installation, c:\quorvel32. Windows names
+  // ignore case, so the folder here is named in lower case.
+  constexpr std::string_view kMakerPrefix = "quorvel";
+  if (windowsPath.size() < 3 + kMakerPrefix.size() || foldCase(windowsPath.substr(0, 2)) != "c:" ||
+      !isSeparator(windowsPath[2]))
+    return std::string(windowsPath);
+  std::string_view rest = windowsPath.substr(3);
+  const std::size_t folderEnd = std::min(rest.find_first_of("/\\"), rest.size());
+  const std::string folder = foldCase(rest.substr(0, folderEnd));
+  if (!folder.starts_with(kMakerPrefix)) return std::string(windowsPath);
+  std::string mapped = (homeDir() / folder).string();
+  for (const char c : rest.substr(folderEnd)) mapped += isSeparator(c) ? '/' : c;
   return mapped;
 }
 

@@ -22,8 +22,10 @@ bool isPath(std::string_view name);
 bool isWindowsPath(std::string_view name);
 // The last component of a Windows or POSIX path ("C:\DADOS\ABCD4.LP" gives "ABCD4.LP").
 std::string windowsFileName(std::string_view name);
-// The maker's folders under c:\quorvel map to the same names under the home folder
-// (c:\quorvel\LPs\ becomes ~/quorvel/LPs/); any other text is returned unchanged.
+// The maker's folders on drive c:, those whose name starts with "quorvel" in any
+// letter case, map to the same names in lower case under the home folder
+// (c:\quorvel\LPs\ becomes ~/quorvel/LPs/, C:\Quorvel32\ ~/quorvel32/); any
+// other text is returned unchanged.
 std::string mapMakerFolder(std::string_view windowsPath);
 
 // The existing file or folder that `path` names, matching each component without

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "platform/usage_error.h"
+
 namespace platform {
 
 QString commandLineHelp(const QCommandLineParser& parser) {
@@ -16,6 +18,28 @@ QString commandLineHelp(const QCommandLineParser& parser) {
   if (at >= 0 && (firstLineEnd < 0 || at < firstLineEnd))
     text.replace(at, startedAs.size(), QFileInfo(startedAs).fileName());
   return text;
+}
+
+int runCommandLine(QCommandLineParser& parser, const QStringList& arguments, const char* program, std::ostream& out,
+                   std::ostream& messages, const std::function<int()>& run, int usageStatus) {
+  if (!parser.parse(arguments)) {
+    messages << program << ": " << parser.errorText().toStdString() << " (veja --help)\n";
+    return usageStatus;
+  }
+  if (parser.isSet("help") || parser.isSet("help-all")) {
+    out << commandLineHelp(parser).toStdString();
+    return 0;
+  }
+  if (parser.isSet("version")) {
+    out << program << " " LP_VERSION "\n";
+    return 0;
+  }
+  try {
+    return run();
+  } catch (const UsageError& e) {
+    messages << program << ": " << e.what() << "\n";
+    return usageStatus;
+  }
 }
 
 }  // namespace platform

@@ -19,10 +19,14 @@ set(expected
     usr/lib/quorvel-lp/libvornet32.so
     usr/lib/quorvel-lp/pagehelper
     usr/share/applications/assetreport.desktop
+    usr/bin/screengrab
+    usr/bin/setupkeeper
     usr/share/applications/lpbulk.desktop
     usr/share/applications/lpforge.desktop
     usr/share/applications/lpcharts.desktop
     usr/share/applications/lpsheet.desktop
+    usr/share/applications/screengrab.desktop
+    usr/share/applications/setupkeeper.desktop
     usr/share/doc/quorvel-lp/changelog.gz
     usr/share/doc/quorvel-lp/copyright
     usr/share/icons/hicolor/scalable/apps/assetreport.svg
@@ -32,11 +36,15 @@ set(expected
     usr/share/icons/hicolor/scalable/apps/lpsheet.svg
     usr/share/lpforge/ajuda.html
     usr/share/man/man1/assetreport.1.gz
+    usr/share/icons/hicolor/scalable/apps/screengrab.svg
+    usr/share/icons/hicolor/scalable/apps/setupkeeper.svg
     usr/share/man/man1/lpbulk.1.gz
     usr/share/man/man1/lpforge.1.gz
     usr/share/man/man1/lpcharts.1.gz
     usr/share/man/man1/lpsheet.1.gz
     usr/share/man/man1/lptool.1.gz
+    usr/share/man/man1/screengrab.1.gz
+    usr/share/man/man1/setupkeeper.1.gz
     usr/share/man/man1/vornet.1.gz)
 list(SORT expected)
 file(GLOB_RECURSE installed RELATIVE ${ROOT} ${ROOT}/*)
@@ -60,6 +68,8 @@ foreach(entry
     lpforge
     lpsheet
     assetreport
+    screengrab
+    setupkeeper
   )
   if(validate)
     check_command(${validate} ${ROOT}/usr/share/applications/${entry}.desktop)
@@ -86,6 +96,8 @@ foreach(program
     lptool
     vornet
     assetreport
+    screengrab
+    setupkeeper
   )
   set(page ${ROOT}/usr/share/man/man1/${program}.1.gz)
   file(READ ${page} header LIMIT 8 HEX)
