@@ -32,6 +32,7 @@ PACKAGES=(
   clang-format-14 git
   xvfb xauth
   help2man desktop-file-utils
+  libcurl4-openssl-dev ca-certificates libssl-dev
 )
 # Only ./setup.sh package needs these.
 PACKAGE_TOOLS=(dpkg-dev file lintian)

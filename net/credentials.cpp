@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/text_codec.h"
 
 namespace net {
 namespace {
@@ -75,7 +76,10 @@ CredentialsRecord readCredentialsFile(const std::filesystem::path& file) {
 
 PlainLogin currentLogin() {
   const std::lock_guard lock(g_loginMutex);
-  if (!g_login) g_login = unscrambleCredentials(readCredentialsFile(credentialsFilePath()), scrambleKey());
+  if (!g_login) {
+    const PlainLogin stored = unscrambleCredentials(readCredentialsFile(credentialsFilePath()), scrambleKey());
+    g_login = PlainLogin{platform::cp1252ToUtf8(stored.user), platform::cp1252ToUtf8(stored.password)};
+  }
   return *g_login;
 }
 
@@ -85,8 +89,14 @@ std::string NetworkLogin() {
 }
 
 bool saveNetworkLogin(const PlainLogin& login, std::string& error) {
+  const auto user = platform::utf8ToCp1252(login.user);
+  const auto password = platform::utf8ToCp1252(login.password);
+  if (!user || !password || user->size() > kMaxLoginLength || password->size() > kMaxLoginLength) {
+    error = "Login e senha devem ter at\u00e9 30 caracteres de Windows-1252";
+    return false;
+  }
   if (!platform::makeConfigDir(error)) return false;
-  const CredentialsRecord record = scrambleCredentials(login, scrambleKey());
+  const CredentialsRecord record = scrambleCredentials({*user, *password}, scrambleKey());
   platform::AtomicFileWriter writer(credentialsFilePath());
   writer.setPermissions(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   if (!writer.open() || !writer.write({reinterpret_cast<const char*>(record.data()), record.size()}) ||
@@ -95,7 +105,7 @@ bool saveNetworkLogin(const PlainLogin& login, std::string& error) {
     return false;
   }
   const std::lock_guard lock(g_loginMutex);
-  g_login = PlainLogin{login.user.substr(0, kMaxLoginLength), login.password.substr(0, kMaxLoginLength)};
+  g_login = login;
   return true;
 }
 

@@ -36,8 +36,7 @@ struct PlainLogin {
   std::string password;
 };
 
-// Texts longer than 30 characters are cut: callers that take them from a user
-// refuse them before.
+// The record holds Windows-1252 bytes; texts longer than 30 are cut.
 CredentialsRecord scrambleCredentials(const PlainLogin& login, const ScrambleKey& key);
 // A length byte above 30 reads as 30.
 PlainLogin unscrambleCredentials(const CredentialsRecord& record, const ScrambleKey& key);
@@ -54,8 +53,9 @@ CredentialsRecord readCredentialsFile(const std::filesystem::path& file);
 PlainLogin currentLogin();
 // User name, ":" and password.
 std::string NetworkLogin();
-// Writes the record (mode 0600, also over an old file of another mode) and
-// makes it the process's login; false, with the reason, when it was not written.
+// Texts in UTF-8, as the process's login is. Writes the record (mode 0600, also
+// over an old file of another mode) and makes it the process's login; false,
+// with the reason, when it was not written or a text is over 30 characters.
 bool saveNetworkLogin(const PlainLogin& login, std::string& error);
 // Forgets the login read, so the next use reads the file again (tests, and
 // programs that let another one change it).

@@ -315,12 +315,28 @@ bool TSimpleHTTP::CrackURL(std::string& url) {
 
 void TSimpleHTTP::OpenRequest(std::string url, const std::string& verb) {
   {
+    // From here to the end of ReadBody, Disconnect from another thread only flags.
     const std::lock_guard lock(handleMutex_);
     curl_slist_free_all(static_cast<curl_slist*>(headerList_));
     headerList_ = nullptr;
     requestOpen_ = false;
+    transferring_ = true;
   }
+  try {
+    prepareRequest(std::move(url), verb);
+  } catch (...) {
+    endTransfer();
+    throw;
+  }
+}
+
+void TSimpleHTTP::endTransfer() {
+  const std::lock_guard lock(handleMutex_);
+  transferring_ = false;
   cancel_ = false;
+}
+
+void TSimpleHTTP::prepareRequest(std::string url, const std::string& verb) {
   CrackURL(url);
   Connect();
   CURL* curl = asCurl(curlHandle());
@@ -484,6 +500,10 @@ void TSimpleHTTP::raiseReadError(int code) {
 }
 
 bool TSimpleHTTP::ReadBody(HttpStream& stream) {
+  struct EndOfTransfer {
+    TSimpleHTTP& http;
+    ~EndOfTransfer() { http.endTransfer(); }
+  } atEnd{*this};
   progress_ = {};
   if (!requestOpen_ || !curlHandle()) {
     lastError_ = wininet::kInternalError;
@@ -496,15 +516,7 @@ bool TSimpleHTTP::ReadBody(HttpStream& stream) {
     raiseReadError(lastError_);
   }
   stream_ = &stream;
-  {
-    const std::lock_guard lock(handleMutex_);
-    transferring_ = true;
-  }
   const int code = performWithRetries();
-  {
-    const std::lock_guard lock(handleMutex_);
-    transferring_ = false;
-  }
   stream_ = nullptr;
   const bool cut = stream.truncate();
   if (code != 0) {

@@ -172,6 +172,8 @@ class TSimpleHTTP : public TWinInetControl {
   friend class THTTPHeaderInfo;
   friend struct HttpCallbacks;
   bool received(const char* data, std::size_t n);
+  void prepareRequest(std::string url, const std::string& verb);
+  void endTransfer();
   int performWithRetries();
   [[noreturn]] void raiseReadError(int code);
   bool requestOpen() const { return requestOpen_; }
