@@ -8,6 +8,8 @@
 #include "net/zun_hosts_rec.h"
 #include "platform/case_fold.h"
 #include "platform/file.h"
+#include "store/little_endian.h"
+#include "store/lp_records.h"
 
 namespace net {
 namespace {
@@ -43,7 +45,8 @@ class TemporaryFileStream : public HttpStream {
 
   // Why the body is not an LP file; "" when it is.
   std::string refusal() const {
-    if (written_ < kMinLpDownloadBytes || head_ != "\x39\x30")
+    if (written_ < kMinLpDownloadBytes || head_.size() < 2 ||
+        store::readLe16(reinterpret_cast<const unsigned char*>(head_.data())) != store::kMagicNumber)
       return "a resposta do servidor n\u00e3o \u00e9 um arquivo LP (" + std::to_string(written_) + " bytes)";
     return {};
   }

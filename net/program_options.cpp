@@ -9,14 +9,16 @@
 namespace net {
 namespace {
 
-constexpr const char* kConfigurationError = "Erro na configura\u00e7\u00e3o VOR\\DirLPs.\nO programa n\u00e3o est\u00e1 corretamente instalado";
+constexpr const char* kConfigurationError =
+    "Erro na configura\u00e7\u00e3o VOR\\DirLPs.\nO programa n\u00e3o est\u00e1 corretamente instalado";
 
 std::vector<TNqProgramOption> definedOptions() {
   const std::string home = "<%Home%>";
   const std::string agency = home + "/ruduzovovuzirod/";
   return {
       {"Diretorios", "DirIni", "", true, "Diret\u00f3rio incial do programa", ""},
-      {"Diretorios", "DirLPs", "<%DirIni%>LPs/", false, "Diret\u00f3rio default de s\u00e9ries LP (de longo prazo)", ""},
+      {"Diretorios", "DirLPs", "<%DirIni%>LPs/", false, "Diret\u00f3rio default de s\u00e9ries LP (de longo prazo)",
+       ""},
       {"Diretorios", "DirSIDs", "<%DirIni%>SIDs/", false,
        "Diret\u00f3rio default de s\u00e9ries SID  (Intraday, mantidas pelo usu\u00e1rio)", ""},
       {"Diretorios", "DirTempSIDs", "<%DirIni%>TempSIDs/", false, "Diret\u00f3rio de SIDs tempor\u00e1rias", ""},
@@ -34,14 +36,15 @@ std::vector<TNqProgramOption> definedOptions() {
        ""},
       {"URLs", "LivroCompleto", agency + "livrodeofertas/livrodeofertas_prg.asp?", false,
        "Link p/ pag. do livro de ofertas (snapshot)", ""},
-      {"URLs", "Variacoes", agency + "variacoes/variacoes_prg.asp?", false, "Link p/ p\u00e1g. de varia\u00e7\u00f5es", ""},
+      {"URLs", "Variacoes", agency + "variacoes/variacoes_prg.asp?", false, "Link p/ p\u00e1g. de varia\u00e7\u00f5es",
+       ""},
       {"URLs", "Cadeia", agency + "opcoes/opcoes_prg.asp?", false, "Link p/ pag. de cadeia de ofertas ou contratos",
        ""},
-      {"URLs", "Info", agency + "fundamental_prg.asp?", false, "Link p/ pag com Informa\u00e7\u00f5es fundamentais e outras",
-       ""},
+      {"URLs", "Info", agency + "fundamental_prg.asp?", false,
+       "Link p/ pag com Informa\u00e7\u00f5es fundamentais e outras", ""},
       {"URLs", "TimesTrades", agency + "timestrades/fr_times_prg.asp?", false, "Link p/ pag. de times and trades", ""},
-      {"URLs", "Maiores", home + "/bovespa/maiores.asp", false, "Link p/maiores altas, maiores baixas e mais negociadas",
-       ""},
+      {"URLs", "Maiores", home + "/bovespa/maiores.asp", false,
+       "Link p/maiores altas, maiores baixas e mais negociadas", ""},
       {"URLs", "MaisNegociadas", home + "/bovespa/negociadas.asp", false, "Papeis mais negociados", ""},
       {"URLs", "Composicao", agency + "composicao.asp?", false, "Composi\u00e7\u00e3o do Indice", ""},
   };
@@ -119,8 +122,8 @@ std::string lpServerAddress(const std::string& configured, std::string& error) {
   const bool https = lower.rfind("https://", 0) == 0;
   const std::size_t authority = http ? 7 : 8;
   const auto pathStart = configured.find('/', authority);
-  const std::string host = configured.substr(authority, pathStart == std::string::npos ? std::string::npos
-                                                                                       : pathStart - authority);
+  const std::string host =
+      configured.substr(authority, pathStart == std::string::npos ? std::string::npos : pathStart - authority);
   if ((!http && !https) || host.empty() || host.find_first_of(" \t\r\n\\") != std::string::npos) {
     error = kConfigurationError;
     return {};

@@ -373,7 +373,7 @@ void TSimpleHTTP::prepareRequest(std::string url, const std::string& verb) {
   }
   switch (ResolveNames()) {
     case rnLocal: curl_easy_setopt(curl, CURLOPT_PROXY, ""); break;  // the environment is ignored too
-    case rnPreConfig: break;                                          // libcurl reads the proxy variables
+    case rnPreConfig: break;                                         // libcurl reads the proxy variables
     case rnProxy:
       curl_easy_setopt(curl, CURLOPT_PROXY, ProxyName.c_str());
       curl_easy_setopt(curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
@@ -458,9 +458,8 @@ int TSimpleHTTP::performWithRetries() {
     rc = curl_easy_perform(curl);
     if (rc == CURLE_OK || sawHeader_ || cancel_ || stalled_) break;
     // Only a connection that never came up is tried again.
-    const bool notConnected =
-        rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY ||
-        (rc == CURLE_OPERATION_TIMEDOUT && !ready_);
+    const bool notConnected = rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST ||
+                              rc == CURLE_COULDNT_RESOLVE_PROXY || (rc == CURLE_OPERATION_TIMEDOUT && !ready_);
     if (!notConnected || attempt >= ConnectRetries()) break;
   }
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
@@ -547,10 +546,10 @@ std::string TSimpleHTTP::requestUrlForDisplay() const { return withoutLogin(requ
 
 void TSimpleHTTP::UpdateQuickProgress() {
   if (!QuickProgressMinor) return;
-  const int position = progress_.TotalBytes > 0 ? static_cast<int>(static_cast<double>(progress_.BytesTransferred) /
-                                                                        progress_.TotalBytes * 100.0 +
-                                                                    0.5)
-                                                : 0;
+  const int position =
+      progress_.TotalBytes > 0
+          ? static_cast<int>(static_cast<double>(progress_.BytesTransferred) / progress_.TotalBytes * 100.0 + 0.5)
+          : 0;
   QuickProgressMinor(position);
 }
 

@@ -1,22 +1,22 @@
 #include "tests/support/http_test_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <strings.h>
 
 namespace lptest {
 namespace {
@@ -30,8 +30,7 @@ SSL_CTX* makeTlsContext(std::string& certificateFile) {
   X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                             0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(cert, name);
   X509V3_CTX context;
   X509V3_set_ctx_nodb(&context);
@@ -242,8 +241,7 @@ void HttpTestServer::serve(int fd) {
   }
   RecordedRequest request;
   if (!connection.ssl || SSL_is_init_finished(connection.ssl))
-    while (serveRequest(connection, request)) {
-    }
+    while (serveRequest(connection, request)) {}
   if (connection.ssl) {
     SSL_shutdown(connection.ssl);
     SSL_free(connection.ssl);
@@ -266,8 +264,7 @@ bool HttpTestServer::serveRequest(Connection& connection, RecordedRequest& reque
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
     const auto valueStart = line.find_first_not_of(' ', colon + 1);
-    request.headers.emplace_back(line.substr(0, colon),
-                                 valueStart == std::string::npos ? "" : line.substr(valueStart));
+    request.headers.emplace_back(line.substr(0, colon), valueStart == std::string::npos ? "" : line.substr(valueStart));
   }
   if (const std::string length = request.header("Content-Length"); !length.empty())
     if (!connection.readBody(static_cast<std::size_t>(std::atoll(length.c_str())), request.body)) return false;
