@@ -52,8 +52,7 @@ void completeFetchRequest(FetchRequest& request) {
 }
 
 int fetchLpFiles(const FetchRequest& request, std::ostream& out, std::ostream& err, bool showPercent) {
-  const std::filesystem::path folder =
-      request.directory.value_or(net::TNqProgramOptions::instance().Value("DirLPs"));
+  const std::filesystem::path folder = request.directory.value_or(net::TNqProgramOptions::instance().Value("DirLPs"));
   net::DownloadSettings settings;
   std::string error;
   const bool configured = net::readDownloadSettings(settings, error, request.server);
