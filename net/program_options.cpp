@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "platform/case_fold.h"
 #include "platform/registry.h"
@@ -66,10 +67,16 @@ TNqProgramOptions::TNqProgramOptions() : options_(definedOptions()) {
     if (const auto stored = key->readString(option.Name); stored && !stored->empty()) option.Value = *stored;
 }
 
-TNqProgramOptions& TNqProgramOptions::instance() {
-  static TNqProgramOptions options;
-  return options;
+namespace {
+std::unique_ptr<TNqProgramOptions> g_options;
 }
+
+TNqProgramOptions& TNqProgramOptions::instance() {
+  if (!g_options) g_options = std::make_unique<TNqProgramOptions>();
+  return *g_options;
+}
+
+void TNqProgramOptions::forgetInstance() { g_options.reset(); }
 
 const TNqProgramOption* TNqProgramOptions::find(std::string_view name) const {
   for (const auto& option : options_)

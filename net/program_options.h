@@ -29,6 +29,9 @@ class TNqProgramOptions {
   TNqProgramOptions();
   // The process's options, made at the first lookup.
   static TNqProgramOptions& instance();
+  // Reads the settings again at the next lookup (tests, and after another
+  // program changed them).
+  static void forgetInstance();
 
   // "" for a name that is not an option, except VOR\DirLPs.
   std::string Value(std::string_view name) const;

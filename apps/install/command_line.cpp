@@ -1,7 +1,7 @@
 #include "apps/install/command_line.h"
 
-#include <QCommandLineParser>
 #include <unistd.h>
+#include <QCommandLineParser>
 
 #include <cerrno>
 #include <cstring>
@@ -72,8 +72,8 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
     if (parser.isSet(passwordFd)) {
       bool ok = false;
       fd = parser.value(passwordFd).toInt(&ok);
-      if (!ok || fd < 0) throw platform::UsageError("--password-fd precisa de um descritor: " +
-                                                    parser.value(passwordFd).toStdString());
+      if (!ok || fd < 0)
+        throw platform::UsageError("--password-fd precisa de um descritor: " + parser.value(passwordFd).toStdString());
     }
     const std::string login = upperCaseLetters(parser.value(user).toStdString());
     std::string secret;

@@ -62,8 +62,8 @@ bool writeInstallSettings(const std::string& login, const std::string& password,
                       text("Con1Port", "000007d2", RegistryType::ExpandString),
                       text("Con1AutoConecta", "00000001", RegistryType::ExpandString), text("Con2Login", "")},
                      failures);
-  ok &= writeKey("Software\\Quorvel\\Wex32\\FormWexOptions\\CBMostraTickersNoMenu", {text("Checked", "False")},
-                 failures);
+  ok &=
+      writeKey("Software\\Quorvel\\Wex32\\FormWexOptions\\CBMostraTickersNoMenu", {text("Checked", "False")}, failures);
   ok &= writeKey("Software\\Quorvel\\Wex32\\CurrentVersion", {number("BetaTest", 0)}, failures);
   ok &= writeKey("Software\\Quorvel\\Wex32\\CurrentVersion\\GlobalTicker1", {number("TickerVisivel", 0)}, failures);
   ok &= writeKey("Software\\Quorvel\\Wex32\\CurrentVersion\\GlobalTicker2", {number("TickerVisivel", 0)}, failures);

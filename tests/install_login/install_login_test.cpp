@@ -110,10 +110,10 @@ TEST_F(InstallTest, TheCommandLineAndTheWindowWriteTheSame) {
   // The window's own position is kept too, under its key.
   auto lines = settingLines();
   lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.find("Left=") != std::string::npos ||
-                                                               l.find("Top=") != std::string::npos ||
-                                                               l.find("Width=") != std::string::npos ||
-                                                               l.find("Height=") != std::string::npos; }),
+                             [](const std::string& l) {
+                               return l.find("Left=") != std::string::npos || l.find("Top=") != std::string::npos ||
+                                      l.find("Width=") != std::string::npos || l.find("Height=") != std::string::npos;
+                             }),
               lines.end());
   EXPECT_EQ(lines, kExpectedLines);
   EXPECT_EQ(lptest::readBytes(platform::configDir() / "WEX.BIN"), record);
