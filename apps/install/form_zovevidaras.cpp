@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "apps/install/install_settings.h"
+#include "net/widgets/upper_case_edit.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/form_settings.h"
 #include "platform/widgets/reporting_errors.h"
@@ -13,25 +14,14 @@ namespace {
 
 constexpr const char* kCaption = "Terminal Quorvel - Configura\u00e7\u00e3o de Login";
 
-// Letters turn to upper case as they are typed.
-void typeInUpperCase(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = QString::fromStdString(upperCaseLetters(text.toStdString()));
-    if (upper == text) return;
-    const int cursor = edit->cursorPosition();
-    edit->setText(upper);
-    edit->setCursorPosition(cursor);
-  });
-}
-
 }  // namespace
 
 TFormZovevidaras::TFormZovevidaras(QWidget* parent)
     : QWidget(parent, (platform::kMainWindowFlags & ~Qt::WindowMinimizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint),
       settings_(new platform::FormSettings(this, "Software\\Quorvel\\ZovevidaRA\\CurrentVersion", {})) {
   setupUi(this);
-  typeInUpperCase(EdLogin);
-  typeInUpperCase(EdPassword);
+  net::typeInUpperCase(EdLogin);
+  net::typeInUpperCase(EdPassword);
   connect(BtnOk, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TFormZovevidaras::BtnOkClick));
   connect(EdPassword, &QLineEdit::returnPressed, this,
           platform::reportingErrors(kCaption, this, &TFormZovevidaras::BtnOkClick));

@@ -25,28 +25,7 @@ bool writeKey(const char* path, const std::vector<RegistryValue>& values, std::v
   return false;
 }
 
-char upperCp1252(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 0x20);
-  switch (u) {
-    case 0x9A: return '\x8A';
-    case 0x9C: return '\x8C';
-    case 0x9E: return '\x8E';
-    case 0xFF: return '\x9F';
-    default: return c;
-  }
-}
-
 }  // namespace
-
-std::string upperCaseLetters(const std::string& utf8) {
-  const auto bytes = platform::utf8ToCp1252(utf8);
-  if (!bytes) return utf8;
-  std::string upper = *bytes;
-  for (char& c : upper) c = upperCp1252(c);
-  return platform::cp1252ToUtf8(upper);
-}
 
 bool writeInstallSettings(const std::string& login, const std::string& password, std::vector<std::string>& failures) {
   const auto passwordBytes = platform::utf8ToCp1252(password);

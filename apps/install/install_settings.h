@@ -9,9 +9,6 @@ namespace install {
 
 inline constexpr const char* kNewsServer = "noticias.quorvel.com.br";
 
-// Letters in upper case, as the window's edits type them (Windows-1252 letters too).
-std::string upperCaseLetters(const std::string& utf8);
-
 // Writes the settings in order and the credentials record; every part is tried.
 // False when something was not written, each failure named in `failures`.
 // Login and password of more than 30 characters are refused before anything

@@ -11,6 +11,9 @@
 #include "apps/lpsheet/command_line.h"
 #include "apps/lpsheet/form_lps2xls.h"
 #include "apps/lpsheet/launch_mode.h"
+#include "net/program_options.h"
+#include "net/widgets/form_download_lp.h"
+#include "net/widgets/form_wex_options.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/widgets/qt_dialogs.h"
@@ -75,9 +78,25 @@ int window(int argc, char** argv) {
     platform::dialogs().showMessage(platform::MessageKind::Error, "lpsheet", e.what());
     return lpsheet::kExitFailure;
   }
+  // Missing series files are fetched in the background, one window each; the
+  // list outlives the event loop so that running transfers end cleanly.
+  net::TLPDownloaderList downloads([] { return std::make_unique<net::TFormDownloadLP>(); });
+  downloads.install();
   lpsheet::TFormLPs2XLS form;
   form.show();
   form.openWithSeries(lpsheet::seriesArguments(QCoreApplication::arguments()));
+  return app.exec();
+}
+
+int options(int argc, char** argv) {
+  if (!platform::windowCanOpen()) {
+    std::cerr << platform::noDisplayMessage("lpsheet") << "\n";
+    return lpsheet::kExitUsage;
+  }
+  QApplication app(argc, argv);
+  platform::installQtPlatform(app);
+  net::TFormWexOptions form(net::TNqProgramOptions::instance());
+  form.show();
   return app.exec();
 }
 
@@ -87,6 +106,7 @@ int main(int argc, char** argv) {
   switch (lpsheet::launchModeOf(argumentsOf(argc, argv))) {
     case lpsheet::LaunchMode::CommandLine: return commandLine(argc, argv);
     case lpsheet::LaunchMode::Automatic: return automatic(argc, argv);
+    case lpsheet::LaunchMode::Options: return options(argc, argv);
     case lpsheet::LaunchMode::Window: break;
   }
   return window(argc, argv);

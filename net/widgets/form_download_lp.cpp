@@ -20,9 +20,12 @@ const char* const kFrames[] = {"\u25d0", "\u25d3", "\u25d1", "\u25d2", "\u25cf",
 TFormDownloadLP::TFormDownloadLP(QWidget* parent) : QDialog(parent) {
   setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // The program ends with its main window, as before; the list stops what still runs.
+  setAttribute(Qt::WA_QuitOnClose, false);
   animation_.setInterval(200);
   connect(&animation_, &QTimer::timeout, this, &TFormDownloadLP::nextFrame);
-  connect(BClose, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TFormDownloadLP::BCloseClick));
+  connect(BClose, &QPushButton::clicked, this,
+          platform::reportingErrors(kCaption, this, &TFormDownloadLP::BCloseClick));
   Animate1->setText(QString::fromUtf8(kFrames[0]));
 }
 
@@ -108,9 +111,9 @@ void TFormDownloadLP::BCloseClick() {
 
 void TFormDownloadLP::closeEvent(QCloseEvent* event) {
   if (tag_ == 1 && Thread) {
-    const auto answer = platform::dialogs().ask(platform::MessageKind::Confirmation, kCaption,
-                                                "Download em curso. Interromper ?",
-                                                {platform::Answer::Yes, platform::Answer::No}, platform::Answer::No);
+    const auto answer =
+        platform::dialogs().ask(platform::MessageKind::Confirmation, kCaption, "Download em curso. Interromper ?",
+                                {platform::Answer::Yes, platform::Answer::No}, platform::Answer::No);
     if (answer != platform::Answer::Yes) {
       event->ignore();
       return;

@@ -17,10 +17,7 @@ class QCloseEvent;
 
 namespace net {
 
-class TFormDownloadLP : public QDialog,
-                        public DownloadWindow,
-                        public DownloadObserver,
-                        private Ui::TFormDownloadLP {
+class TFormDownloadLP : public QDialog, public DownloadWindow, public DownloadObserver, private Ui::TFormDownloadLP {
   Q_OBJECT
  public:
   explicit TFormDownloadLP(QWidget* parent = nullptr);

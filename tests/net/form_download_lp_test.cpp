@@ -105,7 +105,8 @@ TEST_F(FormDownloadLPTest, AConfigurationErrorIsShownNotThrown) {
   useServer("ftp://host/lp/");
   list.Request((dir / "ABCD4.LP").string());
   ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_EQ(dialogs.messages()[0], "Erro na configura\u00e7\u00e3o VOR\\DirLPs.\nO programa n\u00e3o est\u00e1 corretamente instalado");
+  EXPECT_EQ(dialogs.messages()[0],
+            "Erro na configura\u00e7\u00e3o VOR\\DirLPs.\nO programa n\u00e3o est\u00e1 corretamente instalado");
   EXPECT_FALSE(lastWindow->running());
   EXPECT_EQ(lastWindow->closeTag(), 2);
   EXPECT_TRUE(server.requests().empty());
