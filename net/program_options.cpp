@@ -127,11 +127,15 @@ std::string lpServerAddress(const std::string& configured, std::string& error) {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   const bool http = lower.rfind("http://", 0) == 0;
   const bool https = lower.rfind("https://", 0) == 0;
+  if (!http && !https) {
+    error = kConfigurationError;
+    return {};
+  }
   const std::size_t authority = http ? 7 : 8;
   const auto pathStart = configured.find('/', authority);
   const std::string host =
       configured.substr(authority, pathStart == std::string::npos ? std::string::npos : pathStart - authority);
-  if ((!http && !https) || host.empty() || host.find_first_of(" \t\r\n\\") != std::string::npos) {
+  if (host.empty() || host.find_first_of(" \t\r\n\\") != std::string::npos) {
     error = kConfigurationError;
     return {};
   }

@@ -11,7 +11,8 @@ TFLoginDlg::TFLoginDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
   setupUi(this);
   typeInUpperCase(EdNome);
   typeInUpperCase(EdPassword);
-  connect(OKBtn, &QPushButton::clicked, this, platform::reportingErrors("Login Quorvel", this, &TFLoginDlg::OKBtnClick));
+  connect(OKBtn, &QPushButton::clicked, this,
+          platform::reportingErrors("Login Quorvel", this, &TFLoginDlg::OKBtnClick));
   connect(CancelBtn, &QPushButton::clicked, this, &TFLoginDlg::CancelBtnClick);
   FormCreate();
 }

@@ -66,8 +66,7 @@ void TFormCnfHostsWexNet::updateEnabling() {
   for (QWidget* w : std::initializer_list<QWidget*>{LProxyHost, EdProxyHost, LProxyPort, EdProxyPort})
     w->setEnabled(proxy);
   const bool http = RBProxyHttp->isChecked();
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{CBProxyUsaAuth, LProxyLogin, EdProxyLogin, LProxyPW, EdProxyPW})
+  for (QWidget* w : std::initializer_list<QWidget*>{CBProxyUsaAuth, LProxyLogin, EdProxyLogin, LProxyPW, EdProxyPW})
     w->setEnabled(http);
 }
 

@@ -20,8 +20,10 @@ TFormWexOptions::TFormWexOptions(TNqProgramOptions& options, QWidget* parent) : 
   setupUi(this);
   connect(TreeViewOpcoes, &QTreeWidget::currentItemChanged, this, &TFormWexOptions::TreeViewOpcoesChange);
   connect(CBPermiteAlterarOpcoes, &QCheckBox::toggled, this, &TFormWexOptions::CBPermiteAlterarOpcoesClick);
-  connect(EdValor, &QLineEdit::textEdited, this, platform::reportingErrors(kCaption, this, &TFormWexOptions::EdValorChange));
-  connect(BHostCnf, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TFormWexOptions::BHostCnfClick));
+  connect(EdValor, &QLineEdit::textEdited, this,
+          platform::reportingErrors(kCaption, this, &TFormWexOptions::EdValorChange));
+  connect(BHostCnf, &QPushButton::clicked, this,
+          platform::reportingErrors(kCaption, this, &TFormWexOptions::BHostCnfClick));
   connect(BPassword, &QPushButton::clicked, this,
           platform::reportingErrors(kCaption, this, &TFormWexOptions::BPasswordClick));
   FormCreate();
