@@ -28,7 +28,7 @@ TFormZovevidaras::TFormZovevidaras(QWidget* parent)
   connect(BtnLimpa, &QPushButton::clicked, this, &TFormZovevidaras::BtnLimpaClick);
   connect(BtnCancel, &QPushButton::clicked, this, &TFormZovevidaras::BtnCancelClick);
   settings_->restore();
-  setFixedSize(sizeHint());
+  setFixedSize(QSize(minimumWidth(), heightForWidth(minimumWidth())).expandedTo(minimumSizeHint()));
 }
 
 void TFormZovevidaras::BtnOkClick() {

@@ -1,5 +1,7 @@
 #include "net/widgets/f_login_dlg.h"
 
+#include <QStyle>
+
 #include "net/credentials.h"
 #include "net/widgets/upper_case_edit.h"
 #include "platform/dialogs.h"
@@ -9,6 +11,7 @@ namespace net {
 
 TFLoginDlg::TFLoginDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setupUi(this);
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
   typeInUpperCase(EdNome);
   typeInUpperCase(EdPassword);
   connect(OKBtn, &QPushButton::clicked, this,
