@@ -322,8 +322,13 @@ bool HttpTestServer::serveRequest(Connection& connection, RecordedRequest& reque
   while (sent < limit) {
     const long long n = std::min<long long>(65536, limit - sent);
     if (answer.generatedBytes > 0) {
-      block.resize(static_cast<std::size_t>(n));
-      for (long long i = 0; i < n; ++i) block[static_cast<std::size_t>(i)] = static_cast<char>('a' + (sent + i) % 26);
+      // The letters a to z over and over, cut from one prepared run.
+      static const std::string letters = [] {
+        std::string run(65536 + 26, '\0');
+        for (std::size_t i = 0; i < run.size(); ++i) run[i] = static_cast<char>('a' + i % 26);
+        return run;
+      }();
+      block.assign(letters, static_cast<std::size_t>(sent % 26), static_cast<std::size_t>(n));
     } else {
       block = answer.body.substr(static_cast<std::size_t>(sent), static_cast<std::size_t>(n));
     }
