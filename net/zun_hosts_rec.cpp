@@ -139,32 +139,32 @@ int portForProxyChoice(bool socks, int port) {
 
 std::vector<QuoteServer> parseServerList(std::string_view bytes) {
   std::vector<QuoteServer> servers;
-  const std::string text = platform::cp1252ToUtf8(bytes);
   std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+  while (start < bytes.size()) {
+    auto end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string_view> fields;
     for (std::size_t from = 0;;) {
       const auto bar = line.find('|', from);
-      fields.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-      if (bar == std::string::npos) break;
+      fields.push_back(line.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from));
+      if (bar == std::string_view::npos) break;
       from = bar + 1;
     }
     if (fields.size() != 3) continue;
     QuoteServer server;
+    // The kinds are compared as the file holds them, in Windows-1252.
     if (fields[2] == "real")
       server.kind = QuoteServerKind::Real;
     else if (fields[2] == "diferido")
       server.kind = QuoteServerKind::Diferido;
-    else if (fields[2] == "di\u00e1rio")
+    else if (fields[2] == "di\xe1rio")
       server.kind = QuoteServerKind::Diario;
     else
       continue;
-    server.host = lowered(fields[0]).substr(0, kMaxHostLength);
+    server.host = platform::cp1252ToUtf8(lowered(std::string(fields[0].substr(0, kMaxHostLength))));
     server.port = portNumber(fields[1]).value_or(kQuoteServerPort);
     servers.push_back(std::move(server));
   }

@@ -142,8 +142,8 @@ TEST(ProxyPortTest, HttpAndSocksSwapTheirUsualPorts) {
 }
 
 TEST(ServerListTest, OnlyWholeLinesOfAKnownKind) {
-  const auto servers = net::parseServerList(
-      "H1|x|real\r\nh2|2002|di\xe1rio\r\nh3|1|outro\r\nh4|1\r\nh5|1|real|x\r\nh6|7|diferido\n\n");
+  const auto servers =
+      net::parseServerList("H1|x|real\r\nh2|2002|di\xe1rio\r\nh3|1|outro\r\nh4|1\r\nh5|1|real|x\r\nh6|7|diferido\n\n");
   ASSERT_EQ(servers.size(), 3u);
   EXPECT_EQ(servers[0].host, "h1");
   EXPECT_EQ(servers[0].port, 1995);
