@@ -65,13 +65,19 @@ int automatic(int argc, char** argv) {
   return app.exec();
 }
 
-int window(int argc, char** argv) {
+// The wizard, or with --options the terminal's options window alone.
+int window(int argc, char** argv, bool optionsOnly) {
   if (!platform::windowCanOpen()) {
     std::cerr << platform::noDisplayMessage("lpsheet") << "\n";
     return lpsheet::kExitUsage;
   }
   QApplication app(argc, argv);
   platform::installQtPlatform(app);
+  if (optionsOnly) {
+    net::TFormWexOptions options(net::TNqProgramOptions::instance());
+    options.show();
+    return app.exec();
+  }
   try {
     startProgram(argv[0]);
   } catch (const std::exception& e) {
@@ -88,26 +94,14 @@ int window(int argc, char** argv) {
   return app.exec();
 }
 
-int options(int argc, char** argv) {
-  if (!platform::windowCanOpen()) {
-    std::cerr << platform::noDisplayMessage("lpsheet") << "\n";
-    return lpsheet::kExitUsage;
-  }
-  QApplication app(argc, argv);
-  platform::installQtPlatform(app);
-  net::TFormWexOptions form(net::TNqProgramOptions::instance());
-  form.show();
-  return app.exec();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   switch (lpsheet::launchModeOf(argumentsOf(argc, argv))) {
     case lpsheet::LaunchMode::CommandLine: return commandLine(argc, argv);
     case lpsheet::LaunchMode::Automatic: return automatic(argc, argv);
-    case lpsheet::LaunchMode::Options: return options(argc, argv);
+    case lpsheet::LaunchMode::Options: return window(argc, argv, true);
     case lpsheet::LaunchMode::Window: break;
   }
-  return window(argc, argv);
+  return window(argc, argv, false);
 }

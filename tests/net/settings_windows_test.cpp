@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -13,12 +14,14 @@
 #include "net/program_options.h"
 #include "net/widgets/f_login_dlg.h"
 #include "net/widgets/form_cnf_hosts_wex_net.h"
+#include "net/widgets/form_escolha_de_servidor_qc.h"
 #include "net/widgets/form_wex_options.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/widgets/radio_group.h"
+#include "tests/store/lp_fixture.h"
 #include "tests/support/find_control.h"
 
 namespace {
@@ -147,6 +150,37 @@ TEST_F(SettingsWindowsTest, TheOptionsTreeEditsOnlyWritableOptions) {
   tree->setCurrentItem(tree->topLevelItem(1));
   EXPECT_FALSE(value->isEnabled());
   EXPECT_EQ(control<QLabel>(form, "LDescricao")->text(), "");
+}
+
+TEST_F(SettingsWindowsTest, TheChooserOffersTheServersOfTheGivenHostsKind) {
+  lptest::writeBytes("vorsrv.lst", "r1|1995|real\r\nD1|2001|diferido\r\nd2|x|diferido\r\n");
+  net::TFormEscolhaDeServidorQC chooser("d2", "9", nullptr);
+  auto* list = control<QListWidget>(chooser, "LBServidores");
+  EXPECT_EQ(control<platform::RadioGroup>(chooser, "RGFormaAtualizacao")->itemIndex(), 1);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentItem()->text(), "d2");
+  EXPECT_EQ(chooser.chosenHost(), "d2");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  EXPECT_EQ(chooser.chosenHost(), "d1");
+  EXPECT_EQ(chooser.chosenPort(), "2001");
+  std::filesystem::remove("vorsrv.lst");
+
+  net::TFormEscolhaDeServidorQC empty("h", "1", nullptr);
+  EXPECT_EQ(control<QListWidget>(empty, "LBServidores")->count(), 0);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].rfind("Erro no carregamento de vorsrv.lst.", 0), 0u);
+}
+
+TEST_F(SettingsWindowsTest, AFailedLoginWriteIsShownAndTheDialogStays) {
+  platform::FileFaults::failWritesAfter("WEX.BIN", 0);
+  net::TFLoginDlg dialog;
+  dialog.show();
+  QTest::keyClicks(control<QLineEdit>(dialog, "EdNome"), "ana");
+  QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_NE(dialogs.messages()[0].find("WEX.BIN"), std::string::npos);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(net::NetworkLogin(), ":");
 }
 
 }  // namespace
