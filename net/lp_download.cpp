@@ -151,7 +151,7 @@ void TDownloadLPThread::Execute() {
   if (!ProxyAuth.empty()) std::tie(HTTP.ProxyUserName, HTTP.ProxyPassword) = splitLogin(ProxyAuth);
   // A cancel that came before the transfer began ends it at its first step.
   HTTP.OnStateChange = [this](TWinInetControl& http, TWinInetState) {
-    if (cancelled_) http.Disconnect();
+    if (cancelled_) http.cancelTransfer();
   };
   HTTP.OnConnected = [this](TWinInetControl&) {
     if (observer) observer->OnStatus(StatusText = "Conectado");
@@ -207,7 +207,7 @@ void TDownloadLPThread::Start(std::function<void()> done) {
 
 void TDownloadLPThread::Cancel() {
   cancelled_ = true;
-  HTTP.Disconnect();
+  HTTP.cancelTransfer();
 }
 
 void TDownloadLPThread::Wait() {

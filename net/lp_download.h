@@ -76,7 +76,8 @@ class TDownloadLPThread {
   void Execute();
   // Execute on a thread of its own; `done` runs on that thread at the end.
   void Start(std::function<void()> done);
-  // From any thread: the transfer ends within a second.
+  // From any thread: the transfer ends within a second, or at its first step
+  // when it has not begun.
   void Cancel();
   // Waits for a started thread to end.
   void Wait();

@@ -185,11 +185,15 @@ void TWinInetControl::closeHandle() {
   if (handle) curl_easy_cleanup(asCurl(handle));
 }
 
+void TWinInetControl::cancelTransfer() {
+  const std::lock_guard lock(handleMutex_);
+  if (transferring_) cancel_ = true;  // the progress callback sees it within a second
+}
+
 bool TWinInetControl::Disconnect() {
   {
     const std::lock_guard lock(handleMutex_);
     if (transferring_) {
-      // The transfer's own thread sees the flag within a second and ends it.
       cancel_ = true;
       return true;
     }

@@ -96,6 +96,9 @@ class TWinInetControl {
   std::string ProxyPassword;
   // Seconds without a byte after which a transfer fails; 0 waits for ever.
   unsigned StallTimeout = 30;
+  // From any thread: a running transfer ends within a second; nothing else
+  // changes, so no handler of this component runs on the calling thread.
+  void cancelTransfer();
 
  protected:
   virtual void UpdateQuickProgress() {}
