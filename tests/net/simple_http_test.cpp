@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -121,6 +122,22 @@ TEST_F(SimpleHttpTest, ConnectionFailuresGiveThePartMessagesOrTheReadError) {
   }
   http.SilentExceptions = false;
   EXPECT_EQ(fetch(http, "http://no-such-host.invalid/x").error, "Unable to resolve host name 'no-such-host.invalid'");
+}
+
+TEST_F(SimpleHttpTest, RetriesRepeatAConnectionNeverATransfer) {
+  int closedPort;
+  {
+    HttpTestServer gone;
+    closedPort = gone.port();
+  }
+  http.SetConnectRetries(2);
+  const Transfer refused = fetch(http, "http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+  EXPECT_EQ(std::count(refused.states.begin(), refused.states.end(), net::fsConnecting), 3);
+
+  server.answer("/short", {.body = "abc", .announcedLength = 10});
+  const Transfer cut = fetch(http, server.url("/short"));
+  EXPECT_FALSE(cut.error.empty());
+  EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(SimpleHttpTest, CrackURLTakesApartFullUrlsOnly) {
