@@ -1,5 +1,6 @@
 #include "net/widgets/form_wex_options.h"
 
+#include <QApplication>
 #include <QPalette>
 
 #include "net/program_options.h"

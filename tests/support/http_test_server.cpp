@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <strings.h>
 #include <algorithm>
@@ -145,6 +146,8 @@ struct HttpTestServer::Connection {
 };
 
 HttpTestServer::HttpTestServer(Mode mode) : mode_(mode) {
+  // OpenSSL writes to its socket with write(): a client that hung up must not end the test.
+  ::signal(SIGPIPE, SIG_IGN);
   if (mode_ == Mode::Tls) tls_ = makeTlsContext(certificateFile_);
   listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int yes = 1;
