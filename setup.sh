@@ -36,6 +36,7 @@ PACKAGES=(
   iproute2 libgcc-12-dev
   libhpdf-dev qpdf poppler-utils
   libgif-dev imagemagick
+  libcurl4-openssl-dev ca-certificates libssl-dev
 )
 # What ./setup.sh run starts on the sample data, and the command lines it lists
 # where there is no display (paths below the build folder).
@@ -51,6 +52,8 @@ HEADLESS_WAYS=(
   "tools/lptool/lptool export|import ...    (the editor's text and workbook export, and the import)"
   "apps/lpbulk/lpbulk --help       (bulk text export without a window)"
   "apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
+  "tools/lptool/lptool fetch NOME...  (downloads missing LP files from the server)"
+  "apps/install/bin/install --help  (stores the terminal's login without a window)"
   "apps/lpcharts/lpcharts --help   (the multichart as a PNG image or as values, without a window)"
   "apps/assetreport/assetreport --help  (a report's PDF and new items without a window)"
   "apps/screengrab/screengrab --help    (a rectangle of the screen to BMP, GIF or JPEG)"

@@ -219,6 +219,16 @@ mode_t currentUmask() {
   return mask;
 }
 
+// A rename that fails with EEXIST when something stands at `to`; where the file
+// system cannot do that in one call, a hard link and the removal of the old name.
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 void syncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -497,7 +507,12 @@ bool AtomicFileWriter::commitStream() {
   return false;
 }
 
-bool AtomicFileWriter::commit() {
+bool AtomicFileWriter::commit() { return finishCommit(true); }
+
+bool AtomicFileWriter::commitWithoutReplacing() { return finishCommit(false); }
+
+bool AtomicFileWriter::finishCommit(bool replace) {
+  targetExists_ = false;
   if (failed_ || !file_.isOpen()) {
     if (!failed_) error_ = describe(kNotOpen, target_, EBADF);
     abort();
@@ -522,7 +537,10 @@ bool AtomicFileWriter::commit() {
   if (!file_.close()) return fail(kWriting, file_.errorNumber());
 
   if (faulted(FaultKind::Rename, target_) || faulted(FaultKind::Rename, temp_)) return fail(kReplacing, EACCES);
-  if (::rename(temp_.c_str(), final_.c_str()) != 0) return fail(kReplacing, errno);
+  if (replace ? ::rename(temp_.c_str(), final_.c_str()) != 0 : !renameWithoutReplacing(temp_, final_)) {
+    targetExists_ = errno == EEXIST;
+    return fail(kReplacing, errno);
+  }
   temp_.clear();
   syncFolder(final_.parent_path());
   return true;

@@ -91,6 +91,10 @@ class AtomicFileWriter {
   bool open();  // creates the temporary file
   bool write(std::string_view bytes);
   bool commit();
+  // commit() that leaves a file standing at the target as it is: false, with
+  // targetExists() true, when one appeared meanwhile.
+  bool commitWithoutReplacing();
+  bool targetExists() const { return targetExists_; }
   void abort();
   const std::string& errorText() const { return error_; }
   const std::filesystem::path& target() const { return target_; }
@@ -99,6 +103,7 @@ class AtomicFileWriter {
   bool refuse(const std::string& reason);
   bool inspectTarget();
   bool commitStream();
+  bool finishCommit(bool replace);
 
   std::filesystem::path target_;
   std::filesystem::path final_;  // the file replaced: the target, or where its links lead
@@ -108,6 +113,7 @@ class AtomicFileWriter {
   bool ownFile_ = false;
   bool streamed_ = false;
   bool failed_ = false;
+  bool targetExists_ = false;
   std::string error_;
 };
 

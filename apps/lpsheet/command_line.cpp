@@ -41,7 +41,8 @@ void addOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       QString::fromUtf8("Exporta séries LP para uma planilha Excel (BIFF2) ou um arquivo Metastock ASCII, como o\n"
                         "assistente do programa, sem abrir janela e sem alterar as escolhas guardadas.\n"
-                        "Sem opções, a palavra AUTO repete a última exportação do assistente no diretório atual."));
+                        "Sem opções, a palavra AUTO repete a última exportação do assistente no diretório atual.\n"
+                        "Com --options, sozinha, abre só a janela \"Opções do Wex\"."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOptions({

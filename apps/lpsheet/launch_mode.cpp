@@ -18,6 +18,7 @@ QStringList seriesArguments(const QStringList& arguments) {
 }
 
 LaunchMode launchModeOf(const QStringList& arguments) {
+  if (arguments.size() == 2 && arguments[1] == u"--options") return LaunchMode::Options;
   for (qsizetype i = 1; i < arguments.size(); ++i)
     if (isCommandLineOption(arguments[i])) return LaunchMode::CommandLine;
   if (ParamPresent(arguments, u"AUTO")) return LaunchMode::Automatic;

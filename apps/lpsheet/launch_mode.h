@@ -3,13 +3,14 @@
 // any option of the command line runs it without a window; otherwise an argument
 // that holds "AUTO" in any letter case repeats the last export unattended; else
 // any other argument that looks like an option goes to the command line, which
-// refuses it; else the wizard opens.
+// refuses it; else the wizard opens. "--options" alone opens the terminal's
+// options window instead.
 #include <QStringList>
 #include <QStringView>
 
 namespace lpsheet {
 
-enum class LaunchMode { Window, Automatic, CommandLine };
+enum class LaunchMode { Window, Automatic, CommandLine, Options };
 
 LaunchMode launchModeOf(const QStringList& arguments);
 

@@ -11,6 +11,9 @@
 #include "apps/lpsheet/command_line.h"
 #include "apps/lpsheet/form_lps2xls.h"
 #include "apps/lpsheet/launch_mode.h"
+#include "net/program_options.h"
+#include "net/widgets/form_download_lp.h"
+#include "net/widgets/form_wex_options.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
 #include "platform/widgets/qt_dialogs.h"
@@ -62,19 +65,29 @@ int automatic(int argc, char** argv) {
   return app.exec();
 }
 
-int window(int argc, char** argv) {
+// The wizard, or with --options the terminal's options window alone.
+int window(int argc, char** argv, bool optionsOnly) {
   if (!platform::windowCanOpen()) {
     std::cerr << platform::noDisplayMessage("lpsheet") << "\n";
     return lpsheet::kExitUsage;
   }
   QApplication app(argc, argv);
   platform::installQtPlatform(app);
+  if (optionsOnly) {
+    net::TFormWexOptions options(net::TNqProgramOptions::instance());
+    options.show();
+    return app.exec();
+  }
   try {
     startProgram(argv[0]);
   } catch (const std::exception& e) {
     platform::dialogs().showMessage(platform::MessageKind::Error, "lpsheet", e.what());
     return lpsheet::kExitFailure;
   }
+  // Missing series files are fetched in the background, one window each; the
+  // list outlives the event loop so that running transfers end cleanly.
+  net::TLPDownloaderList downloads([] { return std::make_unique<net::TFormDownloadLP>(); });
+  downloads.install();
   lpsheet::TFormLPs2XLS form;
   form.show();
   form.openWithSeries(lpsheet::seriesArguments(QCoreApplication::arguments()));
@@ -87,7 +100,8 @@ int main(int argc, char** argv) {
   switch (lpsheet::launchModeOf(argumentsOf(argc, argv))) {
     case lpsheet::LaunchMode::CommandLine: return commandLine(argc, argv);
     case lpsheet::LaunchMode::Automatic: return automatic(argc, argv);
+    case lpsheet::LaunchMode::Options: return window(argc, argv, true);
     case lpsheet::LaunchMode::Window: break;
   }
-  return window(argc, argv);
+  return window(argc, argv, false);
 }

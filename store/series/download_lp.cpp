@@ -10,8 +10,8 @@ LpDownloader& installedDownloader() {
 
 }  // namespace
 
-void DownloadLP(const std::string& fileName) {
-  if (const auto& downloader = installedDownloader()) downloader(fileName);
+void DownloadLP(const std::string& path) {
+  if (const auto& downloader = installedDownloader()) downloader(path);
 }
 
 void setLpDownloader(LpDownloader downloader) { installedDownloader() = std::move(downloader); }

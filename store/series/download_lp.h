@@ -7,10 +7,11 @@
 
 namespace store {
 
-// Receives a file name without its directory ("ABCD4.LP").
-using LpDownloader = std::function<void(const std::string& fileName)>;
+// Receives the path the series looked for ("/home/ana/LPs/ABCD4.LP"): the file
+// belongs in that folder, where the series finds it on reload.
+using LpDownloader = std::function<void(const std::string& path)>;
 
-void DownloadLP(const std::string& fileName);
+void DownloadLP(const std::string& path);
 // An empty function restores the silent default.
 void setLpDownloader(LpDownloader downloader);
 

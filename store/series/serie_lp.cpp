@@ -122,8 +122,7 @@ bool TSerieLP::acquire() {
   for (const std::string* path : {&parameters_.Arquivo, &parameters_.ArquivoIndexador}) {
     if (path == &parameters_.ArquivoIndexador && !parameters_.UsaIndexador) continue;
     if (fileExists(*path)) continue;
-    const std::string fileName = platform::windowsFileName(*path);
-    if (!fileName.empty()) DownloadLP(fileName);
+    if (!platform::windowsFileName(*path).empty()) DownloadLP(*path);
     missing += (missing.empty() ? "" : ", ") + *path;
   }
   if (missing.empty()) return load();

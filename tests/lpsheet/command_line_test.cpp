@@ -196,6 +196,8 @@ TEST(LaunchMode, OptionsWinOverAutoAndOnlyRealArgumentsCount) {
            Case{{"lpsheet", "-AUTO"}, LaunchMode::Automatic},
            Case{{"lpsheet", "x", "modo_automatico"}, LaunchMode::Automatic},
            Case{{"lpsheet", "--help"}, LaunchMode::CommandLine},
+           Case{{"lpsheet", "--options"}, LaunchMode::Options},
+           Case{{"lpsheet", "--options", "serie.lp"}, LaunchMode::CommandLine},
            Case{{"lpsheet", "-v"}, LaunchMode::CommandLine},
            Case{{"lpsheet", "--format=xls", "--output", "/auto/a.xls", "/auto/a.lp"}, LaunchMode::CommandLine},
            Case{{"lpsheet", "AUTO", "--version"}, LaunchMode::CommandLine},

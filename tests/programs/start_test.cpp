@@ -50,6 +50,7 @@ TEST(HeadlessStart, Lpsheet) {
                  {
                      {{}, 2, "lpsheet: " + kNoDisplay},
                      {{"serie.lp"}, 2, "lpsheet: " + kNoDisplay},
+                     {{"--options"}, 2, "lpsheet: " + kNoDisplay},
                      {{"--bogus", "x"}, 2, "lpsheet: Opção desconhecida 'bogus'"},
                      {{"x", "-q"}, 2, "lpsheet: Opção desconhecida 'q'"},
                      {{"--format", "pdf", "--output", "a", "a.lp"}, 2, "lpsheet: --format: formato desconhecido"},
@@ -125,5 +126,14 @@ TEST(HeadlessStart, Lpforge) {
                                                {{"--help"}, 0, "Uso: setupkeeper [opções]"},
                                            });
   }
+TEST(HeadlessStart, Install) {
+  expectHeadless(INSTALL_EXECUTABLE, {
+                                         {{}, 2, "install: " + kNoDisplay},
+                                         {{"--bogus"}, 2, "install: Opção desconhecida 'bogus'"},
+                                         {{"--user", "ana"}, 2, "install: informe --password-stdin"},
+                                         {{"--version"}, 0, "install " LP_VERSION "\n"},
+                                         {{"--help"}, 0, "Uso: install [opções]"},
+                                     });
+}
 
 }  // namespace

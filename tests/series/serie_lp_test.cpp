@@ -204,7 +204,7 @@ TEST_F(SerieLPTest, MissingFilesAreRequestedAndLoadWhenTheDownloadsFinish) {
   EXPECT_TRUE(series.Pendente());
   EXPECT_EQ(series.lastFailure(), LoadFailure::MissingFiles);
   EXPECT_EQ(series.Referencias(), 1);
-  EXPECT_EQ(downloads, (std::vector<std::string>{"ABCD4.LP", "IGPM.LP"}));
+  EXPECT_EQ(downloads, (std::vector<std::string>{path, indexer}));
   pending();
 
   writeSeries("ABCD4", quotes(businessDays(kMonday, 5)));

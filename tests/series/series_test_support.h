@@ -48,7 +48,7 @@ class SeriesTest : public testing::Test {
   TempDir dir;
   platform::ScriptedDialogs dialogs;
   platform::RecordingClipboard clipboard;
-  std::vector<std::string> downloads;  // names given to DownloadLP
+  std::vector<std::string> downloads;  // paths given to DownloadLP
 };
 
 }  // namespace lptest

@@ -41,6 +41,10 @@ void pinEnvironment() {
   setenv("LANG", "C", 1);
   setenv("LC_ALL", "C", 1);
   setenv("TZ", "America/Sao_Paulo", 1);
+  // Transfers under test go where the test says, never through the machine's proxy.
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                           "no_proxy", "NO_PROXY", "SSL_CERT_FILE", "SSL_CERT_DIR"})
+    unsetenv(name);
   tzset();
   std::filesystem::current_path(work);
 }

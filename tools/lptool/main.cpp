@@ -2,13 +2,17 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/usage_error.h"
 #include "platform/widgets/command_line_help.h"
 #include "platform/widgets/qt_translation.h"
 #include "store/settings.h"
+#include "tools/lptool/fetch_command.h"
 #include "tools/lptool/lp_directory_setup.h"
 #include "tools/lptool/lp_inspection.h"
 #include "tools/lptool/sample_data.h"
@@ -28,6 +32,7 @@ struct Switches {
   bool force = false;
   bool noHeader = false;
   bool nominal = false;
+  bool fetchOptions = false;  // --dir, --server or --timeout
 };
 
 // The commands that take two paths.
@@ -74,7 +79,43 @@ bool optionFits(const std::string& command, const Switches& switches) {
     std::cerr << "lptool: --nominal vale só para export (veja --help)\n";
     return false;
   }
+  if (known && switches.fetchOptions) {
+    std::cerr << "lptool: --dir, --server e --timeout valem só para fetch (veja --help)\n";
+    return false;
+  }
   return true;
+}
+
+int fetch(const QCommandLineParser& parser, const QStringList& names, const QCommandLineOption& dir,
+          const QCommandLineOption& server, const QCommandLineOption& timeout, const char* argv0) {
+  if (parser.isSet("force") || parser.isSet("no-header") || parser.isSet("nominal")) {
+    std::cerr << "lptool: fetch não aceita --force, --no-header nem --nominal (veja --help)\n";
+    return kUsage;
+  }
+  lptool::FetchRequest request;
+  for (const QString& name : names) request.names.push_back(name.toStdString());
+  if (parser.isSet(dir)) request.directory = parser.value(dir).toStdString();
+  request.server = parser.value(server).toStdString();
+  try {
+    if (parser.isSet(timeout)) {
+      bool ok = false;
+      const uint seconds = parser.value(timeout).toUInt(&ok);
+      if (!ok)
+        throw platform::UsageError("--timeout precisa de um número de segundos: " +
+                                   parser.value(timeout).toStdString());
+      request.stallSeconds = seconds;
+    }
+    lptool::completeFetchRequest(request);
+  } catch (const platform::UsageError& e) {
+    std::cerr << "lptool: " << e.what() << " (veja --help)\n";
+    return kUsage;
+  }
+  try {
+    store::InicializaPrograma(argv0, store::LpDirectorySource::Registry);
+    return lptool::fetchLpFiles(request, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
 }
 
 }  // namespace
@@ -103,7 +144,12 @@ int main(int argc, char** argv) {
       "                        planilha, qualquer outra o texto e seu arquivo de eventos (.prt);\n"
       "                        --nominal exporta os valores nominais\n"
       "  import TEXTO ARQUIVO  cria (ou substitui) o arquivo LP a partir do texto e do arquivo\n"
-      "                        de eventos ao lado dele");
+      "                        de eventos ao lado dele\n"
+      "  fetch NOME...         baixa do servidor, na ordem, os arquivos LP que faltam na pasta\n"
+      "                        (--dir, senão a opção DirLPs), com o login e o proxy da janela de\n"
+      "                        download; um nome sem \".\" ganha \".LP\". Escreve, por nome, o nome,\n"
+      "                        uma tabulação e baixado, existente ou falhou; código de saída 0 só\n"
+      "                        quando todos estão na pasta ao fim");
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption force("force", "sample e use-directory: substitui o que já existe");
@@ -112,8 +158,16 @@ int main(int argc, char** argv) {
   const QCommandLineOption nominal("nominal", "export: valores nominais (com os eventos aplicados de volta)");
   parser.addOption(noHeader);
   parser.addOption(nominal);
-  parser.addPositionalArgument("comando", "info, dump, check, sample, summary, use-directory, export ou import");
-  parser.addPositionalArgument("caminho", "o arquivo LP ou a pasta (export e import: os dois arquivos)");
+  const QCommandLineOption dir("dir", "fetch: a pasta dos arquivos LP", "PASTA");
+  const QCommandLineOption server("server", "fetch: o endereço http ou https em lugar de VOR\\DirLPs", "URL");
+  const QCommandLineOption timeout("timeout", "fetch: segundos sem receber nada até desistir (30)", "SEGUNDOS");
+  parser.addOption(dir);
+  parser.addOption(server);
+  parser.addOption(timeout);
+  parser.addPositionalArgument("comando",
+                               "info, dump, check, sample, summary, use-directory, export, import ou fetch");
+  parser.addPositionalArgument("caminho",
+                               "o arquivo LP ou a pasta (export e import: os dois arquivos; fetch: os nomes)");
   // parse() rather than process(): an unknown option is a usage error like an unknown command.
   if (!parser.parse(QCoreApplication::arguments())) {
     std::cerr << "lptool: " << parser.errorText().toStdString() << " (veja --help)\n";
@@ -129,13 +183,15 @@ int main(int argc, char** argv) {
   }
 
   const QStringList args = parser.positionalArguments();
+  if (!args.isEmpty() && args[0] == "fetch") return fetch(parser, args.mid(1), dir, server, timeout, argv[0]);
   const bool twoPaths = !args.isEmpty() && takesTwoPaths(args[0].toStdString());
   if (args.size() != (twoPaths ? 3 : 2)) {
     std::cerr << (twoPaths ? "lptool: informe o comando e dois caminhos (veja --help)\n"
                            : "lptool: informe um comando e um caminho (veja --help)\n");
     return kUsage;
   }
-  const Switches switches{parser.isSet(force), parser.isSet(noHeader), parser.isSet(nominal)};
+  const Switches switches{parser.isSet(force), parser.isSet(noHeader), parser.isSet(nominal),
+                          parser.isSet(dir) || parser.isSet(server) || parser.isSet(timeout)};
   if (!optionFits(args[0].toStdString(), switches)) return kUsage;
   try {
     store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);

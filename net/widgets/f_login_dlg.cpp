@@ -1,0 +1,43 @@
+#include "net/widgets/f_login_dlg.h"
+
+#include <QStyle>
+
+#include "net/credentials.h"
+#include "net/widgets/upper_case_edit.h"
+#include "platform/dialogs.h"
+#include "platform/widgets/reporting_errors.h"
+
+namespace net {
+
+TFLoginDlg::TFLoginDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+  setupUi(this);
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
+  typeInUpperCase(EdNome);
+  typeInUpperCase(EdPassword);
+  connect(OKBtn, &QPushButton::clicked, this,
+          platform::reportingErrors("Login Quorvel", this, &TFLoginDlg::OKBtnClick));
+  connect(CancelBtn, &QPushButton::clicked, this, &TFLoginDlg::CancelBtnClick);
+  FormCreate();
+}
+
+void TFLoginDlg::FormCreate() {
+  // No news client keeps a login of its own here, so the check box stays hidden.
+  CBUsaMesmoLoginNasBrevia->setVisible(false);
+  const PlainLogin login = currentLogin();
+  EdNome->setText(QString::fromStdString(login.user));
+  EdPassword->setText(QString::fromStdString(login.password));
+  EdNome->setFocus();
+}
+
+void TFLoginDlg::OKBtnClick() {
+  std::string error;
+  if (!saveNetworkLogin({EdNome->text().toUpper().toStdString(), EdPassword->text().toUpper().toStdString()}, error)) {
+    platform::dialogs().showMessage(platform::MessageKind::Error, windowTitle().toStdString(), error);
+    return;
+  }
+  accept();
+}
+
+void TFLoginDlg::CancelBtnClick() { reject(); }
+
+}  // namespace net
