@@ -11,6 +11,7 @@
 #include "store/settings.h"
 #include "tools/lptool/lp_directory_setup.h"
 #include "tools/lptool/lp_inspection.h"
+#include "tools/lptool/quote_commands.h"
 #include "tools/lptool/sample_data.h"
 
 namespace {
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("lptool");
   QCoreApplication::setApplicationVersion(LP_VERSION);
   platform::installQtTranslation(app);
+  // Commands with options of their own parse their own arguments.
+  if (argc > 1 && lptool::isQuoteCommand(argv[1])) {
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
+    return lptool::runQuoteCommand(std::vector<std::string>(argv, argv + argc));
+  }
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -87,7 +93,9 @@ int main(int argc, char** argv) {
       "                        na pasta, a não ser com --force\n"
       "  summary PASTA         uma linha por arquivo LP da pasta\n"
       "  use-directory PASTA   aponta os programas para a pasta (que deve existir) onde ainda\n"
-      "                        não há diretório de LPs; com --force, em todos");
+      "                        não há diretório de LPs; com --force, em todos\n"
+      "  quote-server          simula os servidores de cotações (lptool quote-server --help)\n"
+      "  quotes ARG...         assina cotações e mostra seus valores (lptool quotes --help)");
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption force("force", "sample e use-directory: substitui o que já existe");
