@@ -92,11 +92,16 @@ TEST_F(AssetTest, FieldTextsFollowTheLayoutFormats) {
     double value;
     std::string text;
   } cases[] = {
-      {1, 2, 935, " 9:35"},    {1, 2, 1435, "14:35"},    {1, 2, 0, ""},           {1, 1, 12.5, "12.500"},
-      {1, 3, 5.5, " +5.50"},   {1, 10, 12345, " 12.3K"}, {3, 17, 12.5, "12.500"},  // a field without a name shows as a
-                                                                                   // price
-      {4, 24, 12.5, "12.500"},                                                     // above 23: always a price
-      {1, 40, 0, "  0.00"},                                                        // beyond the values
+      {1, 2, 935, " 9:35"},
+      {1, 2, 1435, "14:35"},
+      {1, 2, 0, ""},
+      {1, 1, 12.5, "12.500"},
+      {1, 3, 5.5, " +5.50"},
+      {1, 10, 12345, " 12.3K"},
+      {3, 17, 12.5, "12.500"},  // a field without a name shows as a
+                                // price
+      {4, 24, 12.5, "12.500"},  // above 23: always a price
+      {1, 40, 0, "  0.00"},     // beyond the values
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.layout) + "/" + std::to_string(c.field));
