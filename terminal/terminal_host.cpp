@@ -13,6 +13,7 @@
 #include "store/store_error.h"
 #include "terminal/ativo_calculado.h"
 #include "terminal/ativo_momento.h"
+#include "terminal/feed_assets.h"
 #include "terminal/layouts.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/wex_imsg_dispatcher.h"
@@ -59,6 +60,18 @@ TerminalHost::TerminalHost(std::filesystem::path dataDir, std::unique_ptr<DdeTra
                 [](store::Stream& s, TerminalHost&) { return std::make_unique<TAtivoCalculado>(s); });
   registerClass("TAtivoMomento", subtype::Momento,
                 [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoMomento>(s, h.dde()); });
+  registerStreamClass<TAtivoMeca>(subtype::Meca);
+  registerStreamClass<TAtivoReuters>(subtype::Reuters);
+  registerStreamClass<TAtivoCMA>(subtype::Cma);
+  registerStreamClass<TAtivoTIBLink>(subtype::TibLink);
+  registerStreamClass<TAtivoKapiti>(subtype::Kapiti);
+  registerStreamClass<TAtivoBC2>(subtype::Bc2);
+  registerStreamClass<TAtivoComStock>(subtype::ComStock);
+  registerStreamClass<TAtivoFutureSource>(subtype::FutureSource);
+  for (int kind : {2, 3, 4, 5, 6, 8})
+    registerFeedKind(kind, [kind](TerminalHost& h, std::string_view code) {
+      return vendorFeedAsset(kind, h.feed.variant, code, h.aliases(), h.dde());
+    });
   registerFeedKind(1, [](TerminalHost& h, std::string_view code) -> std::unique_ptr<TAtivo> {
     AliasRecord r;
     if (!h.aliases().find(code, r)) return nullptr;

@@ -70,6 +70,12 @@ class TerminalHost {
   // Asset classes, by their stream name and by subtype; feed kinds.
   void registerClass(const std::string& name, std::uint8_t subtype, StreamFactory fromStream);
   void registerFeedKind(int kind, FeedFactory create);
+  // A class whose stream constructor takes the conversations.
+  template <typename Asset>
+  void registerStreamClass(std::uint8_t subtype) {
+    registerClass(std::string(Asset::kClassName), subtype,
+                  [](store::Stream& s, TerminalHost& h) { return std::make_unique<Asset>(s, h.dde()); });
+  }
   // The class name and the asset's stream form; an unknown name raises EStoreError.
   void writeAsset(store::Stream& stream, const TAtivo& asset) const;
   std::unique_ptr<TAtivo> readAsset(store::Stream& stream);
