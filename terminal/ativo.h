@@ -70,6 +70,8 @@ class TAtivo : public store::TWObject {
   // Our additions, free to change: the class's stream name, raw access for
   // the feeds and tests.
   virtual std::string_view className() const { return "TAtivo"; }
+  // Notification codes the host hands to TrataIMsg while the asset is in its collection.
+  virtual std::vector<std::uint16_t> listensTo() const { return {}; }
   // The stored value i (1-based), without any class's scaling; 0 outside.
   double storedValue(int i) const;
   void setStoredValue(int i, double x);

@@ -11,6 +11,7 @@
 #include "store/series/stream.h"
 #include "store/series/text_field.h"
 #include "store/store_error.h"
+#include "terminal/ativo_bc.h"
 #include "terminal/ativo_calculado.h"
 #include "terminal/ativo_momento.h"
 #include "terminal/feed_assets.h"
@@ -50,6 +51,7 @@ int clockMinute(int offset) {
 TerminalHost::TerminalHost(std::filesystem::path dataDir, std::unique_ptr<DdeTransport> transport,
                            std::function<void(const std::string&)> diagnostic)
     : dataDir_(std::move(dataDir)), transport_(std::move(transport)), diagnostic_(std::move(diagnostic)) {
+  link_ = std::make_unique<SimulatedBroadcastLink>();
   dde_ = std::make_unique<DdeManager>(*transport_, diagnostic_);
   vars_ = std::make_unique<TDDEVarCollection>(*dde_);
   minute_ = clockMinute(minuteOffset);
@@ -72,6 +74,19 @@ TerminalHost::TerminalHost(std::filesystem::path dataDir, std::unique_ptr<DdeTra
     registerFeedKind(kind, [kind](TerminalHost& h, std::string_view code) {
       return vendorFeedAsset(kind, h.feed.variant, code, h.aliases(), h.dde());
     });
+  registerClass(std::string(TAtivoBC::kClassName), subtype::Broadcast, [](store::Stream& s, TerminalHost& h) {
+    return std::make_unique<TAtivoBC>(s, h.broadcast(), h.tabela());
+  });
+  for (int kind : {0, 7})
+    registerFeedKind(kind, [](TerminalHost& h, std::string_view code) -> std::unique_ptr<TAtivo> {
+      // The table writes "*" where asset codes have "$".
+      std::string key(code);
+      if (const auto dollar = key.find('$'); dollar != std::string::npos) key[dollar] = '*';
+      const auto* item = dynamic_cast<const BroadcastAssetItem*>(h.tabela().find(key));
+      if (!item) return nullptr;
+      return std::make_unique<TAtivoBC>(code, item->InteiroDoItem(), item->campo(0), item->campo(1),
+                                        unpackDecimal(item->campo(2)), h.broadcast(), h.tabela());
+    });
   registerFeedKind(1, [](TerminalHost& h, std::string_view code) -> std::unique_ptr<TAtivo> {
     AliasRecord r;
     if (!h.aliases().find(code, r)) return nullptr;
@@ -87,6 +102,7 @@ TerminalHost::~TerminalHost() {
   owned_.clear();
   vars_.reset();
   dde_.reset();
+  link_.reset();
 }
 
 bool TerminalHost::validCode(std::string_view code) {
@@ -101,6 +117,7 @@ TAtivo* TerminalHost::adiciona(std::unique_ptr<TAtivo> asset) {
   if (!asset || !validCode(asset->Nome()) || !ativos_.Adiciona(asset.get())) return nullptr;
   TAtivo* a = asset.get();
   owned_[a->Id()] = std::move(asset);
+  for (std::uint16_t code : a->listensTo()) listen(code, a);
   a->Setup();
   return a;
 }
@@ -232,6 +249,8 @@ int TerminalHost::drainQueue() {
 }
 
 int TerminalHost::pump() {
+  link_->step();
+  drainQueue();
   transport_->step();
   dde_->sendOrders();
   int handed = 0;

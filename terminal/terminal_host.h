@@ -16,6 +16,7 @@
 #include "store/series/w_collection.h"
 #include "terminal/alias_file.h"
 #include "terminal/ativo.h"
+#include "terminal/broadcast_link.h"
 #include "terminal/dde_client.h"
 #include "terminal/dde_vars.h"
 #include "terminal/tab_end.h"
@@ -46,8 +47,6 @@ class TerminalHost {
   FeedConfig feed;
   // Minutes the clock's minute of the day runs behind local time.
   int minuteOffset = 0;
-  // Broadcast texts in scientific notation.
-  bool scientificTexts = false;
 
   // Assets.
   store::TWCollection& ativos() { return ativos_; }
@@ -89,6 +88,10 @@ class TerminalHost {
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
   DdeTransport& transport() { return *transport_; }
+  // The broadcast feed's link: a simulated one until another is set (before
+  // any broadcast asset exists).
+  BroadcastLink& broadcast() { return *link_; }
+  void setBroadcastLink(std::unique_ptr<BroadcastLink> link) { link_ = std::move(link); }
   DdeManager& dde() { return *dde_; }
   TDDEVarCollection& ddeVars() { return *vars_; }
   void diagnostic(const std::string& text) const {
@@ -102,7 +105,7 @@ class TerminalHost {
   void listen(std::uint16_t code, store::TWObject* object);
   void unlisten(store::TWObject* object);
 
-  // One pass: arrivals of the transport, orders out, packets in, notifications
+  // One pass: broadcast packets, arrivals of the transport, orders out, packets in, notifications
   // out until the queue is empty. The number of packets handed out.
   int pump();
   // Notifications out until the queue is empty; how many.
@@ -116,6 +119,7 @@ class TerminalHost {
   std::filesystem::path dataDir_;
   std::unique_ptr<DdeTransport> transport_;
   std::function<void(const std::string&)> diagnostic_;
+  std::unique_ptr<BroadcastLink> link_;
   std::unique_ptr<DdeManager> dde_;
   std::unique_ptr<TDDEVarCollection> vars_;
   store::TWCollection ativos_;

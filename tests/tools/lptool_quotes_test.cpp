@@ -47,6 +47,24 @@ TEST_F(QuoteCommandsTest, QuotesPrintWhatTheSimulatedServersSent) {
             "EXCEL|Sheet1!A1\t12.5\t\n");
 }
 
+TEST_F(QuoteCommandsTest, BroadcastPacketsAnswerTheSimulatedLink) {
+  std::string error;
+  ASSERT_TRUE(lptool::writeSampleData(dir / "data", false, error)) << error;
+  const auto zeros = [](int n) { return std::string(static_cast<std::size_t>(2 * n), '0'); };
+  // ABCD4 is asset 1 from packet 0: a header with scale 0.01, then a packet for each group of values.
+  dir.write("packets.txt", "1 0 " + zeros(25) + "4A\n" +                          //
+                               "1 1 " + zeros(16) + "001250" + zeros(7) + "\n" +  //
+                               "1 2 " + zeros(7) + "1035" + zeros(17) + "\n" +    //
+                               "1 3 " + zeros(7) + "001300" + zeros(16) + "\n");
+  std::string output;
+  EXPECT_EQ(run(lptool() + " quotes --feed 0 --dir '" + d() + "/s' --data-dir '" + d() + "/data' --packets '" + d() +
+                    "/packets.txt' --seconds 1 ABCD4.ULT ABCD4.HOR ABCD4.ABE WXYZ3",
+                output),
+            1);
+  EXPECT_PRED2(lptest::mentions, output,
+               "ABCD4.ULT\t12.5\t12.500\nABCD4.HOR\t1035\t10:35\nABCD4.ABE\t13\t13.000\nWXYZ3\tN/D\t");
+}
+
 TEST_F(QuoteCommandsTest, UnresolvedArgumentsAndMisuseExitWithTheirStatus) {
   dir.write("bad.txt", "EXCEL|Sheet1|A1|text\n");
   const std::string q = lptool() + " quotes --dir '" + d() + "/s' --data-dir '" + d() + "' ";

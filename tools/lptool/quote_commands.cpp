@@ -206,6 +206,15 @@ int quotes(const std::vector<std::string>& arguments) {
   if (parser.isSet(packetFile) && feedConfig.kind != 0 && feedConfig.kind != 7)
     return usage("--packets vale só para os tipos 0 e 7");
 
+  terminal::PacketTable broadcastPackets;
+  if (parser.isSet(packetFile)) {
+    const std::string path = parser.value(packetFile).toStdString();
+    std::string bytes, error;
+    if (!platform::readWholeFile(path, bytes, error)) return std::cerr << "lptool: " << error << "\n", kFailure;
+    if (!terminal::parsePacketFile(bytes, broadcastPackets, error))
+      return std::cerr << "lptool: " << path << ": " << error << "\n", kFailure;
+  }
+
   StandardErrorDialogs dialogs;
   platform::setDialogs(&dialogs);
   const std::filesystem::path folder =
@@ -217,6 +226,9 @@ int quotes(const std::vector<std::string>& arguments) {
     terminal::TerminalHost host(data, std::make_unique<terminal::LocalDdeTransport>(folder),
                                 [](const std::string& text) { std::cerr << "lptool: " << text << "\n"; });
     host.feed = feedConfig;
+    // A packet file answers alone; without one the link makes up packets.
+    host.setBroadcastLink(
+        std::make_unique<terminal::SimulatedBroadcastLink>(broadcastPackets, !parser.isSet(packetFile)));
     terminal::TWexIMsgDispacher printer(host, nullptr, [&](std::uint32_t message) {
       if (store::messageCode(message) != store::imsg::AssetChanged || !parser.isSet(follow)) return;
       if (const terminal::TAtivo* a = host.ativo(store::messageId(message)))
@@ -237,6 +249,9 @@ int quotes(const std::vector<std::string>& arguments) {
       } catch (const std::exception& e) {
         std::cerr << "lptool: " << w.argument << ": " << e.what() << "\n";
       }
+      // Reading once asks the feeds for what the fields need (best offers, book).
+      bool hasValue = false;
+      resultLine(host, w, hasValue);
       watched.push_back(std::move(w));
     }
     catchStopSignals();
