@@ -116,6 +116,8 @@ run_suite() {
     echo
     echo "No display here, so no window can open. Headless ways to use the suite:"
     echo "  $BUILD/tools/lptool/lptool info|dump|check FILE.LP"
+    echo "  $BUILD/tools/lptool/lptool quote-server &   (simulated quote servers on local sockets)"
+    echo "  $BUILD/tools/lptool/lptool quotes --data-dir $SAMPLE --seconds 5 --follow ABCD4.ULT WXYZ3.VAR"
     echo "  $BUILD/apps/lpbulk/lpbulk --help       (bulk text export without a window)"
     echo "  $BUILD/apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"
     echo "  xvfb-run -a $BUILD/apps/lpsheet/lpsheet  (the windows on a virtual display)"

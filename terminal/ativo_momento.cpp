@@ -57,16 +57,16 @@ void TAtivoMomento::Assina() {
 void TAtivoMomento::TrataDados(CurrentPacket& packet) {
   bool changed = !TemDados();
   int i = 0;
-  for (const auto field : packetFields(packet.text, kValues)) {
+  forEachPacketField(packet.text, kValues, [&](std::string_view field) {
     ++i;
     auto x = fieldNumber(field);
-    if (!x) continue;
+    if (!x) return;
     if (i == kTimeField) *x *= 100;
     if (*x != storedValue(i)) {
       setStoredValue(i, *x);
       changed = true;
     }
-  }
+  });
   if (changed) PoeIMsg(store::imsg::AssetChanged);
   setTemDados(true);
 }

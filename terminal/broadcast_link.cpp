@@ -7,6 +7,7 @@
 #include "terminal/ativo_bc.h"
 #include "terminal/quote_script.h"
 #include "terminal/tab_end.h"
+#include "terminal/text_lines.h"
 
 namespace terminal {
 namespace {
@@ -56,14 +57,8 @@ void BroadcastLink::handOut(int assetNumber, int packetNumber, std::string bytes
 }
 
 bool parsePacketFile(std::string_view text, PacketTable& packets, std::string& error) {
-  int lineNumber = 0;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') continue;
+  return forEachLine(text, [&](int lineNumber, std::string_view line) {
+    if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') return true;
     const auto fail = [&](const char* why) {
       error = "linha " + std::to_string(lineNumber) + ": " + why;
       return false;
@@ -78,8 +73,8 @@ bool parsePacketFile(std::string_view text, PacketTable& packets, std::string& e
     std::string bytes;
     if (!parseHex(line.substr(second + 1), bytes)) return fail("pacote hexadecimal inválido");
     packets[{static_cast<int>(*asset), static_cast<int>(*packet)}] = std::move(bytes);
-  }
-  return true;
+    return true;
+  });
 }
 
 std::string generatedBroadcastPacket(int assetNumber, int k, int layout, int round) {

@@ -80,8 +80,14 @@ TDDEClientWindow* DdeManager::Pedir(std::string_view service, std::string_view t
   return w;
 }
 
+void DdeManager::sinkKey(const TDDEClientWindow* window, std::string_view item, std::string& key) const {
+  key.assign(reinterpret_cast<const char*>(&window->number_), sizeof window->number_);
+  for (char c : item) key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 void DdeManager::subscribe(TDDEClientWindow* window, std::string_view item, PacketSink* sink) {
-  std::pair<TDDEClientWindow*, std::string> k{window, platform::foldCase(item)};
+  std::string k;
+  sinkKey(window, item, k);
   sinks_[k].push_back(sink);
   sinkKeys_.emplace(sink, std::move(k));
 }
@@ -150,11 +156,12 @@ int DdeManager::dispatch(int maximum) {
     CurrentPacket packet = std::move(incoming_.front());
     incoming_.pop_front();
     ++handed;
-    const auto s = sinks_.find({packet.window, platform::foldCase(packet.item)});
+    sinkKey(packet.window, packet.item, lookupKey_);
+    const auto s = sinks_.find(lookupKey_);
     if (s == sinks_.end()) continue;
     // A sink may unsubscribe while it reads.
-    const std::vector<PacketSink*> sinks = s->second;
-    for (PacketSink* sink : sinks) {
+    handing_ = s->second;
+    for (PacketSink* sink : handing_) {
       if (packet.table) packet.table->Primeira();
       sink->TrataDados(packet);
     }

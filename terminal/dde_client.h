@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,8 +159,12 @@ class DdeManager : private DdeTransportEvents {
   std::map<ConversationHandle, TDDEClientWindow*> byHandle_;
   std::deque<CurrentPacket> incoming_;
   TDDECliOutMsgQueue orders_{*this};
-  std::map<std::pair<TDDEClientWindow*, std::string>, std::vector<PacketSink*>> sinks_;
-  std::multimap<PacketSink*, std::pair<TDDEClientWindow*, std::string>> sinkKeys_;
+  // The conversation's number and the item folded to lower case.
+  void sinkKey(const TDDEClientWindow* window, std::string_view item, std::string& key) const;
+  std::unordered_map<std::string, std::vector<PacketSink*>> sinks_;
+  std::unordered_multimap<PacketSink*, std::string> sinkKeys_;
+  std::string lookupKey_;             // reused: no allocation per packet
+  std::vector<PacketSink*> handing_;  // the sinks of the packet being handed out
   std::uint16_t lastNumber_ = 0;
 };
 

@@ -328,7 +328,7 @@ std::vector<std::string> TAtivoKapiti::items() const {
 // BC2, ComStock and FutureSource.
 
 TAtivoBC2::TAtivoBC2(std::string_view code, std::string_view subscription, DdeManager& dde)
-    : DdeFeedAsset(code, 31, 1, subtype::Bc2, dde), assinatura_(store::firstCharacters(subscription, 21)) {}
+    : DdeFeedAsset(code, 31, 1, subtype::Bc2, dde), assinatura_(store::firstCharacters(subscription, 20)) {}
 
 TAtivoBC2::TAtivoBC2(store::Stream& stream, DdeManager& dde)
     : DdeFeedAsset(stream, subtype::Bc2, dde), assinatura_(readText(stream, 20, "assinatura BC")) {}

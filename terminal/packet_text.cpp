@@ -1,34 +1,31 @@
 #include "terminal/packet_text.h"
 
-#include <string>
+#include <algorithm>
 
 #include "platform/number_text.h"
 
 namespace terminal {
 namespace {
 
-bool endsField(char c) { return c == '\0' || c == '\t' || c == '\n' || c == '\r'; }
+bool kept(char c) { return c == '+' || c == '-' || c == '.' || c == 'E' || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
 std::vector<std::string_view> packetFields(std::string_view text, std::size_t maximum) {
   std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (fields.size() < maximum && start <= text.size()) {
-    std::size_t end = start;
-    while (end < text.size() && !endsField(text[end])) ++end;
-    fields.push_back(text.substr(start, end - start));
-    if (end >= text.size() || text[end] == '\0') break;
-    start = end + 1;
-  }
+  forEachPacketField(text, maximum, [&](std::string_view f) { fields.push_back(f); });
   return fields;
 }
 
 std::optional<double> fieldNumber(std::string_view field) {
-  std::string kept;
-  for (char c : field.substr(0, 30))
-    if (c == '+' || c == '-' || c == '.' || c == 'E' || (c >= '0' && c <= '9')) kept += c;
-  return platform::parseDouble(kept);
+  field = field.substr(0, 30);
+  // Most fields hold nothing else: read them where they are.
+  if (std::all_of(field.begin(), field.end(), kept)) return platform::parseDouble(field);
+  char buffer[30];
+  std::size_t n = 0;
+  for (char c : field)
+    if (kept(c)) buffer[n++] = c;
+  return platform::parseDouble(std::string_view(buffer, n));
 }
 
 }  // namespace terminal

@@ -2,6 +2,7 @@
 
 #include "platform/case_fold.h"
 #include "terminal/dde_transport.h"
+#include "terminal/text_lines.h"
 
 namespace terminal {
 namespace {
@@ -68,14 +69,8 @@ bool parseHex(std::string_view text, std::string& bytes) {
 }
 
 bool parseQuoteScript(std::string_view text, std::vector<ScriptPacket>& packets, std::string& error) {
-  int lineNumber = 0;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
+  return forEachLine(text, [&](int lineNumber, std::string_view line) {
+    if (line.empty() || line.front() == '#') return true;
     const auto fail = [&](const std::string& why) {
       error = "linha " + std::to_string(lineNumber) + ": " + why;
       return false;
@@ -99,8 +94,8 @@ bool parseQuoteScript(std::string_view text, std::vector<ScriptPacket>& packets,
       if (!parseHex(line, p.data)) return fail("dados hexadecimais inválidos");
     }
     packets.push_back(std::move(p));
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace terminal

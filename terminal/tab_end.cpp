@@ -7,7 +7,7 @@
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "store/calendar.h"
-#include "store/short_text.h"
+#include "terminal/text_lines.h"
 
 namespace terminal {
 namespace {
@@ -44,7 +44,8 @@ int unpackDecimal(std::uint8_t byte) {
 
 TVORTabEndItem::TVORTabEndItem(std::string_view code) { setCodigo(code); }
 
-void TVORTabEndItem::setCodigo(std::string_view code) { codigo_ = store::firstCharacters(code, kMaxItemCode); }
+// Codes are bytes (the table's text is not read as UTF-8), cut like the original's fields.
+void TVORTabEndItem::setCodigo(std::string_view code) { codigo_ = std::string(code.substr(0, kMaxItemCode)); }
 
 double TVORTabEndItem::PrimeiraData() const { return store::DataParaDateTime(primeiro_); }
 double TVORTabEndItem::SegundaData() const { return store::DataParaDateTime(segundo_); }
@@ -59,7 +60,7 @@ bool TTEIAliasAtivo::CarregaDeTexto(std::string_view text) {
   if (t[0] != "A" || t.size() < 5) return false;
   setCodigo(t[1]);
   setDias(dayOr0(t[3]), dayOr0(t[2]));
-  alvo_ = store::firstCharacters(t[4], kMaxItemCode);
+  alvo_ = std::string(t[4].substr(0, kMaxItemCode));
   if (t.size() > 5)
     if (const auto f = number(t[5]); f && *f >= 0 && *f <= 0xFFFF) setFlags(static_cast<std::uint16_t>(*f));
   return !codigo().empty();
@@ -85,7 +86,7 @@ bool BroadcastAssetItem::CarregaDeTexto(std::string_view text) {
   setCampo(1, packDecimal(static_cast<int>(*asset % 100)));
   setCampo(2, packDecimal(static_cast<int>(*item)));
   layout_ = static_cast<int>(*layout);
-  mercado_ = t.size() > 8 ? store::firstCharacters(t[8], 1) : std::string();
+  mercado_ = t.size() > 8 ? std::string(t[8].substr(0, 1)) : std::string();
   return !codigo().empty();
 }
 
@@ -105,18 +106,15 @@ void AddressTable::add(std::unique_ptr<TVORTabEndItem> item) {
 
 void AddressTable::loadText(std::string_view text) {
   items_.clear();
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  forEachLine(text, [this](int, std::string_view line) {
     std::unique_ptr<TVORTabEndItem> item;
     if (line.starts_with("A|"))
       item = std::make_unique<TTEIAliasAtivo>();
     else if (line.starts_with("V|"))
       item = std::make_unique<BroadcastAssetItem>();
     if (item && item->CarregaDeTexto(line)) add(std::move(item));
-  }
+    return true;
+  });
 }
 
 bool AddressTable::loadFile(const std::string& path, std::string& error) {
@@ -127,7 +125,7 @@ bool AddressTable::loadFile(const std::string& path, std::string& error) {
 }
 
 const TVORTabEndItem* AddressTable::findExact(std::string_view code) const {
-  const std::string k = key(store::firstCharacters(code, kMaxItemCode));
+  const std::string k = key(code.substr(0, kMaxItemCode));
   const auto place = std::lower_bound(items_.begin(), items_.end(), k,
                                       [](const auto& i, const std::string& w) { return key(i->codigo()) < w; });
   return place != items_.end() && key((*place)->codigo()) == k ? place->get() : nullptr;

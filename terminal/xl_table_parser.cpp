@@ -34,7 +34,7 @@ TxlTableParser::TxlTableParser(std::string_view data, const std::function<void(c
   };
   if (data.size() < 8) fail(nullptr);
   if (store::readLe16(bytes) != kTable) fail("tdt invalido");
-  const int cells = store::readLe16(bytes + 4) * store::readLe16(bytes + 6);
+  const long cells = long{store::readLe16(bytes + 4)} * store::readLe16(bytes + 6);
   if (cells < 1 || cells > kMaxCells) fail("NCells=0?");
   std::size_t at = 8;
   while (static_cast<int>(cells_.size()) < cells) {

@@ -89,6 +89,22 @@ std::optional<long> positiveNumber(const QString& text) {
   return static_cast<long>(*n);
 }
 
+// Reads the file and parses it; false after saying why on standard error.
+template <typename Parse>
+bool readAndParse(const QString& file, Parse parse) {
+  const std::string path = file.toStdString();
+  std::string bytes, error;
+  if (!platform::readWholeFile(path, bytes, error)) {
+    std::cerr << "lptool: " << error << "\n";
+    return false;
+  }
+  if (!parse(bytes, error)) {
+    std::cerr << "lptool: " << path << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
 using Clock = std::chrono::steady_clock;
 
 void waitForInput(const std::vector<int>& fds, int milliseconds) {
@@ -116,13 +132,10 @@ int quoteServer(const std::vector<std::string>& arguments) {
   if (!every) return usage("--interval deve ser um número positivo de milissegundos");
 
   std::vector<terminal::ScriptPacket> packets;
-  if (parser.isSet(script)) {
-    const std::string path = parser.value(script).toStdString();
-    std::string bytes, error;
-    if (!platform::readWholeFile(path, bytes, error)) return std::cerr << "lptool: " << error << "\n", kFailure;
-    if (!terminal::parseQuoteScript(bytes, packets, error))
-      return std::cerr << "lptool: " << path << ": " << error << "\n", kFailure;
-  }
+  if (parser.isSet(script) && !readAndParse(parser.value(script), [&](const std::string& text, std::string& error) {
+        return terminal::parseQuoteScript(text, packets, error);
+      }))
+    return kFailure;
   const std::filesystem::path folder =
       parser.isSet(dir) ? std::filesystem::path(parser.value(dir).toStdString()) : terminal::defaultSocketFolder();
   terminal::QuoteSimulator simulator(folder, std::move(packets), parser.isSet(script));
@@ -207,13 +220,11 @@ int quotes(const std::vector<std::string>& arguments) {
     return usage("--packets vale só para os tipos 0 e 7");
 
   terminal::PacketTable broadcastPackets;
-  if (parser.isSet(packetFile)) {
-    const std::string path = parser.value(packetFile).toStdString();
-    std::string bytes, error;
-    if (!platform::readWholeFile(path, bytes, error)) return std::cerr << "lptool: " << error << "\n", kFailure;
-    if (!terminal::parsePacketFile(bytes, broadcastPackets, error))
-      return std::cerr << "lptool: " << path << ": " << error << "\n", kFailure;
-  }
+  if (parser.isSet(packetFile) &&
+      !readAndParse(parser.value(packetFile), [&](const std::string& text, std::string& error) {
+        return terminal::parsePacketFile(text, broadcastPackets, error);
+      }))
+    return kFailure;
 
   StandardErrorDialogs dialogs;
   platform::setDialogs(&dialogs);
