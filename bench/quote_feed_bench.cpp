@@ -28,7 +28,7 @@ namespace {
 constexpr int kAssets = 2000;
 constexpr int kVariables = 100;
 constexpr int kItems = kAssets + kVariables;
-constexpr int kBatch = 420;               // packets written before the client reads
+constexpr int kBatch = 420;                    // packets written before the client reads
 constexpr int kBatches = 2 * kItems / kBatch;  // two rounds of values over every item
 
 std::string itemName(int i) {
@@ -55,8 +55,8 @@ std::vector<std::string> encodedBatches() {
     std::string bytes;
     for (int k = 0; k < kBatch; ++k) {
       const int n = b * kBatch + k;
-      bytes += terminal::encodeFrame(
-          {terminal::FrameType::Data, terminal::kFormatText, 0, itemName(n % kItems), packetData(n % kItems, n / kItems)});
+      bytes += terminal::encodeFrame({terminal::FrameType::Data, terminal::kFormatText, 0, itemName(n % kItems),
+                                      packetData(n % kItems, n / kItems)});
     }
     batches.push_back(std::move(bytes));
   }

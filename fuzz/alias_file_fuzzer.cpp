@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file.count() != size / AliasRecord::kSize) std::abort();
   for (std::size_t i = 0; i < file.count(); ++i) {
     const AliasRecord r(data + i * AliasRecord::kSize);
-    for (auto [offset, width] : {std::pair{AliasRecord::kCodigo, 16}, {AliasRecord::kTibLinkB, 31}, {AliasRecord::kKapitiReu, 21}})
+    for (auto [offset, width] :
+         {std::pair{AliasRecord::kCodigo, 16}, {AliasRecord::kTibLinkB, 31}, {AliasRecord::kKapitiReu, 21}})
       if (r.text(offset, width).size() >= static_cast<std::size_t>(width)) std::abort();
     AliasRecord found;
     if (file.find(r.codigo(), found) && found.codigo() != r.codigo()) std::abort();

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     auto transport = std::make_unique<FakeDdeTransport>();
     FakeDdeTransport& fake = *transport;
-    for (const char* service : {"servidor|cotacao", "wms|_cot", "reuter|idn", "twsvr|quotes", "bc|ativo", "profdde|live"}) {
+    for (const char* service :
+         {"servidor|cotacao", "wms|_cot", "reuter|idn", "twsvr|quotes", "bc|ativo", "profdde|live"}) {
       const std::string s = service;
       fake.servers.insert({s.substr(0, s.find('|')), s.substr(s.find('|') + 1)});
     }
@@ -27,16 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DdeManager& dde = host.dde();
     std::vector<DdeFeedAsset*> feeds;
     host.adiciona(std::make_unique<TAtivoMomento>("M", "M", dde));
-    for (auto* a : {static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoMeca>("MECA", "MECA", dde))),
-                    static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoReuters>("R", "R", dde))),
-                    static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoCMA>("C", 1, "C", data[0] % 12, dde))),
-                    static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoBC2>("B", "B", dde))),
-                    static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoFutureSource>("F", dde)))})
+    for (auto* a :
+         {static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoMeca>("MECA", "MECA", dde))),
+          static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoReuters>("R", "R", dde))),
+          static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoCMA>("C", 1, "C", data[0] % 12, dde))),
+          static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoBC2>("B", "B", dde))),
+          static_cast<DdeFeedAsset*>(host.adiciona(std::make_unique<TAtivoFutureSource>("F", dde)))})
       feeds.push_back(a);
     host.ddeVars().CadastraVarDDE("SERVIDOR|COTACAO!V");
     host.pump();
-    static const char* kItems[] = {"M", "MECA.ALL", "R,[6,18,56,12,13,21,19,22,25,42,70,32]", "C001C", "B",
-                                   "F,Last",   "F,Name",   "V"};
+    static const char* kItems[] = {
+        "M", "MECA.ALL", "R,[6,18,56,12,13,21,19,22,25,42,70,32]", "C001C", "B", "F,Last", "F,Name", "V"};
     const std::string packet(reinterpret_cast<const char*>(data) + 1, size - 1);
     const char* item = kItems[data[0] % 8];
     for (const auto& w : dde.conversations()) fake.deliver(w->server(), item, kFormatText, packet);

@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       terminal::TxlTableParser::numero(*cell);
     }
     if (cells != table.cellCount()) std::abort();
-  } catch (const terminal::EXlTableError&) {
-  }
+  } catch (const terminal::EXlTableError&) {}
   return 0;
 }
