@@ -108,6 +108,12 @@ void DdeFeedAsset::Setup() {
   }
 }
 
+void DdeFeedAsset::resubscribe() {
+  dde_.unsubscribe(this);
+  window_ = nullptr;
+  Setup();
+}
+
 void DdeFeedAsset::Assina() {
   for (const auto& item : items()) {
     dde_.Assinar(service(), topic(), format(), item);
@@ -156,6 +162,11 @@ void TAtivoMeca::Store(store::Stream& stream) const {
   writeText(stream, simbolo_, 15, "código Meca");
 }
 
+void TAtivoMeca::setSimbolo(std::string_view symbol) {
+  simbolo_ = store::firstCharacters(symbol, 15);
+  resubscribe();
+}
+
 bool TAtivoMeca::leValores(CurrentPacket& packet) {
   if (primeiro_) {
     primeiro_ = false;
@@ -187,6 +198,11 @@ TAtivoReuters::TAtivoReuters(store::Stream& stream, DdeManager& dde)
 void TAtivoReuters::Store(store::Stream& stream) const {
   TAtivo::Store(stream);
   writeZeroText(stream, simbolo_, 21, "símbolo Reuters");
+}
+
+void TAtivoReuters::setSimbolo(std::string_view symbol) {
+  simbolo_ = store::firstCharacters(symbol, kMaxSymbol);
+  resubscribe();
 }
 
 std::vector<std::string> TAtivoReuters::items() const {
@@ -225,6 +241,13 @@ void TAtivoCMA::Store(store::Stream& stream) const {
   writeInt(stream, mercado_, "mercado CMA");
   writeText(stream, simbolo_, 20, "símbolo CMA");
   writeInt(stream, decimais_, "decimais CMA");
+}
+
+void TAtivoCMA::setParametros(std::int32_t mercado, std::string_view symbol, std::int32_t decimais) {
+  mercado_ = mercado;
+  simbolo_ = store::firstCharacters(symbol, kMaxSymbol);
+  decimais_ = decimais;
+  resubscribe();
 }
 
 std::vector<std::string> TAtivoCMA::items() const {
@@ -292,6 +315,14 @@ void TAtivoTIBLink::Store(store::Stream& stream) const {
   writeInt(stream, 1, "registro TIBLink");
 }
 
+bool TAtivoTIBLink::setSimbolo(std::string_view symbol, int level) {
+  if (level < 1 || level > 5) return false;
+  simbolo_ = store::firstCharacters(symbol, 30);
+  nivel_ = level;
+  resubscribe();
+  return true;
+}
+
 std::vector<std::string> TAtivoTIBLink::items() const {
   return {simbolo_ + kTibLinkLevels[static_cast<std::size_t>(nivel_ - 1)]};
 }
@@ -320,6 +351,12 @@ void TAtivoKapiti::Store(store::Stream& stream) const {
   stream.writeOrThrow(spare.data(), spare.size(), "registro Kapiti");
 }
 
+void TAtivoKapiti::setSimbolo(std::string_view symbol, std::string_view source) {
+  simbolo_ = store::firstCharacters(symbol, kMaxSymbol);
+  fonte_ = store::firstCharacters(source, 3);
+  resubscribe();
+}
+
 std::vector<std::string> TAtivoKapiti::items() const {
   return {"A" + simbolo_ +
           ",1,12,ULTIMO,HORA,VAR,MAXIMO,MINIMO,FECHAMENTO,ABERTURA,VENDA,COMPRA,NUM_NEG,MEDIO,Q_TOTAL,X"};
@@ -336,6 +373,11 @@ TAtivoBC2::TAtivoBC2(store::Stream& stream, DdeManager& dde)
 void TAtivoBC2::Store(store::Stream& stream) const {
   TAtivo::Store(stream);
   writeText(stream, assinatura_, 20, "assinatura BC");
+}
+
+void TAtivoBC2::setAssinatura(std::string_view subscription) {
+  assinatura_ = store::firstCharacters(subscription, 20);
+  resubscribe();
 }
 
 double TAtivoBC2::VolumeDoDia() const { return textFeedVolume(*this); }
@@ -359,6 +401,11 @@ void TAtivoComStock::Store(store::Stream& stream) const {
   writeWord(stream, 3, "registro ComStock");
   const auto server = static_cast<std::uint8_t>(servidor_);
   stream.writeOrThrow(&server, 1, "servidor ComStock");
+}
+
+void TAtivoComStock::setServidor(int server) {
+  servidor_ = server >= 0 && server <= 3 ? server : 0;
+  resubscribe();
 }
 
 std::string TAtivoComStock::service() const { return kComStockServers[static_cast<std::size_t>(servidor_)]; }

@@ -27,6 +27,9 @@ class DdeFeedAsset : public TAtivo, public PacketSink {
   virtual std::string topic() const = 0;
   virtual std::uint16_t format() const { return kFormatText; }
   bool subscribed() const { return window_ != nullptr; }
+  // After an editor changed what the links are made of: leaves the old links
+  // and subscribes to the new ones.
+  void resubscribe();
 
  protected:
   DdeFeedAsset(std::string_view code, int values, int layout, std::uint8_t subtype, DdeManager& dde);
@@ -57,6 +60,7 @@ class TAtivoMeca : public DdeFeedAsset {
   double NegociosDoDia() const override { return curto_ ? 0 : storedValue(15); }
   std::string NomeDaFonte() const override { return "Ativo Meca"; }
   std::vector<std::string> items() const override { return {simbolo_ + ".ALL"}; }
+  void setSimbolo(std::string_view symbol);
   std::string service() const override { return "WMS"; }
   std::string topic() const override { return "_COT"; }
 
@@ -81,6 +85,7 @@ class TAtivoReuters : public DdeFeedAsset {
   std::string NomeDaFonte() const override { return "Ativo Reuters"; }
   std::vector<std::string> items() const override;
   std::string service() const override { return "REUTER"; }
+  void setSimbolo(std::string_view symbol);
   std::string topic() const override { return "IDN"; }
 
  protected:
@@ -103,6 +108,7 @@ class TAtivoCMA : public DdeFeedAsset {
   std::string NomeDaFonte() const override { return "Ativo CMA"; }
   std::vector<std::string> items() const override;
   std::string service() const override { return "TWSVR"; }
+  void setParametros(std::int32_t mercado, std::string_view symbol, std::int32_t decimais);
   std::string topic() const override { return "Quotes"; }
 
  protected:
@@ -126,6 +132,8 @@ class TAtivoTIBLink : public DdeFeedAsset {
   std::string NomeDaFonte() const override { return "Ativo TIBLink"; }
   std::vector<std::string> items() const override;
   std::string service() const override { return "tiblink"; }
+  // False, and nothing changed, for a level outside 1 to 5.
+  bool setSimbolo(std::string_view symbol, int level);
   std::string topic() const override { return "TIB"; }
   std::uint16_t format() const override { return kFormatXlTable; }
 
@@ -149,6 +157,7 @@ class TAtivoKapiti : public DdeFeedAsset {
   std::string NomeDaFonte() const override { return "Ativo Kapiti"; }
   std::vector<std::string> items() const override;
   std::string service() const override { return "FISTDDE"; }
+  void setSimbolo(std::string_view symbol, std::string_view source);
   std::string topic() const override { return fonte_; }
   std::uint16_t format() const override { return kFormatXlTable; }
 
@@ -173,6 +182,7 @@ class TAtivoBC2 : public DdeFeedAsset {
   std::string NomeDaFonte() const override { return "Ativo BC"; }
   std::vector<std::string> items() const override { return {assinatura_}; }
   std::string service() const override { return "BC"; }
+  void setAssinatura(std::string_view subscription);
   std::string topic() const override { return "ATIVO"; }
 
  protected:
@@ -195,6 +205,7 @@ class TAtivoComStock : public DdeFeedAsset {
   std::vector<std::string> items() const override;
   std::string service() const override;
   std::string topic() const override { return "LIVEQUOTE"; }
+  void setServidor(int server);
 
  protected:
   bool leValores(CurrentPacket& packet) override { return leCampos(packet.text, 1, 15); }

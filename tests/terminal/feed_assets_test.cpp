@@ -198,6 +198,26 @@ TEST_F(FeedAssetTest, TableFeedsSkipCellsAndTextFeedsReadByField) {
   EXPECT_EQ(b->NegociosDoDia(), 10);
 }
 
+TEST_F(FeedAssetTest, EditedParametersMakeNewLinks) {
+  auto* r = add(std::make_unique<TAtivoReuters>("ABCD4", "OLD", host->dde()));
+  auto* t = add(std::make_unique<TAtivoTIBLink>("WXYZ3", "W", 1, host->dde()));
+  host->pump();
+  fake->orders.clear();
+  r->setSimbolo("NEW=");
+  EXPECT_FALSE(t->setSimbolo("W", 6));
+  EXPECT_TRUE(t->setSimbolo("W", 4));
+  host->pump();
+  const std::string item = "NEW=,[25,5,114,203,204,60,57,22,25,42,70,43]";
+  EXPECT_EQ(fake->orders, (std::vector<Order>{{"advise", 1, kFormatText, item},
+                                              {"request", 1, kFormatText, item},
+                                              {"advise", 2, kFormatXlTable, "W,N4"},
+                                              {"request", 2, kFormatXlTable, "W,N4"}}));
+  EXPECT_FALSE(deliver(r, "OLD,[6,18,56,12,13,21,19,22,25,42,70,32]", kFormatText, "5"));  // the old link is gone
+  EXPECT_EQ(r->storedValue(1), 0);
+  EXPECT_TRUE(deliver(r, item, kFormatText, "7"));
+  EXPECT_EQ(r->storedValue(1), 7);
+}
+
 TEST_F(FeedAssetTest, StreamsRoundTripAndRefuseBadFields) {
   DdeManager& dde = host->dde();
   std::vector<std::unique_ptr<TAtivo>> all;
