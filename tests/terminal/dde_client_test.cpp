@@ -29,15 +29,15 @@ class DdeTest : public TerminalTest {
   void SetUp() override {
     TerminalTest::SetUp();
     makeHost();
-    fake->servers.insert({"excel", "sheet1"});
+    fake->servers.insert({"planilha", "folha1"});
     fake->servers.insert({"servidor", "cotacao"});
   }
 };
 
 TEST_F(DdeTest, OneConversationPerServiceAndTopicWhateverTheCase) {
   DdeManager& dde = host->dde();
-  TDDEClientWindow* a = dde.Assinar("EXCEL", "Sheet1", kFormatText, "R1C1");
-  TDDEClientWindow* b = dde.Pedir("excel", "SHEET1", kFormatText, "R1C2");
+  TDDEClientWindow* a = dde.Assinar("PLANILHA", "Folha1", kFormatText, "R1C1");
+  TDDEClientWindow* b = dde.Pedir("planilha", "FOLHA1", kFormatText, "R1C2");
   EXPECT_EQ(a, b);
   EXPECT_EQ(fake->connects(), 1);
   EXPECT_TRUE(a->tried());
@@ -74,7 +74,7 @@ TEST_F(DdeTest, VariablesReadSignedAndCommaNumbers) {
       {"12,5", 12.5, 0},   {"-1.5", -1.5, 0}, {"1.5E-3", 0.0015, 0}, {"+7\t8", 7, 0},
       {" 42 \r\n", 42, 0}, {"abc", 0, 1},     {"1.2.3", 0, 1},       {"123456789012345678", 12345678901234567.0, 0}};
   TDDEVarCollection& vars = host->ddeVars();
-  const std::uint16_t n = vars.CadastraVarDDE("EXCEL|Sheet1!R1C1");
+  const std::uint16_t n = vars.CadastraVarDDE("PLANILHA|Folha1!R1C1");
   ASSERT_NE(n, 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
@@ -89,22 +89,22 @@ TEST_F(DdeTest, VariablesReadSignedAndCommaNumbers) {
 
 TEST_F(DdeTest, VariableReferences) {
   TDDEVarCollection& vars = host->ddeVars();
-  const std::uint16_t n = vars.CadastraVarDDE("EXCEL|Sheet1!R[1]C[2]");
+  const std::uint16_t n = vars.CadastraVarDDE("PLANILHA|Folha1!R[1]C[2]");
   ASSERT_NE(n, 0);
   struct Case {
     const char* reference;
     bool same;  // else 0
-  } cases[] = {{"excel|SHEET1!r(1)c(2)", true},
-               {"EXCEL!Sheet1|R1C1", false},
-               {"EXCEL Sheet1 R1C1", false},
-               {"EXCEL|Sheet1!R1C1.................", false}};  // over 30 characters
+  } cases[] = {{"planilha|FOLHA1!r(1)c(2)", true},
+               {"PLANILHA!Folha1|R1C1", false},
+               {"PLANILHA Folha1 R1C1", false},
+               {"PLANILHA|Folha1!R1C1.................", false}};  // over 30 characters
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reference);
     EXPECT_EQ(vars.CadastraVarDDE(c.reference), c.same ? n : 0);
   }
   // Two items sharing their first 15 characters are two variables.
-  const std::uint16_t a = vars.CadastraVarDDE("EXCEL|Sheet1!LONGITEMNAME_A");
-  const std::uint16_t b = vars.CadastraVarDDE("EXCEL|Sheet1!LONGITEMNAME_B");
+  const std::uint16_t a = vars.CadastraVarDDE("PLANILHA|Folha1!LONGITEMNAME_A");
+  const std::uint16_t b = vars.CadastraVarDDE("PLANILHA|Folha1!LONGITEMNAME_B");
   ASSERT_NE(a, b);
   fake->deliver(1, "LONGITEMNAME_B", kFormatText, "2");
   fake->deliver(1, "LONGITEMNAME_A", kFormatText, "1");
@@ -119,7 +119,7 @@ TEST_F(DdeTest, VariableReferences) {
 
 TEST_F(DdeTest, LostConversationFreesItsVariables) {
   TDDEVarCollection& vars = host->ddeVars();
-  const std::uint16_t n = vars.CadastraVarDDE("EXCEL|Sheet1!A");
+  const std::uint16_t n = vars.CadastraVarDDE("PLANILHA|Folha1!A");
   const std::uint16_t other = vars.CadastraVarDDE("SERVIDOR|COTACAO!B");
   host->pump();
   drain();
@@ -141,7 +141,7 @@ TEST_F(DdeTest, LostConversationFreesItsVariables) {
 }
 
 TEST_F(DdeTest, DataOnlyFromTheOwnServerAndInKnownFormats) {
-  host->ddeVars().CadastraVarDDE("EXCEL|Sheet1!A");
+  host->ddeVars().CadastraVarDDE("PLANILHA|Folha1!A");
   host->pump();
   fake->orders.clear();
   fake->deliver(7, "A", kFormatText, "5");  // a stranger
@@ -208,7 +208,7 @@ TEST_F(DdeTest, XlTablePackets) {
       EXPECT_TRUE(screen.empty());
   }
   // A refused table is dropped and the conversation goes on.
-  host->ddeVars().CadastraVarDDE("EXCEL|Sheet1!A");
+  host->ddeVars().CadastraVarDDE("PLANILHA|Folha1!A");
   fake->deliver(1, "A", kFormatXlTable, hex("1000 0400 0100 0100 0100 0800 0000"));
   fake->deliver(1, "A", kFormatXlTable, hex("1000 0400 0100 0100 0100 0800 000000000000f83f"));
   EXPECT_EQ(host->dde().pendingPackets(), 1);
@@ -217,7 +217,7 @@ TEST_F(DdeTest, XlTablePackets) {
 
 TEST_F(DdeTest, AFullOrderRingSendsItsOldestOrder) {
   DdeManager& dde = host->dde();
-  for (int i = 0; i < 2000; ++i) dde.Assinar("EXCEL", "Sheet1", kFormatText, "I" + std::to_string(i));
+  for (int i = 0; i < 2000; ++i) dde.Assinar("PLANILHA", "Folha1", kFormatText, "I" + std::to_string(i));
   EXPECT_EQ(fake->orders, (std::vector<Order>{{"advise", 1, kFormatText, "I0"}}));
   host->pump();
   EXPECT_EQ(fake->orders.size(), 2000u);
@@ -253,7 +253,7 @@ TEST_F(DdeTest, MomentoAssetReadsItsPackets) {
 }
 
 TEST_F(DdeTest, ClosingUnadvisesAndTerminates) {
-  host->dde().Conversa("EXCEL", "Sheet1");
+  host->dde().Conversa("PLANILHA", "Folha1");
   host->dde().Conversa("NOSUCH", "T");
   dialogs.calls.clear();
   host->dde().closeAll();

@@ -116,14 +116,14 @@ class LocalTransportTest : public TerminalTest {
 
 TEST_F(LocalTransportTest, PacketsFlowToVariablesAndAssets) {
   start(
-      "EXCEL|Sheet1|A1|text|12,5\n"
-      "EXCEL|Sheet1|A1|bitmap|0102\n"
-      "EXCEL|Sheet1|A1|text|-3\n"
+      "PLANILHA|Folha1|A1|text|12,5\n"
+      "PLANILHA|Folha1|A1|bitmap|0102\n"
+      "PLANILHA|Folha1|A1|text|-3\n"
       "SERVIDOR|COTACAO|*|text|30.5\\t\\t7\n");
   struct stat st {};
   ASSERT_EQ(stat(folder().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  const std::uint16_t n = host->ddeVars().CadastraVarDDE("excel|SHEET1!a1");
+  const std::uint16_t n = host->ddeVars().CadastraVarDDE("planilha|FOLHA1!a1");
   auto* m =
       static_cast<TAtivoMomento*>(host->adiciona(std::make_unique<TAtivoMomento>("PETR4", "PETR4.SA", host->dde())));
   ASSERT_TRUE(runUntil([&] { return simulator->pendingPackets() == 0 && m->TemDados(); })) << log;
@@ -139,8 +139,8 @@ TEST_F(LocalTransportTest, PacketsFlowToVariablesAndAssets) {
 }
 
 TEST_F(LocalTransportTest, AServerThatGoesAwayEndsTheConversation) {
-  start("EXCEL|Sheet1|A1|text|1\n");
-  const std::uint16_t n = host->ddeVars().CadastraVarDDE("EXCEL|Sheet1!A1");
+  start("PLANILHA|Folha1|A1|text|1\n");
+  const std::uint16_t n = host->ddeVars().CadastraVarDDE("PLANILHA|Folha1!A1");
   ASSERT_TRUE(runUntil([&] { return simulator->pendingPackets() == 0; }));
   std::vector<std::uint32_t> heard;
   TWexIMsgDispacher listener(*host, nullptr, [&](std::uint32_t m) { heard.push_back(m); });
@@ -156,16 +156,16 @@ TEST_F(LocalTransportTest, AServerThatGoesAwayEndsTheConversation) {
 
 TEST_F(LocalTransportTest, OtherUsersAreRefusedAtBothEnds) {
   const PeerUser stranger = [](int) { return std::optional<uid_t>(geteuid() + 1); };
-  start("EXCEL|Sheet1|A1|text|1\n", {}, stranger);
-  EXPECT_NE(host->dde().Conversa("EXCEL", "Sheet1"), nullptr);
-  EXPECT_EQ(host->dde().Conversa("EXCEL", "Sheet1")->server(), 0u);
+  start("PLANILHA|Folha1|A1|text|1\n", {}, stranger);
+  EXPECT_NE(host->dde().Conversa("PLANILHA", "Folha1"), nullptr);
+  EXPECT_EQ(host->dde().Conversa("PLANILHA", "Folha1")->server(), 0u);
   ASSERT_EQ(dialogs.messages().size(), 2u);
-  EXPECT_EQ(dialogs.messages()[1], "Erro na comunicação com EXCEL");
+  EXPECT_EQ(dialogs.messages()[1], "Erro na comunicação com PLANILHA");
 
   host.reset();
   simulator.reset();
-  start("EXCEL|Sheet1|A1|text|1\n", stranger, {});
-  host->ddeVars().CadastraVarDDE("EXCEL|Sheet1!A1");
+  start("PLANILHA|Folha1|A1|text|1\n", stranger, {});
+  host->ddeVars().CadastraVarDDE("PLANILHA|Folha1!A1");
   runUntil([&] { return !log.empty(); });
   EXPECT_NE(log.find("conexão recusada: a conexão é de outro usuário"), std::string::npos) << log;
   EXPECT_EQ(simulator->pendingPackets(), 1u);
@@ -195,7 +195,7 @@ TEST_F(LocalTransportTest, FoldersOpenToOthersOrOwnedByThemAreRefused) {
 }
 
 TEST_F(LocalTransportTest, ServiceNamesThatCannotBeSocketsOpenNothing) {
-  start("EXCEL|Sheet1|A1|text|1\n");
+  start("PLANILHA|Folha1|A1|text|1\n");
   for (const std::string& service :
        std::vector<std::string>{"a/b", ".", "..", "", std::string("a\0b", 3), std::string(120, 'x')}) {
     SCOPED_TRACE(service);

@@ -30,21 +30,21 @@ TEST_F(QuoteCommandsTest, QuotesPrintWhatTheSimulatedServersSent) {
   ASSERT_TRUE(lptool::writeSampleData(dir / "data", false, error)) << error;
   dir.write("script.txt",
             "SERVIDOR|COTACAO|*|text|30.5\\t100\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t\\t10.35\n"
-            "EXCEL|Sheet1|A1|text|12,5\n");
+            "PLANILHA|Folha1|A1|text|12,5\n");
   const std::string server = lptool() + " quote-server --dir '" + d() + "/s' --script '" + d() +
                              "/script.txt' --interval 10 & pid=$!; "
                              "for i in $(seq 200); do [ -S '" +
-                             d() + "/s/servidor' ] && [ -S '" + d() + "/s/excel' ] && break; sleep 0.05; done; ";
+                             d() + "/s/servidor' ] && [ -S '" + d() + "/s/planilha' ] && break; sleep 0.05; done; ";
   std::string output;
   const int status = run(server + lptool() + " quotes --dir '" + d() + "/s' --data-dir '" + d() +
-                             "/data' --seconds 1 ABCD4.ULT abcd4.hor 'EXCEL|Sheet1!A1' > '" + d() +
+                             "/data' --seconds 1 ABCD4.ULT abcd4.hor 'PLANILHA|Folha1!A1' > '" + d() +
                              "/out.txt'; s=$?; kill $pid; wait $pid; exit $s",
                          output);
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(lptest::TempDir::read(dir / "out.txt"),
             "ABCD4.ULT\t30.5\t30.500\n"
             "abcd4.hor\t1035\t10:35\n"
-            "EXCEL|Sheet1!A1\t12.5\t\n");
+            "PLANILHA|Folha1!A1\t12.5\t\n");
 }
 
 TEST_F(QuoteCommandsTest, BroadcastPacketsAnswerTheSimulatedLink) {
@@ -66,7 +66,7 @@ TEST_F(QuoteCommandsTest, BroadcastPacketsAnswerTheSimulatedLink) {
 }
 
 TEST_F(QuoteCommandsTest, UnresolvedArgumentsAndMisuseExitWithTheirStatus) {
-  dir.write("bad.txt", "EXCEL|Sheet1|A1|text\n");
+  dir.write("bad.txt", "PLANILHA|Folha1|A1|text\n");
   const std::string q = lptool() + " quotes --dir '" + d() + "/s' --data-dir '" + d() + "' ";
   const struct {
     const char* name;
