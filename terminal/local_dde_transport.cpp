@@ -30,7 +30,7 @@ ConversationHandle LocalDdeTransport::connect(std::string_view service, std::str
     return 0;
   }
   if (!prepareSocketFolder(folder_, error)) return 0;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     error = platform::systemReason(errno);
     return 0;
@@ -39,7 +39,8 @@ ConversationHandle LocalDdeTransport::connect(std::string_view service, std::str
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.native().size());
-  // A local connect completes at once or fails at once: nothing to wait for.
+  // A local connect completes at once or fails at once (a server too busy to
+  // take it counts as none): nothing to wait for.
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     error = path.string() + ": " + platform::systemReason(errno);
     return 0;
