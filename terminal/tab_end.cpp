@@ -86,7 +86,10 @@ bool BroadcastAssetItem::CarregaDeTexto(std::string_view text) {
   setCampo(1, packDecimal(static_cast<int>(*asset % 100)));
   setCampo(2, packDecimal(static_cast<int>(*item)));
   layout_ = static_cast<int>(*layout);
-  mercado_ = t.size() > 8 ? std::string(t[8].substr(0, 1)) : std::string();
+  // The market is one letter or digit; anything else is no market.
+  const char m = t.size() > 8 && !t[8].empty() ? t[8][0] : '\0';
+  const bool alnum = (m >= 'A' && m <= 'Z') || (m >= 'a' && m <= 'z') || (m >= '0' && m <= '9');
+  mercado_ = alnum ? std::string(1, m) : std::string();
   return !codigo().empty();
 }
 
