@@ -77,7 +77,10 @@ std::optional<int> parse(QCommandLineParser& parser, const std::vector<std::stri
   const QCommandLineOption help = parser.addHelpOption();
   if (!parser.parse(toQt(arguments))) return usage(parser.errorText().toStdString());
   if (parser.isSet(help)) {
-    std::cout << platform::commandLineHelp(parser).toStdString();
+    // The usage line names the command too.
+    std::string text = platform::commandLineHelp(parser).toStdString();
+    if (const auto at = text.find("lptool "); at != std::string::npos) text.insert(at + 7, arguments[1] + " ");
+    std::cout << text;
     return 0;
   }
   return std::nullopt;
