@@ -49,6 +49,8 @@ WINDOWS=(
 )
 HEADLESS_WAYS=(
   "tools/lptool/lptool info|dump|check FILE.LP"
+  "tools/lptool/lptool quote-server &   (simulated quote servers on local sockets)"
+  "tools/lptool/lptool quotes --data-dir $SAMPLE --seconds 5 --follow ABCD4.ULT WXYZ3.VAR"
   "tools/lptool/lptool export|import ...    (the editor's text and workbook export, and the import)"
   "apps/lpbulk/lpbulk --help       (bulk text export without a window)"
   "apps/lpsheet/lpsheet --help     (workbook and Metastock export without a window)"

@@ -15,6 +15,7 @@
 #include "tools/lptool/fetch_command.h"
 #include "tools/lptool/lp_directory_setup.h"
 #include "tools/lptool/lp_inspection.h"
+#include "tools/lptool/quote_commands.h"
 #include "tools/lptool/sample_data.h"
 #include "tools/lptool/series_transfer_commands.h"
 
@@ -125,6 +126,11 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("lptool");
   QCoreApplication::setApplicationVersion(LP_VERSION);
   platform::installQtTranslation(app);
+  // Commands with options of their own parse their own arguments.
+  if (argc > 1 && lptool::isQuoteCommand(argv[1])) {
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
+    return lptool::runQuoteCommand(std::vector<std::string>(argv, argv + argc));
+  }
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -149,7 +155,10 @@ int main(int argc, char** argv) {
       "                        (--dir, senão a opção DirLPs), com o login e o proxy da janela de\n"
       "                        download; um nome sem \".\" ganha \".LP\". Escreve, por nome, o nome,\n"
       "                        uma tabulação e baixado, existente ou falhou; código de saída 0 só\n"
-      "                        quando todos estão na pasta ao fim");
+      "                        quando todos estão na pasta ao fim\n"
+      "  quote-server          simula os servidores de cotações (lptool quote-server --help)\n"
+      "  quotes ARG...         assina cotações e mostra seus valores (lptool quotes --help)");
+
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption force("force", "sample e use-directory: substitui o que já existe");

@@ -13,6 +13,7 @@
 #include "store/little_endian.h"
 #include "store/lp_records.h"
 #include "store/process_values.h"
+#include "tools/lptool/sample_quote_tables.h"
 
 namespace lptool {
 namespace {
@@ -179,6 +180,8 @@ std::vector<std::filesystem::path> existingFiles(const std::filesystem::path& di
     if (auto file = platform::findCaseInsensitive(directory / (std::string(plan.code) + ".LP")))
       found.push_back(std::move(*file));
   if (auto holidays = platform::findCaseInsensitive(directory / "FERIADOS.DAT")) found.push_back(std::move(*holidays));
+  for (const char* name : {kAliasFileName, kAddressTableName})
+    if (auto table = platform::findCaseInsensitive(directory / name)) found.push_back(std::move(*table));
   return found;
 }
 
@@ -221,7 +224,10 @@ bool writeSampleData(const std::filesystem::path& directory, bool replace, std::
   for (const auto day : recent) text += std::to_string(day) + "\r\n";
   const auto holidaysFile =
       platform::findCaseInsensitive(directory / "FERIADOS.DAT").value_or(directory / "FERIADOS.DAT");
-  return platform::writeFileAtomically(holidaysFile, text, error);
+  if (!platform::writeFileAtomically(holidaysFile, text, error)) return false;
+  std::vector<std::string> codes;
+  for (const auto& plan : kAssets) codes.emplace_back(plan.code);
+  return writeSampleQuoteTables(directory, codes, error);
 }
 
 }  // namespace lptool

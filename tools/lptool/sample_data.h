@@ -6,8 +6,8 @@
 
 namespace lptool {
 
-// Writes the sample LP files (with their events overflow files) and a
-// FERIADOS.DAT into `directory` (created when missing), each file replaced whole.
+// Writes the sample LP files (with their events overflow files), a
+// FERIADOS.DAT and the terminal's quote tables into `directory` (created when missing), each file replaced whole.
 // Files of those names already there are replaced only with `replace`; false
 // with the reason in `error`.
 bool writeSampleData(const std::filesystem::path& directory, bool replace, std::string& error);

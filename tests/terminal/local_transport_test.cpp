@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "terminal/ativo_momento.h"
+#include "terminal/dde_frame.h"
+#include "terminal/local_dde_transport.h"
+#include "terminal/quote_script.h"
+#include "terminal/quote_simulator.h"
+#include "terminal/terminal_codes.h"
+#include "terminal/wex_imsg_dispatcher.h"
+#include "tests/terminal/terminal_fixture.h"
+
+namespace terminal {
+namespace {
+
+TEST(Frames, ReadAcrossPiecesAndRefuseBrokenOnes) {
+  const Frame a{FrameType::Data, kFormatText, kFlagAckWanted, "PETR4", std::string("1\t2\0", 4)};
+  const Frame b{FrameType::Initiate, 0, 0, "COTACAO", ""};
+  const std::string bytes = encodeFrame(a) + encodeFrame(b);
+  FrameReader reader;
+  Frame f;
+  for (char c : bytes.substr(0, bytes.size() - 1)) reader.append(std::string_view(&c, 1));
+  ASSERT_EQ(reader.next(f), FrameReader::Result::Frame);
+  EXPECT_EQ(f, a);
+  EXPECT_EQ(reader.next(f), FrameReader::Result::NeedMore);
+  reader.append(bytes.substr(bytes.size() - 1));
+  ASSERT_EQ(reader.next(f), FrameReader::Result::Frame);
+  EXPECT_EQ(f, b);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"body shorter than its head", std::string("\x06\0\0\0\x07\0\0\0\0\0", 10)},
+               {"body beyond the limit", std::string("\x00\x00\x20\x00", 4)},
+               {"unknown type", std::string("\x07\0\0\0\x08\0\0\0\0\0\0", 11)},
+               {"item past the frame", std::string("\x08\0\0\0\x07\0\0\0\0\x05\0X", 12)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameReader r;
+    r.append(c.bytes);
+    EXPECT_EQ(r.next(f), FrameReader::Result::Broken);
+  }
+}
+
+TEST(QuoteScript, ReadsFormatsAndEscapes) {
+  std::vector<ScriptPacket> packets;
+  std::string error;
+  ASSERT_TRUE(
+      parseQuoteScript("# comment\r\n\nSERVIDOR|COTACAO|*|text|1\\t2\\r\\n\\0\\\\\\x41\n"
+                       "tiblink|TIB|ABC|XLTABLE|10 00 04 00\n"
+                       "BC|ATIVO|X|bitmap|ff\n",
+                       packets, error))
+      << error;
+  ASSERT_EQ(packets.size(), 3u);
+  EXPECT_EQ(packets[0].item, "*");
+  EXPECT_EQ(packets[0].format, kFormatText);
+  EXPECT_EQ(packets[0].data, std::string("1\t2\r\n\0\\A", 8));
+  EXPECT_EQ(packets[1].format, kFormatXlTable);
+  EXPECT_EQ(packets[1].data, std::string("\x10\0\x04\0", 4));
+  EXPECT_EQ(packets[2].format, kFormatRefused);
+
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {{"A|B|C|text", "linha 1: esperados SERVIÇO|TÓPICO|ITEM|FORMATO|DADOS"},
+               {"A||C|text|x", "linha 1: serviço, tópico e item não podem ser vazios"},
+               {"A|B|C|text|\\q", "linha 1: escape desconhecido \"\\q\""},
+               {"A|B|C|text|\\x4", "linha 1: \"\\x\" sem dois dígitos hexadecimais"},
+               {"A|B|C|text|x\\", "linha 1: \"\\\" no fim do texto"},
+               {"A|B|C|xltable|1 0", "linha 1: dados hexadecimais inválidos"},
+               {"A|B|C|raw|123", "linha 1: dados hexadecimais inválidos"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<ScriptPacket> none;
+    EXPECT_FALSE(parseQuoteScript(c.line, none, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// A host and a simulator over sockets in a private folder, both run from this thread.
+class LocalTransportTest : public TerminalTest {
+ protected:
+  void start(const std::string& script, PeerUser serverPeer = {}, PeerUser clientPeer = {}) {
+    std::vector<ScriptPacket> packets;
+    std::string error;
+    ASSERT_TRUE(parseQuoteScript(script, packets, error)) << error;
+    simulator = std::make_unique<QuoteSimulator>(folder(), packets, true, serverPeer);
+    ASSERT_TRUE(simulator->start(error)) << error;
+    host = std::make_unique<TerminalHost>("", std::make_unique<LocalDdeTransport>(folder(), clientPeer),
+                                          [this](const std::string& s) { screen.push_back(s); });
+  }
+  std::filesystem::path folder() const { return dir.path() / "dde"; }
+
+  // Runs both ends until `done` holds or nothing moves for a while.
+  template <typename Done>
+  bool runUntil(Done done) {
+    for (int idle = 0; idle < 50 && !done(); ++idle) {
+      std::vector<pollfd> fds;
+      for (int fd : simulator->descriptors()) fds.push_back({fd, POLLIN, 0});
+      for (int fd : host->transport().descriptors()) fds.push_back({fd, POLLIN, 0});
+      poll(fds.data(), fds.size(), 20);
+      simulator->step(false, log);
+      host->pump();
+    }
+    return done();
+  }
+
+  lptest::TempDir dir;
+  std::unique_ptr<QuoteSimulator> simulator;
+  std::string log;
+};
+
+TEST_F(LocalTransportTest, PacketsFlowToVariablesAndAssets) {
+  start(
+      "PLANILHA|Folha1|A1|text|12,5\n"
+      "PLANILHA|Folha1|A1|bitmap|0102\n"
+      "PLANILHA|Folha1|A1|text|-3\n"
+      "SERVIDOR|COTACAO|*|text|30.5\\t\\t7\n");
+  struct stat st {};
+  ASSERT_EQ(stat(folder().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::uint16_t n = host->ddeVars().CadastraVarDDE("planilha|FOLHA1!a1");
+  auto* m =
+      static_cast<TAtivoMomento*>(host->adiciona(std::make_unique<TAtivoMomento>("PETR4", "PETR4.SA", host->dde())));
+  ASSERT_TRUE(runUntil([&] { return simulator->pendingPackets() == 0 && m->TemDados(); })) << log;
+  ASSERT_TRUE(runUntil([&] {
+    int status = 1;
+    return host->ddeVars().ValorVarDDE(n, status) == -3 && status == 0;
+  }));
+  EXPECT_EQ(m->storedValue(1), 30.5);
+  EXPECT_EQ(m->storedValue(3), 7);
+  EXPECT_TRUE(dialogs.messages().empty());
+  EXPECT_EQ(dialogs.calls.size(), 1u);  // the beep of the refused format
+  EXPECT_TRUE(log.empty()) << log;
+}
+
+TEST_F(LocalTransportTest, AServerThatGoesAwayEndsTheConversation) {
+  start("PLANILHA|Folha1|A1|text|1\n");
+  const std::uint16_t n = host->ddeVars().CadastraVarDDE("PLANILHA|Folha1!A1");
+  ASSERT_TRUE(runUntil([&] { return simulator->pendingPackets() == 0; }));
+  std::vector<std::uint32_t> heard;
+  TWexIMsgDispacher listener(*host, nullptr, [&](std::uint32_t m) { heard.push_back(m); });
+  simulator.reset();
+  for (int i = 0; i < 50 && host->ddeVars().find(n); ++i) {
+    poll(nullptr, 0, 10);
+    host->pump();
+  }
+  EXPECT_EQ(host->ddeVars().find(n), nullptr);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard[0], store::makeMessage(imsg::ConversationLost, host->dde().conversations()[0]->number()));
+}
+
+TEST_F(LocalTransportTest, OtherUsersAreRefusedAtBothEnds) {
+  const PeerUser stranger = [](int) { return std::optional<uid_t>(geteuid() + 1); };
+  start("PLANILHA|Folha1|A1|text|1\n", {}, stranger);
+  EXPECT_NE(host->dde().Conversa("PLANILHA", "Folha1"), nullptr);
+  EXPECT_EQ(host->dde().Conversa("PLANILHA", "Folha1")->server(), 0u);
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_EQ(dialogs.messages()[1], "Erro na comunicação com PLANILHA");
+
+  host.reset();
+  simulator.reset();
+  start("PLANILHA|Folha1|A1|text|1\n", stranger, {});
+  host->ddeVars().CadastraVarDDE("PLANILHA|Folha1!A1");
+  runUntil([&] { return !log.empty(); });
+  EXPECT_NE(log.find("conexão recusada: a conexão é de outro usuário"), std::string::npos) << log;
+  EXPECT_EQ(simulator->pendingPackets(), 1u);
+}
+
+TEST_F(LocalTransportTest, FoldersOpenToOthersOrOwnedByThemAreRefused) {
+  std::filesystem::create_directory(folder());
+  struct Case {
+    const char* what;
+    mode_t mode;
+    uid_t owner;
+    const char* reason;
+  } cases[] = {{"group access", 0750, geteuid(), "está aberta a outros usuários"},
+               {"another owner", 0700, geteuid() + 1, "pertence a outro usuário"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(chmod(folder().c_str(), c.mode), 0);
+    ASSERT_EQ(chown(folder().c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    std::string error;
+    EXPECT_FALSE(prepareSocketFolder(folder(), error));
+    EXPECT_NE(error.find(folder().string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    QuoteSimulator s(folder(), {{"A", "B", "C", kFormatText, "1"}}, true);
+    EXPECT_FALSE(s.start(error));
+  }
+  ASSERT_EQ(chown(folder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+}
+
+TEST_F(LocalTransportTest, ServiceNamesThatCannotBeSocketsOpenNothing) {
+  start("PLANILHA|Folha1|A1|text|1\n");
+  for (const std::string& service :
+       std::vector<std::string>{"a/b", ".", "..", "", std::string("a\0b", 3), std::string(120, 'x')}) {
+    SCOPED_TRACE(service);
+    EXPECT_EQ(host->dde().Conversa(service, "T"), nullptr);
+  }
+  EXPECT_THROW(host->ddeVars().CadastraVarDDE("../x|T!I"), std::runtime_error);
+  EXPECT_TRUE(dialogs.calls.empty());
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,52 @@
+#pragma once
+// A fresh host over the fake transport, with scripted dialogs and a known queue.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "store/series/imsg_queue.h"
+#include "store/series/w_object.h"
+#include "terminal/fake_dde_transport.h"
+#include "terminal/terminal_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace terminal {
+
+class TerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    store::IMsgQueue().clear();
+    store::resetObjectIds();
+    platform::setDialogs(&dialogs);
+  }
+  void TearDown() override {
+    host.reset();
+    platform::setDialogs(nullptr);
+  }
+
+  // A host whose data folder is `data` (empty: none).
+  TerminalHost& makeHost(const std::filesystem::path& data = {}) {
+    auto t = std::make_unique<FakeDdeTransport>();
+    fake = t.get();
+    host = std::make_unique<TerminalHost>(data, std::move(t), [this](const std::string& s) { screen.push_back(s); });
+    return *host;
+  }
+
+  // Every pending message, oldest first.
+  static std::vector<std::uint32_t> drain() {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t m = 0; store::IMsgQueue().take(m);) out.push_back(m);
+    return out;
+  }
+
+  platform::ScriptedDialogs dialogs;
+  std::vector<std::string> screen;
+  FakeDdeTransport* fake = nullptr;
+  std::unique_ptr<TerminalHost> host;
+};
+
+}  // namespace terminal
