@@ -126,14 +126,14 @@ TEST(HeadlessStart, Lpforge) {
                                                {{"--help"}, 0, "Uso: setupkeeper [opções]"},
                                            });
   }
-TEST(HeadlessStart, Install) {
-  expectHeadless(INSTALL_EXECUTABLE, {
-                                         {{}, 2, "install: " + kNoDisplay},
-                                         {{"--bogus"}, 2, "install: Opção desconhecida 'bogus'"},
-                                         {{"--user", "ana"}, 2, "install: informe --password-stdin"},
-                                         {{"--version"}, 0, "install " LP_VERSION "\n"},
-                                         {{"--help"}, 0, "Uso: install [opções]"},
-                                     });
-}
+  TEST(HeadlessStart, Install) {
+    expectHeadless(INSTALL_EXECUTABLE, {
+                                           {{}, 2, "install: " + kNoDisplay},
+                                           {{"--bogus"}, 2, "install: Opção desconhecida 'bogus'"},
+                                           {{"--user", "ana"}, 2, "install: informe --password-stdin"},
+                                           {{"--version"}, 0, "install " LP_VERSION "\n"},
+                                           {{"--help"}, 0, "Uso: install [opções]"},
+                                       });
+  }
 
 }  // namespace

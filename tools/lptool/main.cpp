@@ -173,8 +173,7 @@ int main(int argc, char** argv) {
   parser.addOption(dir);
   parser.addOption(server);
   parser.addOption(timeout);
-  parser.addPositionalArgument("comando",
-                               "info, dump, check, sample, summary, use-directory, export, import ou fetch");
+  parser.addPositionalArgument("comando", "info, dump, check, sample, summary, use-directory, export, import ou fetch");
   parser.addPositionalArgument("caminho",
                                "o arquivo LP ou a pasta (export e import: os dois arquivos; fetch: os nomes)");
   // parse() rather than process(): an unknown option is a usage error like an unknown command.
