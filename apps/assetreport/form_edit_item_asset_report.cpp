@@ -8,22 +8,12 @@
 #include "platform/dialogs.h"
 #include "platform/widgets/qt_clipboard.h"
 #include "platform/widgets/reporting_errors.h"
+#include "platform/widgets/upper_case_edit.h"
 
 namespace assetreport {
 namespace {
 
 constexpr const char* kCaption = "assetreport";
-
-// The edits that take only capitals turn what is typed into capitals, as typed.
-void keepUpperCase(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int cursor = edit->cursorPosition();
-    edit->setText(upper);
-    edit->setCursorPosition(cursor);
-  });
-}
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -31,7 +21,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 TFormEditItemAssetReport::TFormEditItemAssetReport(QWidget* parent) : QDialog(parent) {
   setupUi(this);
-  for (QLineEdit* edit : {EdCodAtivo, EdSuporte, EdResistencia}) keepUpperCase(edit);
+  for (QLineEdit* edit : {EdCodAtivo, EdSuporte, EdResistencia}) platform::typeInUpperCase(edit);
   connect(BOpenBMP, &QPushButton::clicked, this,
           platform::reportingErrors(kCaption, this, &TFormEditItemAssetReport::BOpenBMPClick));
   connect(BColaBMP, &QPushButton::clicked, this,

@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 
 #include "apps/install/install_settings.h"
-#include "net/widgets/upper_case_edit.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/form_settings.h"
 #include "platform/widgets/reporting_errors.h"
+#include "platform/widgets/upper_case_edit.h"
 #include "platform/widgets/window_flags.h"
 
 namespace install {
@@ -20,8 +20,8 @@ TFormZovevidaras::TFormZovevidaras(QWidget* parent)
     : QWidget(parent, (platform::kMainWindowFlags & ~Qt::WindowMinimizeButtonHint) | Qt::MSWindowsFixedSizeDialogHint),
       settings_(new platform::FormSettings(this, "Software\\Quorvel\\ZovevidaRA\\CurrentVersion", {})) {
   setupUi(this);
-  net::typeInUpperCase(EdLogin);
-  net::typeInUpperCase(EdPassword);
+  platform::typeInUpperCase(EdLogin);
+  platform::typeInUpperCase(EdPassword);
   connect(BtnOk, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TFormZovevidaras::BtnOkClick));
   connect(EdPassword, &QLineEdit::returnPressed, this,
           platform::reportingErrors(kCaption, this, &TFormZovevidaras::BtnOkClick));

@@ -3,17 +3,17 @@
 #include <QStyle>
 
 #include "net/credentials.h"
-#include "net/widgets/upper_case_edit.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/reporting_errors.h"
+#include "platform/widgets/upper_case_edit.h"
 
 namespace net {
 
 TFLoginDlg::TFLoginDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setupUi(this);
   Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
-  typeInUpperCase(EdNome);
-  typeInUpperCase(EdPassword);
+  platform::typeInUpperCase(EdNome);
+  platform::typeInUpperCase(EdPassword);
   connect(OKBtn, &QPushButton::clicked, this,
           platform::reportingErrors("Login Quorvel", this, &TFLoginDlg::OKBtnClick));
   connect(CancelBtn, &QPushButton::clicked, this, &TFLoginDlg::CancelBtnClick);

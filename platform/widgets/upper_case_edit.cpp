@@ -1,8 +1,8 @@
-#include "net/widgets/upper_case_edit.h"
+#include "platform/widgets/upper_case_edit.h"
 
 #include <QLineEdit>
 
-namespace net {
+namespace platform {
 
 void typeInUpperCase(QLineEdit* edit) {
   QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
@@ -14,4 +14,4 @@ void typeInUpperCase(QLineEdit* edit) {
   });
 }
 
-}  // namespace net
+}  // namespace platform

@@ -1,0 +1,9 @@
+#pragma once
+// Letters typed into an edit turn to upper case, as the login and report edits want.
+class QLineEdit;
+
+namespace platform {
+
+void typeInUpperCase(QLineEdit* edit);
+
+}  // namespace platform
