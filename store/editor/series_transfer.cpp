@@ -254,7 +254,7 @@ Outcome importSeries(const std::string& textPath, const std::string& lpPath, con
   summary = {};
   error.clear();
   std::string text, reason;
-  if (!platform::readWholeFile(textPath, text, reason)) return failed(error, "Erro na abertura de " + reason);
+  if (!platform::readWholeFile(textPath, text, reason)) return failed(error, reason);
   std::vector<TRegistroLP> records;
   bool ok = true;
   Outcome outcome = Outcome::Done;

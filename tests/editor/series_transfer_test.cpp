@@ -216,7 +216,7 @@ TEST_F(EditorTest, AFailedImportLeavesTheExistingFileAsItWas) {
   ImportSummary summary;
   std::string error;
   EXPECT_EQ(importSeries((dir / "falta.txt").string(), target.string(), {}, summary, error), Outcome::Failed);
-  EXPECT_PRED2(lptest::mentions, error, "falta.txt");
+  EXPECT_EQ(error.rfind("Erro na abertura do arquivo " + (dir / "falta.txt").string(), 0), 0u) << error;
 }
 
 TEST_F(EditorTest, ImportOverAStaleOverflowFileEmptiesIt) {
