@@ -13,6 +13,7 @@
 #include "store/store_error.h"
 #include "terminal/ativo_bc.h"
 #include "terminal/ativo_calculado.h"
+#include "terminal/ativo_indicadores.h"
 #include "terminal/ativo_momento.h"
 #include "terminal/feed_assets.h"
 #include "terminal/layouts.h"
@@ -62,6 +63,8 @@ TerminalHost::TerminalHost(std::filesystem::path dataDir, std::unique_ptr<DdeTra
                 [](store::Stream& s, TerminalHost&) { return std::make_unique<TAtivoCalculado>(s); });
   registerClass("TAtivoMomento", subtype::Momento,
                 [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoMomento>(s, h.dde()); });
+  registerClass(std::string(TAtivoIndicadores::kClassName), subtype::Indicadores,
+                [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoIndicadores>(s, h); });
   registerStreamClass<TAtivoMeca>(subtype::Meca);
   registerStreamClass<TAtivoReuters>(subtype::Reuters);
   registerStreamClass<TAtivoCMA>(subtype::Cma);

@@ -60,6 +60,9 @@ class TerminalHost {
   // Find only: never creates (for windows, where typing goes).
   TAtivo* findAsset(std::string_view code) const;
 
+  // The series that live assets follow (not owned; their owner removes them).
+  store::TWCollection& series() { return series_; }
+
   // Addresses: asset Id in the high half, field index in the low half.
   std::uint32_t EnderecoDoTexto(std::string_view text);
   std::uint16_t IdDoCodigo(std::string_view code);
@@ -123,6 +126,7 @@ class TerminalHost {
   std::unique_ptr<DdeManager> dde_;
   std::unique_ptr<TDDEVarCollection> vars_;
   store::TWCollection ativos_;
+  store::TWCollection series_;
   std::unordered_map<std::uint16_t, std::unique_ptr<TAtivo>> owned_;
   AddressTable tabela_;
   AliasFile aliases_;

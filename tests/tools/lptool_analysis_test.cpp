@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/store/lp_fixture.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Monday 1 January 2024.
+constexpr std::uint16_t kMonday = 45292;
+
+class AnalysisCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    lptest::writeLp(dir / "ABCD4.LP", lptest::LpContent({
+                                          lptest::lpDay(kMonday, 9, 11, 9, 10, 100),
+                                          lptest::lpDay(kMonday + 1, 10, 13, 10, 12, 200),
+                                          lptest::lpDay(kMonday + 2, 12, 12, 10.5f, 11, 300),
+                                          lptest::lpDay(kMonday + 3, 11, 12, 9.5f, 10.5f, 400),
+                                      }));
+  }
+  std::pair<int, std::string> lptool(const std::string& arguments) const {
+    return lptest::runCommand(std::string(LPTOOL_PATH) + " " + arguments + " 2>&1");
+  }
+  std::string file() const { return "'" + (dir / "ABCD4.LP").string() + "'"; }
+  lptest::TempDir dir;
+};
+
+TEST_F(AnalysisCommandsTest, IndicatorPrintsOneLinePerDay) {
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string output;
+  };
+  const std::vector<Case> cases{
+      {"average of two", "TMedMovArit --params 2,1", 0,
+       "01/01/2024\t\n02/01/2024\t11\n03/01/2024\t11.5\n04/01/2024\t10.75\n"},
+      {"intraday updates end where the daily bars do", "TMedMovArit --intraday --params 2", 0,
+       "01/01/2024\t\n02/01/2024\t11\n03/01/2024\t11.5\n04/01/2024\t10.75\n"},
+      {"volume", "TVolume", 0, "01/01/2024\t100\n02/01/2024\t200\n03/01/2024\t300\n04/01/2024\t400\n"},
+      {"stochastic of two from the second bar's close", "TStochastic --params 2,1,1", 0,
+       "01/01/2024\t\t\n02/01/2024\t25\t25\n03/01/2024\t66.66666666666666\t66.66666666666666\n"
+       "04/01/2024\t60\t60\n"},
+      {"a period creation refuses", "TIFR --params 0", 2, "lptool: Tindicador.Create: Excesso de períodos: 0\n"},
+      {"a moving-average kind the asset refuses", "TAtivoIndicadores --params 14,20,20,10,20,10,20,30,0.02,0.2,0.02,3",
+       2, "lptool: Tipo de média inválido: 3 (1 exponencial, 2 aritmética)\n"},
+      {"too many parameters", "TVolume --params 3", 2, "lptool: parâmetros demais: 1 para 0 (veja --help)\n"},
+      {"unknown class", "TNada", 2, "lptool: classe de indicador desconhecida: TNada (veja --help)\n"},
+      {"a parameter that is no number", "TDMI --params x", 2, "lptool: parâmetro inteiro inválido: x (veja --help)\n"},
+      {"a bad time", "TVolume --time 25:00", 2, "lptool: --time precisa de HH:MM: 25:00 (veja --help)\n"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const auto [status, output] = lptool("indicator " + tc.arguments + " " + file());
+    EXPECT_EQ(status, tc.status);
+    EXPECT_EQ(output, tc.output);
+  }
+  const auto [status, output] = lptool("indicator TVolume '" + (dir / "NADA.LP").string() + "'");
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(lptest::mentions(output, "NADA.LP")) << output;
+}
+
+TEST_F(AnalysisCommandsTest, IndicatorAssetPrintsItsSixteenValues) {
+  const auto [status, output] = lptool("indicator TAtivoIndicadores --time 09:05 " + file());
+  ASSERT_EQ(status, 0) << output;
+  // Nothing of the table is ready after four days but the clock, the averages and the MACD.
+  const std::string first = output.substr(0, output.find('\n'));
+  EXPECT_EQ(first, "01/01/2024\t0\t905\t0\t0\t0\t0\t0\t0\t0\t0\t0\t10\t10\t10\t0\t0");
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 4);
+}
+
+}  // namespace
