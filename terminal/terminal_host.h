@@ -24,6 +24,7 @@
 namespace terminal {
 
 class TWexIMsgDispacher;
+class TWFormColl;
 
 struct FeedConfig {
   int kind = 1;        // 0-8: which feed creates assets for unknown codes
@@ -47,6 +48,8 @@ class TerminalHost {
   FeedConfig feed;
   // Minutes the clock's minute of the day runs behind local time.
   int minuteOffset = 0;
+  // Where formulas find the LP files they name: the program option DirLPs.
+  std::string dirLPs;
 
   // Assets.
   store::TWCollection& ativos() { return ativos_; }
@@ -96,6 +99,8 @@ class TerminalHost {
   BroadcastLink& broadcast() { return *link_; }
   void setBroadcastLink(std::unique_ptr<BroadcastLink> link) { link_ = std::move(link); }
   DdeManager& dde() { return *dde_; }
+  // The program's formulas; the pump hands them notifications 1, 5 and 11.
+  TWFormColl& formulas() { return *formulas_; }
   TDDEVarCollection& ddeVars() { return *vars_; }
   void diagnostic(const std::string& text) const {
     if (diagnostic_) diagnostic_(text);
@@ -125,9 +130,12 @@ class TerminalHost {
   std::unique_ptr<BroadcastLink> link_;
   std::unique_ptr<DdeManager> dde_;
   std::unique_ptr<TDDEVarCollection> vars_;
+  std::unique_ptr<TWFormColl> formulas_;
   store::TWCollection ativos_;
   store::TWCollection series_;
   std::unordered_map<std::uint16_t, std::unique_ptr<TAtivo>> owned_;
+  // By Id, so that a formula's quote term reaches its asset without a search.
+  std::vector<TAtivo*> byId_;
   AddressTable tabela_;
   AliasFile aliases_;
   bool aliasesLoaded_ = false;
