@@ -245,7 +245,7 @@ bool TFormula::scan(std::string& tokens) {
       i = j;
       const auto v = platform::parseDouble(number);
       if (!v) return registraErro(kNumeroInvalido, number), false;
-      if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, number), false;
+      if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, ""), false;
       termos_[static_cast<std::size_t>(++numTermos_)] = std::make_unique<TTermoConst>(*v);
       tokens += static_cast<char>(numTermos_);
     } else if (isOperator(c) || c == '(' || c == ')') {
@@ -258,7 +258,7 @@ bool TFormula::scan(std::string& tokens) {
       i = j + 1;
       const std::uint16_t day = store::TextoParaData(date);
       if (day == 0) return registraErro(kDataInvalida, date), false;
-      if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, date), false;
+      if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, ""), false;
       termos_[static_cast<std::size_t>(++numTermos_)] = std::make_unique<TTermoConst>(day);
       tokens += static_cast<char>(numTermos_);
     } else if (c == '@') {
@@ -281,7 +281,7 @@ bool TFormula::scan(std::string& tokens) {
 }
 
 bool TFormula::criaTermo(const std::string& identifier) {
-  if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, identifier), false;
+  if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, ""), false;
   std::unique_ptr<TLogTermo> term;
   bool live = true;
   if (identifier.find('|') != std::string::npos && identifier.find('!') != std::string::npos) {

@@ -73,4 +73,41 @@ TEST_F(AnalysisCommandsTest, IndicatorAssetPrintsItsSixteenValues) {
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 4);
 }
 
+TEST_F(AnalysisCommandsTest, FormulaPrintsItsValueOrItsMessage) {
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string output;
+  };
+  const std::vector<Case> cases{
+      {"arithmetic", "'2+3*4'", 0, "14\n"},
+      {"shortest text that reads back", "'1/3'", 0, "0.3333333333333333\n"},
+      {"quotes, two for one code a variation",
+       "--quote ABCD4=10 --quote ABCD4=11 --quote WXYZ3=8 'ABCD4.ULT*2+WXYZ3.ULT/4-1+ABCD4.VAR'", 0,
+       "33.00000000000001\n"},
+      {"another code is unknown", "--quote ABCD4=10 WXYZ3", 1, "lptool: Variável desconhecida:WXYZ3\n"},
+      {"today and the clock", "--today 05/01/2024 --time 10:15 '@HOJE*10000+@MINUTO'", 0, "452960615\n"},
+      {"an LP reference under --dir", "--today 05/01/2024 --dir DIR 'ABCD4[1,MAX]'", 0, "12\n"},
+      {"a leading minus after --", "-- '-2+@ABS(-3)'", 0, "1\n"},
+      {"repeated evaluations", "--repeat 1000 '2^0.5'", 0, "1.414213562373095\n"},
+      {"compile error", "'(1+2'", 1, "lptool: Extra (\n"},
+      {"empty expression", "''", 1, "lptool: Fórmula não interpretada\n"},
+      {"evaluation error", "'1/0'", 1, "lptool: Divisão por 0\n"},
+      {"bad quote", "--quote ABCD4 1", 2, "lptool: --quote precisa de CÓDIGO=VALOR: ABCD4 (veja --help)\n"},
+      {"bad day", "--today 32/01/2024 1", 2, "lptool: --today precisa de DD/MM/AAAA: 32/01/2024 (veja --help)\n"},
+      {"bad repeat", "--repeat 0 1", 2, "lptool: --repeat precisa de um número positivo (veja --help)\n"},
+      {"no expression", "", 2, "lptool: formula precisa de uma EXPRESSAO (veja --help)\n"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    std::string arguments = tc.arguments;
+    if (const auto at = arguments.find("DIR"); at != std::string::npos)
+      arguments.replace(at, 3, "'" + dir.path().string() + "'");
+    const auto [status, output] = lptool("formula " + arguments);
+    EXPECT_EQ(status, tc.status);
+    EXPECT_EQ(output, tc.output);
+  }
+}
+
 }  // namespace

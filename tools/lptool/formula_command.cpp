@@ -9,7 +9,7 @@
 #include "net/program_options.h"
 #include "platform/number_text.h"
 #include "platform/usage_error.h"
-#include "store/calendar.h"
+#include "store/full_date.h"
 #include "store/process_values.h"
 #include "terminal/ativo_calculado.h"
 #include "terminal/fake_dde_transport.h"
@@ -61,9 +61,9 @@ int runFormulaCommand(const std::vector<std::string>& arguments) {
     if (parser.isSet(time)) clock.emplace(parser.value(time).toStdString());
     if (parser.isSet(today)) {
       const std::string text = parser.value(today).toStdString();
-      const std::uint16_t day = store::TextoParaData(text);
-      if (day == 0) throw platform::UsageError("--today precisa de DD/MM/AAAA: " + text);
-      store::Hoje = day;
+      const auto day = store::parseFullDate(text);
+      if (!day) throw platform::UsageError("--today precisa de DD/MM/AAAA: " + text);
+      store::Hoje = day->dayNumber;
     }
     if (parser.isSet(repeat)) {
       const auto n = platform::parseInt(parser.value(repeat).toStdString());
