@@ -65,6 +65,7 @@ TAtivoIndicadores::TAtivoIndicadores(store::Stream& stream, TerminalHost& host) 
   bandas_ = std::make_unique<TBollingerBands>(stream);
   if (readInt(stream, "fim do ativo " + Nome()) != 1)
     throw store::EStoreError("Ativo de indicadores " + Nome() + " sem a marca final");
+  listaTodos();
 }
 
 void TAtivoIndicadores::build(const ParametrosIndicadores& p) {
@@ -83,6 +84,7 @@ void TAtivoIndicadores::build(const ParametrosIndicadores& p) {
   dmi_ = std::make_unique<TDMI>(p.periodosDMI);
   parabolico_ = std::make_unique<TParabolico>(p.AFInicial, p.AFMaximo, p.AFIncrement);
   bandas_ = std::make_unique<TBollingerBands>(p.periodosBollinger, p.NumDPs);
+  listaTodos();
 }
 
 ParametrosIndicadores TAtivoIndicadores::Parametros() const {
@@ -122,14 +124,9 @@ std::vector<std::uint16_t> TAtivoIndicadores::listensTo() const {
   return {store::imsg::LiveSeries, imsg::NewBar, store::imsg::SeriesReloaded};
 }
 
-void TAtivoIndicadores::forEach(const std::function<void(TIndicador&)>& step) {
-  step(*ifr_);
-  for (auto& m : medias_) step(*m);
-  step(*estocastico_);
-  step(*macd_);
-  step(*dmi_);
-  step(*parabolico_);
-  step(*bandas_);
+void TAtivoIndicadores::listaTodos() {
+  todos_ = {ifr_.get(),  medias_[0].get(), medias_[1].get(),  medias_[2].get(), estocastico_.get(),
+            macd_.get(), dmi_.get(),       parabolico_.get(), bandas_.get()};
 }
 
 void TAtivoIndicadores::publish() {
@@ -138,7 +135,7 @@ void TAtivoIndicadores::publish() {
     const double v = i.GetValue(output, ready);
     return ready ? v : 0.0;
   };
-  const int minute = clockMinute(host_.minuteOffset);
+  const int minute = host_.minuteOfDay();
   const std::array<double, kValores> table{
       value(*ifr_, 1),         static_cast<double>(minute / 60 * 100 + minute % 60),
       value(*estocastico_, 1), value(*estocastico_, 2),
@@ -155,20 +152,21 @@ void TAtivoIndicadores::publish() {
 }
 
 void TAtivoIndicadores::AddBar(const store::TRegistroDia& bar) {
-  forEach([&bar](TIndicador& i) { i.AddBar(bar); });
+  for (TIndicador* i : todos_) i->AddBar(bar);
   publish();
 }
 
 void TAtivoIndicadores::UpdateBar(const store::TRegistroDia& bar) {
-  forEach([&bar](TIndicador& i) { i.UpdateBar(bar); });
+  for (TIndicador* i : todos_) i->UpdateBar(bar);
   publish();
 }
 
 void TAtivoIndicadores::Replay() {
-  forEach([](TIndicador& i) { i.Reset(); });
+  for (TIndicador* i : todos_) i->Reset();
   if (const auto* series = dynamic_cast<const store::TSerieAbstrata*>(host_.series().findName(baseName_))) {
     for (int k = 1; k <= series->NumItens(); ++k)
-      if (const auto* item = series->Item(k); item && item->Valido) forEach([item](TIndicador& i) { i.AddBar(*item); });
+      if (const auto* item = series->Item(k); item && item->Valido)
+        for (TIndicador* i : todos_) i->AddBar(*item);
   }
   publish();
 }

@@ -3,7 +3,6 @@
 // over a base asset's series of the host's series collection.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,7 +67,8 @@ class TAtivoIndicadores : public TAtivo {
  private:
   void build(const ParametrosIndicadores& p);
   void publish();
-  void forEach(const std::function<void(TIndicador&)>& step);
+  // Every indicator, in the order of the stream.
+  void listaTodos();
 
   TerminalHost& host_;
   std::string baseName_;
@@ -80,6 +80,7 @@ class TAtivoIndicadores : public TAtivo {
   std::unique_ptr<TDMI> dmi_;
   std::unique_ptr<TParabolico> parabolico_;
   std::unique_ptr<TBollingerBands> bandas_;
+  std::array<TIndicador*, 9> todos_{};
 };
 
 }  // namespace terminal

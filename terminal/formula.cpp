@@ -246,7 +246,7 @@ bool TFormula::scan(std::string& tokens) {
       const auto v = platform::parseDouble(number);
       if (!v) return registraErro(kNumeroInvalido, number), false;
       if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, ""), false;
-      termos_[static_cast<std::size_t>(++numTermos_)] = std::make_unique<TTermoConst>(*v);
+      poeConstante(*v);
       tokens += static_cast<char>(numTermos_);
     } else if (isOperator(c) || c == '(' || c == ')') {
       tokens += c;
@@ -259,7 +259,7 @@ bool TFormula::scan(std::string& tokens) {
       const std::uint16_t day = store::TextoParaData(date);
       if (day == 0) return registraErro(kDataInvalida, date), false;
       if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, ""), false;
-      termos_[static_cast<std::size_t>(++numTermos_)] = std::make_unique<TTermoConst>(day);
+      poeConstante(day);
       tokens += static_cast<char>(numTermos_);
     } else if (c == '@') {
       std::size_t j = i + 1;
@@ -284,6 +284,7 @@ bool TFormula::criaTermo(const std::string& identifier) {
   if (numTermos_ + 1 >= kMaxTermos) return registraErro(kTermosDemais, ""), false;
   std::unique_ptr<TLogTermo> term;
   bool live = true;
+  double value = 0;
   if (identifier.find('|') != std::string::npos && identifier.find('!') != std::string::npos) {
     std::uint16_t number = 0;
     try {
@@ -294,7 +295,6 @@ bool TFormula::criaTermo(const std::string& identifier) {
     if (number == 0) return registraErro(kVarDDEIlegal, identifier), false;
     term = std::make_unique<TTermoDDEVar>(number, host_->ddeVars());
   } else if (identifier.find('[') != std::string::npos && identifier.find(']') != std::string::npos) {
-    double value = 0;
     static constexpr std::array<int, 5> kErros{0, kArquivoInexistente, kDiaInexistente, kDataInvalida, kTipoInvalido};
     if (const int result = lpReference(identifier, value); result != 0)
       return registraErro(kErros[static_cast<std::size_t>(result)], identifier), false;
@@ -306,8 +306,20 @@ bool TFormula::criaTermo(const std::string& identifier) {
     term = std::make_unique<TTermoCot>(id, *host_);
   }
   termos_[static_cast<std::size_t>(++numTermos_)] = std::move(term);
+  Fonte& f = fontes_[static_cast<std::size_t>(numTermos_)];
+  if (const auto* c = dynamic_cast<const TTermoCot*>(termos_[static_cast<std::size_t>(numTermos_)].get()))
+    f = {Fonte::Cotacao, 0, c->id()};
+  else if (!live)
+    f = {Fonte::Constante, value, 0};
+  else
+    f = {Fonte::Outra, 0, 0};
   if (live) vivos_ |= 1u << numTermos_;
   return true;
+}
+
+void TFormula::poeConstante(double v) {
+  termos_[static_cast<std::size_t>(++numTermos_)] = std::make_unique<TTermoConst>(v);
+  fontes_[static_cast<std::size_t>(numTermos_)] = {Fonte::Constante, v, 0};
 }
 
 // NAME[WHEN,FIELD]: 0 with the value, 1 no file, 2 no such day, 3 bad date, 4 bad field.
@@ -391,6 +403,19 @@ bool TFormula::convert(const std::string& tokens, std::string& program) {
   return true;  // the token text always ends with its marker
 }
 
+// A term's value without a virtual call for the common kinds.
+double TFormula::valorDoTermo(int k, std::int32_t& erro) const {
+  const Fonte& f = fontes_[static_cast<std::size_t>(k)];
+  if (f.tipo == Fonte::Constante) return f.valor;
+  if (f.tipo == Fonte::Cotacao) {
+    int status = 0;
+    const double v = host_->ValorDoEndereco(f.id, status);
+    if (status != 0) erro = kCotacaoInexistente;
+    return status == 0 ? v : 0;
+  }
+  return termos_[static_cast<std::size_t>(k)]->ValorDoTermo(erro);
+}
+
 bool TFormula::Calcula() {
   temTermoZerado_ = false;
   if (!interpretada_) return false;
@@ -398,26 +423,24 @@ bool TFormula::Calcula() {
   std::array<double, kMaxPilha> stack;  // local: evaluations never share it
   int top = 0;
   std::int32_t error = 0;
-  const auto pop = [&]() {
-    if (top == 0) {
-      error = kPilha;
-      return 0.0;
-    }
-    return stack[static_cast<std::size_t>(--top)];
+  const int minute = host_ ? host_->minuteOfDay() : clockMinute(0);
+  // A pop from an empty stack and a push onto a full one are error 4.
+  const auto needs = [&](int values) {
+    if (top < values) error = kPilha;
+    return top >= values;
   };
   const auto push = [&](double v) {
     if (top == kMaxPilha) {
       error = kPilha;
       return;
     }
-    if (!std::isfinite(v) && error == 0) error = kOverflow;
     stack[static_cast<std::size_t>(top++)] = v;
   };
-  const int minute = host_ ? host_->minuteOfDay() : clockMinute(0);
   for (const char b : programa_) {
+    double* const x = stack.data() + top - 1;  // the top, when there is one
     if (isTerm(b)) {
       std::int32_t e = 0;
-      const double v = termos_[static_cast<std::size_t>(b)]->ValorDoTermo(e);
+      const double v = valorDoTermo(b, e);
       if (e != 0) error = e;
       if (v == 0 && (vivos_ >> b & 1u)) temTermoZerado_ = true;
       push(v);
@@ -427,57 +450,67 @@ bool TFormula::Calcula() {
         case 'M': push(0); break;
         case 'O': push(minute / 60.0); break;
         case 'N': push(minute); break;
-        case 'H': push(-pop()); break;
-        case '%': push(pop() / 100); break;
-        case 'B': push(std::fabs(pop())); break;
-        case 'A': push(std::atan(pop())); break;
-        case 'C': {
-          const double x = pop();
-          push(std::fabs(x) < kMaxAngulo ? std::cos(x) : 0);
+        case 'H':
+          if (needs(1)) *x = -*x;
           break;
-        }
-        case 'S': {
-          const double x = pop();
-          push(std::fabs(x) < kMaxAngulo ? std::sin(x) : 0);
+        case '%':
+          if (needs(1)) *x /= 100;
           break;
-        }
-        case 'E': {
-          const double x = pop();
-          if (x < -88 || x > 88) error = kOverflow;
-          push(error ? 0 : std::exp(x));
+        case 'B':
+          if (needs(1)) *x = std::fabs(*x);
           break;
-        }
-        case 'L': {
-          const double x = pop();
-          if (x <= 0) error = kOverflow;
-          push(error ? 0 : std::log(x));
+        case 'A':
+          if (needs(1)) *x = std::atan(*x);
           break;
-        }
-        case 'R': push(std::nearbyint(pop())); break;
-        case 'Q': {
-          const double x = pop();
-          if (x < 0) error = kRaizNegativa;
-          push(error ? 0 : std::sqrt(x));
+        case 'C':
+          if (needs(1)) *x = std::fabs(*x) < kMaxAngulo ? std::cos(*x) : 0;
           break;
-        }
-        case 'T': push(std::trunc(pop())); break;
+        case 'S':
+          if (needs(1)) *x = std::fabs(*x) < kMaxAngulo ? std::sin(*x) : 0;
+          break;
+        case 'E':
+          if (!needs(1)) break;
+          if (*x < -88 || *x > 88)
+            error = kOverflow;
+          else
+            *x = std::exp(*x);
+          break;
+        case 'L':
+          if (!needs(1)) break;
+          if (*x <= 0)
+            error = kOverflow;
+          else
+            *x = std::log(*x);
+          break;
+        case 'R':
+          if (needs(1)) *x = std::nearbyint(*x);
+          break;
+        case 'Q':
+          if (!needs(1)) break;
+          if (*x < 0)
+            error = kRaizNegativa;
+          else
+            *x = std::sqrt(*x);
+          break;
+        case 'T':
+          if (needs(1)) *x = std::trunc(*x);
+          break;
         case 'U':
         case 'D': {
-          const double x = pop();
-          if (x < 0 || x > 65535) {
-            if (error == 0) error = kDataCalculo;
-            push(0);
+          if (!needs(1)) break;
+          if (*x < 0 || *x > 65535) {
+            error = kDataCalculo;
             break;
           }
-          const auto day = static_cast<std::uint16_t>(std::nearbyint(x));
-          push(b == 'U' ? store::DiasUteisEntre(store::Hoje, day) : static_cast<double>(day) - store::Hoje);
+          const auto day = static_cast<std::uint16_t>(std::nearbyint(*x));
+          *x = b == 'U' ? store::DiasUteisEntre(store::Hoje, day) : static_cast<double>(day) - store::Hoje;
           break;
         }
-        case 'I': {
-          const double otherwise = pop(), then = pop(), condition = pop();
-          push(condition != 0 ? then : otherwise);
+        case 'I':
+          if (!needs(3)) break;
+          x[-2] = x[-2] != 0 ? x[-1] : x[0];
+          top -= 2;
           break;
-        }
         case '+':
         case '-':
         case '*':
@@ -487,44 +520,48 @@ bool TFormula::Calcula() {
         case '=':
         case '>':
         case '#': {
-          const double r = pop(), l = pop();
-          double v = 0;
+          if (!needs(2)) break;
+          const double r = x[0];
+          double& l = x[-1];
+          --top;
           switch (b) {
-            case '+': v = l + r; break;
-            case '-': v = l - r; break;
-            case '<': v = l < r; break;
-            case '>': v = l > r; break;
-            case '=': v = l == r; break;
-            case '#': v = l != r; break;
+            case '+': l += r; break;
+            case '-': l -= r; break;
+            case '<': l = l < r; break;
+            case '>': l = l > r; break;
+            case '=': l = l == r; break;
+            case '#': l = l != r; break;
             case '*':
-              if (exponentOf(l) + exponentOf(r) >= 127 && error == 0) error = kOverflow;
-              v = l * r;
+              if (exponentOf(l) + exponentOf(r) >= 127) error = kOverflow;
+              l *= r;
               break;
             case '/':
-              if (r == 0) {
-                if (error == 0) error = kDivisaoPorZero;
-              } else if ((exponentOf(r) < -128 || exponentOf(r) - exponentOf(l) < -125) && error == 0) {
+              if (r == 0)
+                error = kDivisaoPorZero;
+              else if (exponentOf(r) < -128 || exponentOf(r) - exponentOf(l) < -125)
                 error = kOverflow;
-              } else {
-                v = l / r;
-              }
+              else
+                l /= r;
               break;
             case '^':
               if (l <= 0) {
-                if (error == 0) error = kExpNegativo;
-              } else if (const double p = std::log(l) * r; p < -88 || p > 88) {
-                if (error == 0) error = kOverflow;
+                error = kExpNegativo;
               } else {
-                v = std::exp(p);
+                const double p = std::log(l) * r;
+                if (p < -88 || p > 88)
+                  error = kOverflow;
+                else
+                  l = std::exp(p);
               }
               break;
           }
-          push(v);
           break;
         }
         default: break;  // "," separates arguments only
       }
     }
+    // Every result must be a number (1E308+1E308 is not).
+    if (error == 0 && top > 0 && !std::isfinite(stack[static_cast<std::size_t>(top - 1)])) error = kOverflow;
     if (error != 0) {
       erroCalculo_ = error;
       return false;

@@ -104,12 +104,22 @@ class TFormula {
   bool criaTermo(const std::string& identifier);
   int lpReference(const std::string& identifier, double& value) const;
   bool convert(const std::string& tokens, std::string& program);
+  void poeConstante(double v);
+  double valorDoTermo(int k, std::int32_t& erro) const;
+
+  // How evaluation reads each term: constants and quotes without a virtual call.
+  struct Fonte {
+    enum Tipo : std::uint8_t { Constante, Cotacao, Outra } tipo = Constante;
+    double valor = 0;
+    std::uint32_t id = 0;
+  };
 
   TerminalHost* host_ = nullptr;
   double valor_ = 0;
   std::string texto_;  // Windows-1252, upper case, ending with "~"
   std::string programa_;
   std::array<std::unique_ptr<TLogTermo>, kMaxTermos> termos_;
+  std::array<Fonte, kMaxTermos> fontes_{};
   std::uint32_t vivos_ = 0;  // bit k: term k reads a quote or quote-server value
   int numTermos_ = 0;
   int erroInterpretacao_ = 0;
