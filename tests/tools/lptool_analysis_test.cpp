@@ -12,6 +12,13 @@ namespace {
 // Monday 1 January 2024.
 constexpr std::uint16_t kMonday = 45292;
 
+struct Case {
+  const char* name;
+  std::string arguments;  // DIR stands for the test's folder
+  int status;
+  std::string output;
+};
+
 class AnalysisCommandsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -26,16 +33,22 @@ class AnalysisCommandsTest : public testing::Test {
     return lptest::runCommand(std::string(LPTOOL_PATH) + " " + arguments + " 2>&1");
   }
   std::string file() const { return "'" + (dir / "ABCD4.LP").string() + "'"; }
+  // Each case's arguments after the command and before `last`.
+  void runCases(const std::string& command, const std::vector<Case>& cases, const std::string& last = "") const {
+    for (const auto& tc : cases) {
+      SCOPED_TRACE(tc.name);
+      std::string arguments = tc.arguments;
+      if (const auto at = arguments.find("DIR"); at != std::string::npos)
+        arguments.replace(at, 3, "'" + dir.path().string() + "'");
+      const auto [status, output] = lptool(command + " " + arguments + last);
+      EXPECT_EQ(status, tc.status);
+      EXPECT_EQ(output, tc.output);
+    }
+  }
   lptest::TempDir dir;
 };
 
 TEST_F(AnalysisCommandsTest, IndicatorPrintsOneLinePerDay) {
-  struct Case {
-    const char* name;
-    std::string arguments;
-    int status;
-    std::string output;
-  };
   const std::vector<Case> cases{
       {"average of two", "TMedMovArit --params 2,1", 0,
        "01/01/2024\t\n02/01/2024\t11\n03/01/2024\t11.5\n04/01/2024\t10.75\n"},
@@ -53,12 +66,7 @@ TEST_F(AnalysisCommandsTest, IndicatorPrintsOneLinePerDay) {
       {"a parameter that is no number", "TDMI --params x", 2, "lptool: parâmetro inteiro inválido: x (veja --help)\n"},
       {"a bad time", "TVolume --time 25:00", 2, "lptool: --time precisa de HH:MM: 25:00 (veja --help)\n"},
   };
-  for (const auto& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    const auto [status, output] = lptool("indicator " + tc.arguments + " " + file());
-    EXPECT_EQ(status, tc.status);
-    EXPECT_EQ(output, tc.output);
-  }
+  runCases("indicator", cases, " " + file());
   const auto [status, output] = lptool("indicator TVolume '" + (dir / "NADA.LP").string() + "'");
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(lptest::mentions(output, "NADA.LP")) << output;
@@ -74,12 +82,6 @@ TEST_F(AnalysisCommandsTest, IndicatorAssetPrintsItsSixteenValues) {
 }
 
 TEST_F(AnalysisCommandsTest, FormulaPrintsItsValueOrItsMessage) {
-  struct Case {
-    const char* name;
-    std::string arguments;
-    int status;
-    std::string output;
-  };
   const std::vector<Case> cases{
       {"arithmetic", "'2+3*4'", 0, "14\n"},
       {"shortest text that reads back", "'1/3'", 0, "0.3333333333333333\n"},
@@ -99,15 +101,7 @@ TEST_F(AnalysisCommandsTest, FormulaPrintsItsValueOrItsMessage) {
       {"bad repeat", "--repeat 0 1", 2, "lptool: --repeat precisa de um número positivo (veja --help)\n"},
       {"no expression", "", 2, "lptool: formula precisa de uma EXPRESSAO (veja --help)\n"},
   };
-  for (const auto& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    std::string arguments = tc.arguments;
-    if (const auto at = arguments.find("DIR"); at != std::string::npos)
-      arguments.replace(at, 3, "'" + dir.path().string() + "'");
-    const auto [status, output] = lptool("formula " + arguments);
-    EXPECT_EQ(status, tc.status);
-    EXPECT_EQ(output, tc.output);
-  }
+  runCases("formula", cases);
 }
 
 }  // namespace
