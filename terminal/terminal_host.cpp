@@ -141,8 +141,6 @@ void TerminalHost::remove(TAtivo* asset) {
   owned_.erase(asset->Id());
 }
 
-TAtivo* TerminalHost::ativo(std::uint16_t id) const { return byId_[id]; }
-
 TAtivo* TerminalHost::findAsset(std::string_view code) const {
   return static_cast<TAtivo*>(ativos_.findName(trimRight(code)));
 }
@@ -177,17 +175,6 @@ std::uint32_t TerminalHost::EnderecoDoTexto(std::string_view text) {
   }
   if (field == 0) return 0;
   return (std::uint32_t{id} << 16) | static_cast<std::uint16_t>(field);
-}
-
-double TerminalHost::ValorDoEndereco(std::uint32_t address, int& status) const {
-  const TAtivo* a = ativo(static_cast<std::uint16_t>(address >> 16));
-  if (!a) {
-    status = 1;
-    return 0;
-  }
-  status = 0;
-  const int field = static_cast<std::uint16_t>(address) == 0 ? a->CampoPadrao() : static_cast<int>(address & 0xFFFF);
-  return a->Valor(field);
 }
 
 void TerminalHost::registerClass(const std::string& name, std::uint8_t subtype, StreamFactory fromStream) {

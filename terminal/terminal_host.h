@@ -59,7 +59,7 @@ class TerminalHost {
   // taken. Setup runs on an added asset.
   TAtivo* adiciona(std::unique_ptr<TAtivo> asset);
   void remove(TAtivo* asset);
-  TAtivo* ativo(std::uint16_t id) const;
+  TAtivo* ativo(std::uint16_t id) const { return byId_[id]; }
   // Find only: never creates (for windows, where typing goes).
   TAtivo* findAsset(std::string_view code) const;
 
@@ -69,8 +69,14 @@ class TerminalHost {
   // Addresses: asset Id in the high half, field index in the low half.
   std::uint32_t EnderecoDoTexto(std::string_view text);
   std::uint16_t IdDoCodigo(std::string_view code);
-  // Status 0 found, 1 no such asset.
-  double ValorDoEndereco(std::uint32_t address, int& status) const;
+  // Status 0 found, 1 no such asset. Inline: formulas read it on every evaluation.
+  double ValorDoEndereco(std::uint32_t address, int& status) const {
+    const TAtivo* a = ativo(static_cast<std::uint16_t>(address >> 16));
+    status = a ? 0 : 1;
+    if (!a) return 0;
+    const auto field = static_cast<std::uint16_t>(address);
+    return a->Valor(field == 0 ? a->CampoPadrao() : field);
+  }
 
   // Asset classes, by their stream name and by subtype; feed kinds.
   void registerClass(const std::string& name, std::uint8_t subtype, StreamFactory fromStream);

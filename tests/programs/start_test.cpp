@@ -91,49 +91,51 @@ TEST(HeadlessStart, Lpforge) {
                                          {{"--version"}, 0, "lpforge " LP_VERSION "\n"},
                                          {{"--help"}, 0, "Uso: lpforge [opções] [ARQUIVO.LP]"},
                                      });
-  TEST(HeadlessStart, Assetreport) {
-    expectHeadless(
-        ASSETREPORT_EXECUTABLE,
-        {
-            {{}, 2, "assetreport: " + kNoDisplay},
-            {{"--bogus"}, 2, "assetreport: Opção desconhecida 'bogus'"},
-            {{"--pdf", "a.pdf"}, 2, "assetreport: --pdf pede um relatório"},
-            {{"--pdf", "/nada/a.pdf", "/nada/r.RAE"}, 1, "assetreport: Erro na abertura do arquivo /nada/r.RAE"},
-            {{"--version"}, 0, "assetreport " LP_VERSION "\n"},
-            {{"--help"}, 0, "Uso: assetreport [opções]"},
-        });
-  }
+}
 
-  TEST(HeadlessStart, Screengrab) {
-    expectHeadless(
-        SCREENGRAB_EXECUTABLE,
-        {
-            {{}, 2, "screengrab: " + kNoDisplay},
-            {{"--bogus"}, 2, "screengrab: Opção desconhecida 'bogus'"},
-            {{"--rect", "0,0,1", "--output", "a.gif"}, 2, "screengrab: --rect: \"0,0,1\" não são quatro inteiros"},
-            {{"--rect", "0,0,1,1", "--output", "a.gif"}, 1, "screengrab: não há tela para capturar"},
-            {{"--version"}, 0, "screengrab " LP_VERSION "\n"},
-            {{"--help"}, 0, "Uso: screengrab [opções]"},
-        });
-  }
+TEST(HeadlessStart, Assetreport) {
+  expectHeadless(
+      ASSETREPORT_EXECUTABLE,
+      {
+          {{}, 2, "assetreport: " + kNoDisplay},
+          {{"--bogus"}, 2, "assetreport: Opção desconhecida 'bogus'"},
+          {{"--pdf", "a.pdf"}, 2, "assetreport: --pdf pede um relatório"},
+          {{"--pdf", "/nada/a.pdf", "/nada/r.RAE"}, 1, "assetreport: Erro na abertura do arquivo /nada/r.RAE"},
+          {{"--version"}, 0, "assetreport " LP_VERSION "\n"},
+          {{"--help"}, 0, "Uso: assetreport [opções]"},
+      });
+}
 
-  TEST(HeadlessStart, Setupkeeper) {
-    expectHeadless(SETUPKEEPER_EXECUTABLE, {
-                                               {{}, 2, "setupkeeper: " + kNoDisplay},
-                                               {{"--bogus"}, 2, "setupkeeper: Opção desconhecida 'bogus'"},
-                                               {{"--today", "1/1/2020"}, 2, "setupkeeper: sem --no-window"},
-                                               {{"--version"}, 0, "setupkeeper " LP_VERSION "\n"},
-                                               {{"--help"}, 0, "Uso: setupkeeper [opções]"},
-                                           });
-  }
-  TEST(HeadlessStart, Install) {
-    expectHeadless(INSTALL_EXECUTABLE, {
-                                           {{}, 2, "install: " + kNoDisplay},
-                                           {{"--bogus"}, 2, "install: Opção desconhecida 'bogus'"},
-                                           {{"--user", "ana"}, 2, "install: informe --password-stdin"},
-                                           {{"--version"}, 0, "install " LP_VERSION "\n"},
-                                           {{"--help"}, 0, "Uso: install [opções]"},
-                                       });
-  }
+TEST(HeadlessStart, Screengrab) {
+  expectHeadless(
+      SCREENGRAB_EXECUTABLE,
+      {
+          {{}, 2, "screengrab: " + kNoDisplay},
+          {{"--bogus"}, 2, "screengrab: Opção desconhecida 'bogus'"},
+          {{"--rect", "0,0,1", "--output", "a.gif"}, 2, "screengrab: --rect: \"0,0,1\" não são quatro inteiros"},
+          {{"--rect", "0,0,1,1", "--output", "a.gif"}, 1, "screengrab: não há tela para capturar"},
+          {{"--version"}, 0, "screengrab " LP_VERSION "\n"},
+          {{"--help"}, 0, "Uso: screengrab [opções]"},
+      });
+}
+
+TEST(HeadlessStart, Setupkeeper) {
+  expectHeadless(SETUPKEEPER_EXECUTABLE, {
+                                             {{}, 2, "setupkeeper: " + kNoDisplay},
+                                             {{"--bogus"}, 2, "setupkeeper: Opção desconhecida 'bogus'"},
+                                             {{"--today", "1/1/2020"}, 2, "setupkeeper: sem --no-window"},
+                                             {{"--version"}, 0, "setupkeeper " LP_VERSION "\n"},
+                                             {{"--help"}, 0, "Uso: setupkeeper [opções]"},
+                                         });
+}
+TEST(HeadlessStart, Install) {
+  expectHeadless(INSTALL_EXECUTABLE, {
+                                         {{}, 2, "install: " + kNoDisplay},
+                                         {{"--bogus"}, 2, "install: Opção desconhecida 'bogus'"},
+                                         {{"--user", "ana"}, 2, "install: informe --password-stdin"},
+                                         {{"--version"}, 0, "install " LP_VERSION "\n"},
+                                         {{"--help"}, 0, "Uso: install [opções]"},
+                                     });
+}
 
 }  // namespace
