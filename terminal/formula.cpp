@@ -555,13 +555,14 @@ bool TFormula::Calcula() {
               }
               break;
           }
+          // Every result must be a number (1E308+1E308 is not); the
+          // functions keep finite arguments finite.
+          if (error == 0 && !std::isfinite(l)) error = kOverflow;
           break;
         }
         default: break;  // "," separates arguments only
       }
     }
-    // Every result must be a number (1E308+1E308 is not).
-    if (error == 0 && top > 0 && !std::isfinite(stack[static_cast<std::size_t>(top - 1)])) error = kOverflow;
     if (error != 0) {
       erroCalculo_ = error;
       return false;
