@@ -37,6 +37,7 @@ PACKAGES=(
   libhpdf-dev qpdf poppler-utils
   libgif-dev imagemagick
   libcurl4-openssl-dev ca-certificates libssl-dev
+  libmuparser-dev
 )
 # What ./setup.sh run starts on the sample data, and the command lines it lists
 # where there is no display (paths below the build folder).

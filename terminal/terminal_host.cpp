@@ -13,10 +13,13 @@
 #include "store/store_error.h"
 #include "terminal/ativo_bc.h"
 #include "terminal/ativo_calculado.h"
+#include "terminal/ativo_formula.h"
+#include "terminal/ativo_indicadores.h"
 #include "terminal/ativo_momento.h"
 #include "terminal/feed_assets.h"
 #include "terminal/layouts.h"
 #include "terminal/terminal_codes.h"
+#include "terminal/w_formula.h"
 #include "terminal/wex_imsg_dispatcher.h"
 
 namespace terminal {
@@ -54,14 +57,20 @@ TerminalHost::TerminalHost(std::filesystem::path dataDir, std::unique_ptr<DdeTra
   link_ = std::make_unique<SimulatedBroadcastLink>();
   dde_ = std::make_unique<DdeManager>(*transport_, diagnostic_);
   vars_ = std::make_unique<TDDEVarCollection>(*dde_);
+  formulas_ = std::make_unique<TWFormColl>(this);
   minute_ = clockMinute(minuteOffset);
   day_ = todayNumber();
+  byId_.assign(std::size_t{1} << 16, nullptr);
 
   registerClass("TAtivo", subtype::Base, [](store::Stream& s, TerminalHost&) { return std::make_unique<TAtivo>(s); });
   registerClass("TAtivoCalculado", subtype::Base,
                 [](store::Stream& s, TerminalHost&) { return std::make_unique<TAtivoCalculado>(s); });
   registerClass("TAtivoMomento", subtype::Momento,
                 [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoMomento>(s, h.dde()); });
+  registerClass(std::string(TAtivoIndicadores::kClassName), subtype::Indicadores,
+                [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoIndicadores>(s, h); });
+  registerClass(std::string(TAtivoFormula::kClassName), subtype::Formula,
+                [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoFormula>(s, h); });
   registerStreamClass<TAtivoMeca>(subtype::Meca);
   registerStreamClass<TAtivoReuters>(subtype::Reuters);
   registerStreamClass<TAtivoCMA>(subtype::Cma);
@@ -97,7 +106,9 @@ TerminalHost::TerminalHost(std::filesystem::path dataDir, std::unique_ptr<DdeTra
 }
 
 TerminalHost::~TerminalHost() {
-  // Assets first: they leave the conversations they subscribed to.
+  // Formulas and assets first: they read the variables and leave the
+  // conversations they subscribed to.
+  formulas_.reset();
   for (auto& [id, asset] : owned_) ativos_.Remove(asset.get());
   owned_.clear();
   vars_.reset();
@@ -117,6 +128,7 @@ TAtivo* TerminalHost::adiciona(std::unique_ptr<TAtivo> asset) {
   if (!asset || !validCode(asset->Nome()) || !ativos_.Adiciona(asset.get())) return nullptr;
   TAtivo* a = asset.get();
   owned_[a->Id()] = std::move(asset);
+  byId_[a->Id()] = a;
   for (std::uint16_t code : a->listensTo()) listen(code, a);
   a->Setup();
   return a;
@@ -124,11 +136,10 @@ TAtivo* TerminalHost::adiciona(std::unique_ptr<TAtivo> asset) {
 
 void TerminalHost::remove(TAtivo* asset) {
   ativos_.Remove(asset);
+  byId_[asset->Id()] = nullptr;
   unlisten(asset);
   owned_.erase(asset->Id());
 }
-
-TAtivo* TerminalHost::ativo(std::uint16_t id) const { return static_cast<TAtivo*>(ativos_.findId(id)); }
 
 TAtivo* TerminalHost::findAsset(std::string_view code) const {
   return static_cast<TAtivo*>(ativos_.findName(trimRight(code)));
@@ -164,17 +175,6 @@ std::uint32_t TerminalHost::EnderecoDoTexto(std::string_view text) {
   }
   if (field == 0) return 0;
   return (std::uint32_t{id} << 16) | static_cast<std::uint16_t>(field);
-}
-
-double TerminalHost::ValorDoEndereco(std::uint32_t address, int& status) const {
-  const TAtivo* a = ativo(static_cast<std::uint16_t>(address >> 16));
-  if (!a) {
-    status = 1;
-    return 0;
-  }
-  status = 0;
-  const int field = static_cast<std::uint16_t>(address) == 0 ? a->CampoPadrao() : static_cast<int>(address & 0xFFFF);
-  return a->Valor(field);
 }
 
 void TerminalHost::registerClass(const std::string& name, std::uint8_t subtype, StreamFactory fromStream) {
@@ -237,6 +237,7 @@ int TerminalHost::drainQueue() {
   for (std::uint32_t message = 0; store::IMsgQueue().take(message); ++delivered) {
     const std::uint16_t code = store::messageCode(message);
     if (code == imsg::ConversationLost) vars_->DistribuiMensagem(message);
+    formulas_->DistribuiMensagem(message);
     if (const auto i = byCode_.find(code); i != byCode_.end() && !i->second.empty()) {
       const auto objects = i->second;  // a handler may stop listening
       for (store::TWObject* o : objects) o->TrataIMsg(message);

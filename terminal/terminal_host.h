@@ -24,6 +24,7 @@
 namespace terminal {
 
 class TWexIMsgDispacher;
+class TWFormColl;
 
 struct FeedConfig {
   int kind = 1;        // 0-8: which feed creates assets for unknown codes
@@ -47,6 +48,8 @@ class TerminalHost {
   FeedConfig feed;
   // Minutes the clock's minute of the day runs behind local time.
   int minuteOffset = 0;
+  // Where formulas find the LP files they name: the program option DirLPs.
+  std::string dirLPs;
 
   // Assets.
   store::TWCollection& ativos() { return ativos_; }
@@ -56,15 +59,24 @@ class TerminalHost {
   // taken. Setup runs on an added asset.
   TAtivo* adiciona(std::unique_ptr<TAtivo> asset);
   void remove(TAtivo* asset);
-  TAtivo* ativo(std::uint16_t id) const;
+  TAtivo* ativo(std::uint16_t id) const { return byId_[id]; }
   // Find only: never creates (for windows, where typing goes).
   TAtivo* findAsset(std::string_view code) const;
+
+  // The series that live assets follow (not owned; their owner removes them).
+  store::TWCollection& series() { return series_; }
 
   // Addresses: asset Id in the high half, field index in the low half.
   std::uint32_t EnderecoDoTexto(std::string_view text);
   std::uint16_t IdDoCodigo(std::string_view code);
-  // Status 0 found, 1 no such asset.
-  double ValorDoEndereco(std::uint32_t address, int& status) const;
+  // Status 0 found, 1 no such asset. Inline: formulas read it on every evaluation.
+  double ValorDoEndereco(std::uint32_t address, int& status) const {
+    const TAtivo* a = ativo(static_cast<std::uint16_t>(address >> 16));
+    status = a ? 0 : 1;
+    if (!a) return 0;
+    const auto field = static_cast<std::uint16_t>(address);
+    return a->Valor(field == 0 ? a->CampoPadrao() : field);
+  }
 
   // Asset classes, by their stream name and by subtype; feed kinds.
   void registerClass(const std::string& name, std::uint8_t subtype, StreamFactory fromStream);
@@ -93,6 +105,8 @@ class TerminalHost {
   BroadcastLink& broadcast() { return *link_; }
   void setBroadcastLink(std::unique_ptr<BroadcastLink> link) { link_ = std::move(link); }
   DdeManager& dde() { return *dde_; }
+  // The program's formulas; the pump hands them notifications 1, 5 and 11.
+  TWFormColl& formulas() { return *formulas_; }
   TDDEVarCollection& ddeVars() { return *vars_; }
   void diagnostic(const std::string& text) const {
     if (diagnostic_) diagnostic_(text);
@@ -122,8 +136,12 @@ class TerminalHost {
   std::unique_ptr<BroadcastLink> link_;
   std::unique_ptr<DdeManager> dde_;
   std::unique_ptr<TDDEVarCollection> vars_;
+  std::unique_ptr<TWFormColl> formulas_;
   store::TWCollection ativos_;
+  store::TWCollection series_;
   std::unordered_map<std::uint16_t, std::unique_ptr<TAtivo>> owned_;
+  // By Id, so that a formula's quote term reaches its asset without a search.
+  std::vector<TAtivo*> byId_;
   AddressTable tabela_;
   AliasFile aliases_;
   bool aliasesLoaded_ = false;

@@ -13,6 +13,8 @@
 #include "platform/widgets/qt_translation.h"
 #include "store/settings.h"
 #include "tools/lptool/fetch_command.h"
+#include "tools/lptool/formula_command.h"
+#include "tools/lptool/indicator_command.h"
 #include "tools/lptool/lp_directory_setup.h"
 #include "tools/lptool/lp_inspection.h"
 #include "tools/lptool/quote_commands.h"
@@ -131,6 +133,14 @@ int main(int argc, char** argv) {
     store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
     return lptool::runQuoteCommand(std::vector<std::string>(argv, argv + argc));
   }
+  if (argc > 1 && std::string(argv[1]) == "indicator") {
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
+    return lptool::runIndicatorCommand(std::vector<std::string>(argv, argv + argc));
+  }
+  if (argc > 1 && std::string(argv[1]) == "formula") {
+    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
+    return lptool::runFormulaCommand(std::vector<std::string>(argv, argv + argc));
+  }
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -157,7 +167,10 @@ int main(int argc, char** argv) {
       "                        uma tabulação e baixado, existente ou falhou; código de saída 0 só\n"
       "                        quando todos estão na pasta ao fim\n"
       "  quote-server          simula os servidores de cotações (lptool quote-server --help)\n"
-      "  quotes ARG...         assina cotações e mostra seus valores (lptool quotes --help)");
+      "  quotes ARG...         assina cotações e mostra seus valores (lptool quotes --help)\n"
+      "  indicator CLASSE ARQUIVO  um indicador técnico sobre o arquivo LP, um dia por linha\n"
+      "                        (lptool indicator --help)\n"
+      "  formula EXPRESSAO     interpreta e calcula uma fórmula (lptool formula --help)");
 
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();

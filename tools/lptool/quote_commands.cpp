@@ -15,13 +15,13 @@
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
-#include "platform/widgets/command_line_help.h"
 #include "store/series/imsg_queue.h"
 #include "terminal/local_dde_transport.h"
 #include "terminal/quote_simulator.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_host.h"
 #include "terminal/wex_imsg_dispatcher.h"
+#include "tools/lptool/command_options.h"
 
 namespace lptool {
 namespace {
@@ -42,11 +42,6 @@ void catchStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-int usage(const std::string& text) {
-  std::cerr << "lptool: " << text << " (veja --help)\n";
-  return kUsage;
-}
-
 // Nobody answers boxes here: their texts go to standard error.
 class StandardErrorDialogs : public platform::Dialogs {
  public:
@@ -64,27 +59,6 @@ class StandardErrorDialogs : public platform::Dialogs {
   std::optional<std::string> saveFileName(const platform::FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> directoryName(const std::string&, const std::string&) override { return std::nullopt; }
 };
-
-QStringList toQt(const std::vector<std::string>& arguments) {
-  QStringList out;
-  for (std::size_t i = 0; i < arguments.size(); ++i)
-    if (i != 1) out << QString::fromStdString(i == 0 ? arguments[0] + " " + arguments[1] : arguments[i]);
-  return out;
-}
-
-// The parser's verdict: nullopt to go on, else the exit status.
-std::optional<int> parse(QCommandLineParser& parser, const std::vector<std::string>& arguments) {
-  const QCommandLineOption help = parser.addHelpOption();
-  if (!parser.parse(toQt(arguments))) return usage(parser.errorText().toStdString());
-  if (parser.isSet(help)) {
-    // The usage line names the command too.
-    std::string text = platform::commandLineHelp(parser).toStdString();
-    if (const auto at = text.find("lptool "); at != std::string::npos) text.insert(at + 7, arguments[1] + " ");
-    std::cout << text;
-    return 0;
-  }
-  return std::nullopt;
-}
 
 std::optional<long> positiveNumber(const QString& text) {
   const auto n = platform::parseInt(text.toStdString());
