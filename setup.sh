@@ -105,7 +105,10 @@ build() {
   local launcher=()
   # ccache, where a developer has it, lets several checkouts share compiled objects.
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  # Optimised without debug information: the suite builds a good deal faster, and
+  # a developer who wants a debugger configures a tree of their own.
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    "${launcher[@]}" >/dev/null
   cmake --build "$BUILD"
 }
 
