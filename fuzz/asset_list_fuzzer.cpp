@@ -9,12 +9,11 @@
 #include <string_view>
 
 #include "apps/lpbulk/asset_code.h"
+#include "fuzz/fuzz_check.h"
+
+using fuzzing::check;
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 bool blankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
 

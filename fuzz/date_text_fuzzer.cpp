@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_check.h"
 #include "store/calendar.h"
 #include "store/full_date.h"
 
-namespace {
+using fuzzing::check;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+namespace {
 
 std::string dayText(int d, int m, int y) {
   return std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(y);

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
+
+using fuzzing::check;
 
 namespace {
 
@@ -18,10 +21,6 @@ std::string flipCase(std::string text) {
       c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
-}
-
-void check(bool ok) {
-  if (!ok) std::abort();
 }
 
 }  // namespace

@@ -8,15 +8,10 @@
 #include <string_view>
 
 #include "apps/setupkeeper/backup_paths.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/paths.h"
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,16 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/run_folder.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 
-namespace {
+using fuzzing::check;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+namespace {
 
 struct Entry {
   std::string key;

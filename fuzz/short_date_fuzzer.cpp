@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "apps/lpcharts/short_date.h"
+#include "fuzz/fuzz_check.h"
+
+using fuzzing::check;
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 constexpr std::array<std::string_view, 4> kPatterns = {"dd/MM/yyyy", "d/M/yy", "M/d/yyyy", "yyyy-MM-dd"};
 constexpr std::array<std::string_view, 4> kFullYearPatterns = {"dd/MM/yyyy", "d/M/yyyy", "M/d/yyyy", "yyyy-MM-dd"};
