@@ -86,8 +86,8 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       QString::fromUtf8("Relatório de análise gráfica: sem argumentos abre a janela.\n"
                         "--pdf grava o PDF de um relatório (.RAE), como \"Cria PDF\" na janela;\n"
                         "--add-item acrescenta um item a um relatório, criando-o se não existir."));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
+  parser.addHelpOption();
+  parser.addVersionOption();
   parser.addOptions({
       {"pdf", QString::fromUtf8("Grava o PDF do relatório dado em ARQUIVO."), "arquivo"},
       {"add-item", QString::fromUtf8("Acrescenta um item ao relatório ARQUIVO."), "arquivo"},
@@ -101,37 +101,24 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
   });
   parser.addPositionalArgument("relatorio", QString::fromUtf8("Com --pdf: o relatório (.RAE)."), "[RELATORIO.RAE]");
 
-  if (!parser.parse(arguments)) {
-    messages << "assetreport: " << parser.errorText().toStdString() << " (veja --help)\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help) || parser.isSet("help-all")) {
-    out << platform::commandLineHelp(parser).toStdString();
-    return out.good() ? 0 : kExitFailure;
-  }
-  if (parser.isSet(version)) {
-    out << "assetreport " LP_VERSION "\n";
-    return out.good() ? 0 : kExitFailure;
-  }
-  try {
+  return platform::runCommandLine(parser, arguments, "assetreport", out, messages, [&] {
     const bool pdf = parser.isSet("pdf");
     const bool add = parser.isSet("add-item");
     if (pdf == add) throw UsageError("dê --pdf ou --add-item (veja --help)");
-    if (pdf) {
-      for (const char* itemOption : {"code", "name", "support", "resistance", "trend", "comment", "picture"})
-        if (parser.isSet(itemOption)) throw UsageError(std::string("--") + itemOption + " só vale com --add-item");
-      return writePdf(parser, messages);
+    try {
+      if (pdf) {
+        for (const char* itemOption : {"code", "name", "support", "resistance", "trend", "comment", "picture"})
+          if (parser.isSet(itemOption)) throw UsageError(std::string("--") + itemOption + " só vale com --add-item");
+        return writePdf(parser, messages);
+      }
+      if (!parser.positionalArguments().isEmpty())
+        throw UsageError("argumento a mais: " + parser.positionalArguments().front().toStdString());
+      return addItem(parser, messages);
+    } catch (const EReportError& e) {
+      messages << "assetreport: " << e.what() << "\n";
+      return kExitFailure;
     }
-    if (!parser.positionalArguments().isEmpty())
-      throw UsageError("argumento a mais: " + parser.positionalArguments().front().toStdString());
-    return addItem(parser, messages);
-  } catch (const UsageError& e) {
-    messages << "assetreport: " << e.what() << "\n";
-    return kExitUsage;
-  } catch (const EReportError& e) {
-    messages << "assetreport: " << e.what() << "\n";
-    return kExitFailure;
-  }
+  });
 }
 
 }  // namespace assetreport

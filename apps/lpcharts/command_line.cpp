@@ -168,28 +168,17 @@ void draw(const ChartRequest& request, std::ostream& standardOutput) {
 int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages) {
   QCommandLineParser parser;
   addOptions(parser);
-  if (!parser.parse(arguments)) {
-    messages << "lpcharts: " << parser.errorText().toStdString() << " (veja --help)\n";
-    return kExitUsage;
-  }
-  if (parser.isSet("help") || parser.isSet("help-all")) {
-    standardOutput << platform::commandLineHelp(parser).toStdString() << std::flush;
-    return standardOutput ? 0 : kExitFailure;
-  }
-  if (parser.isSet("version")) {
-    standardOutput << "lpcharts " LP_VERSION "\n" << std::flush;
-    return standardOutput ? 0 : kExitFailure;
-  }
-  try {
-    draw(requestOf(parser), standardOutput);
-    return 0;
-  } catch (const UsageError& e) {
-    messages << "lpcharts: " << e.what() << "\n";
-    return kExitUsage;
-  } catch (const std::exception& e) {
-    messages << "lpcharts: " << e.what() << "\n";
-    return kExitFailure;
-  }
+  return platform::runCommandLine(parser, arguments, "lpcharts", standardOutput, messages, [&] {
+    try {
+      draw(requestOf(parser), standardOutput);
+      return 0;
+    } catch (const UsageError&) {
+      throw;
+    } catch (const std::exception& e) {
+      messages << "lpcharts: " << e.what() << "\n";
+      return kExitFailure;
+    }
+  });
 }
 
 }  // namespace lpcharts

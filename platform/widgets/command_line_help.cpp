@@ -26,13 +26,14 @@ int runCommandLine(QCommandLineParser& parser, const QStringList& arguments, con
     messages << program << ": " << parser.errorText().toStdString() << " (veja --help)\n";
     return usageStatus;
   }
+  // An answer that could not be written (a closed or full standard output) is a failure.
   if (parser.isSet("help") || parser.isSet("help-all")) {
-    out << commandLineHelp(parser).toStdString();
-    return 0;
+    out << commandLineHelp(parser).toStdString() << std::flush;
+    return out ? 0 : 1;
   }
   if (parser.isSet("version")) {
-    out << program << " " LP_VERSION "\n";
-    return 0;
+    out << program << " " LP_VERSION "\n" << std::flush;
+    return out ? 0 : 1;
   }
   try {
     return run();

@@ -15,8 +15,8 @@ namespace platform {
 QString commandLineHelp(const QCommandLineParser& parser);
 
 // The frame of a command line whose parser has the help and version options:
-// parses `arguments`, answers --help and --version on `out`, else returns what
-// `run` returns. A parse error, or a UsageError out of `run`, is one line
+// parses `arguments`, answers --help and --version on `out` (1 when that write
+// fails), else returns what `run` returns. A parse error, or a UsageError out of `run`, is one line
 // "program: text" on `messages` and gives `usageStatus`.
 int runCommandLine(QCommandLineParser& parser, const QStringList& arguments, const char* program, std::ostream& out,
                    std::ostream& messages, const std::function<int()>& run, int usageStatus = 2);
