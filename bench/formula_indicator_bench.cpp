@@ -104,28 +104,28 @@ void Indicator(benchmark::State& state, std::unique_ptr<terminal::TIndicador> (*
   }
   state.SetItemsProcessed(state.iterations() * kBars);
 }
-BENCHMARK_CAPTURE(Indicator, IFR, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, IFR, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TIFR>(14);
 })->Apply(lpbench::MinOfRepetitions);
-BENCHMARK_CAPTURE(Indicator, MedMovArit, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, MedMovArit, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TMedMovArit>(30, 3);
 })->Apply(lpbench::MinOfRepetitions);
-BENCHMARK_CAPTURE(Indicator, MedMovExp, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, MedMovExp, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TMedMovExp>(30, 3);
 })->Apply(lpbench::MinOfRepetitions);
-BENCHMARK_CAPTURE(Indicator, Stochastic, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, Stochastic, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TStochastic>(20);
 })->Apply(lpbench::MinOfRepetitions);
-BENCHMARK_CAPTURE(Indicator, MACD, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, MACD, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TMACD>(10, 20);
 })->Apply(lpbench::MinOfRepetitions);
-BENCHMARK_CAPTURE(Indicator, DMI, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, DMI, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TDMI>(20);
 })->Apply(lpbench::MinOfRepetitions);
-BENCHMARK_CAPTURE(Indicator, Parabolico, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, Parabolico, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TParabolico>(0.02, 0.2, 0.02);
 })->Apply(lpbench::MinOfRepetitions);
-BENCHMARK_CAPTURE(Indicator, Bollinger, [] -> std::unique_ptr<terminal::TIndicador> {
+BENCHMARK_CAPTURE(Indicator, Bollinger, []() -> std::unique_ptr<terminal::TIndicador> {
   return std::make_unique<terminal::TBollingerBands>(10, 1.0);
 })->Apply(lpbench::MinOfRepetitions);
 

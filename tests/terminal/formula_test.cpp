@@ -131,7 +131,7 @@ TEST_F(FormulaTest, TextsGiveTheirValueOrTheirMessage) {
       {"@DCOR(@HOJE-3)", -3.0},
       {"@DUTEIS(@HOJE+7)", 5.0},
       {"@DUTEIS(-1)", "Data inválida"},
-      {"\"25/12/2023\"", double{store::TextoParaData("25/12/2023")}},
+      {"\"25/12/2023\"", static_cast<double>(store::TextoParaData("25/12/2023"))},
       {"\"1/2\"", "Data inválida:1/2"},
       {"1=1#0>0<1", 0.0},
       {"ABCD4.ULT*2+WXYZ3.ULT/4-1", 21.0},
@@ -269,7 +269,7 @@ TEST_F(FormulaTest, CollectionRecomputesAndAnnouncesEachChangeOnce) {
   std::int32_t code = 0;
   EXPECT_EQ(formulas.FormulaValue(n, code), 20);
   EXPECT_EQ(code, 0);
-  for (const auto [v, announcements] : {std::pair{11.0, 1}, {11.0, 0}, {12.0, 1}}) {
+  for (const auto& [v, announcements] : {std::pair{11.0, 1}, {11.0, 0}, {12.0, 1}}) {
     a.NovoValor(v);
     std::vector<std::uint32_t> heard;
     while (store::IMsgQueue().pending() > 0) {

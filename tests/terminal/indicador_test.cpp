@@ -215,7 +215,9 @@ void expectOutputs(const TIndicador& indicator, const std::vector<std::optional<
     ASSERT_EQ(ready, want[o].has_value());
     // Rounding of prices near 50; the relative strength divides in single precision.
     const double tolerance = indicator.className() == "TIFR" ? 1e-5 : 1e-8 * std::max(1.0, std::fabs(*want[o]));
-    if (want[o]) ASSERT_NEAR(v, *want[o], tolerance);
+    if (want[o]) {
+      ASSERT_NEAR(v, *want[o], tolerance);
+    }
   }
 }
 
@@ -274,7 +276,9 @@ TEST(Indicador, UpdateWithTheBarJustAddedChangesNothing) {
         bool ready = false;
         const double v = indicator->GetValue(o, ready);
         ASSERT_EQ(ready, before[static_cast<std::size_t>(o - 1)].first) << "bar " << b.Data;
-        if (ready) ASSERT_EQ(v, before[static_cast<std::size_t>(o - 1)].second) << "bar " << b.Data;
+        if (ready) {
+          ASSERT_EQ(v, before[static_cast<std::size_t>(o - 1)].second) << "bar " << b.Data;
+        }
       }
     }
   }
@@ -459,7 +463,9 @@ TEST(Parabolico, FactorStopsAtItsMaximumAndNothingBeforeTheTenthBar) {
     if (i >= 9) {
       EXPECT_EQ(sar.GetValue(2, ready), 0) << "no reversal yet";
       // With the factor held at 0.2, each step closes a fifth of the gap at most.
-      if (i > 30) EXPECT_LE((s - previousSar) / (b.Maximo - previousSar), 0.2 + 1e-12) << "bar " << i + 1;
+      if (i > 30) {
+        EXPECT_LE((s - previousSar) / (b.Maximo - previousSar), 0.2 + 1e-12) << "bar " << i + 1;
+      }
     }
     previousSar = s;
   }
