@@ -98,14 +98,6 @@ void TAtivo::Copia(const TAtivo& other) {
   atualizacoes_ = other.atualizacoes_;
 }
 
-double TAtivo::storedValue(int i) const {
-  return i >= 1 && i <= NumValores() ? valores_[static_cast<std::size_t>(i - 1)] : 0.0;
-}
-
-void TAtivo::setStoredValue(int i, double x) {
-  if (i >= 1 && i <= NumValores()) valores_[static_cast<std::size_t>(i - 1)] = x;
-}
-
 double TAtivo::Valor(int field) const {
   if (field >= 100) return ValorEspecial(field);
   return storedValue(field);

@@ -73,12 +73,23 @@ class TAtivo : public store::TWObject {
   // Notification codes the host hands to TrataIMsg while the asset is in its collection.
   virtual std::vector<std::uint16_t> listensTo() const { return {}; }
   // The stored value i (1-based), without any class's scaling; 0 outside.
-  double storedValue(int i) const;
-  void setStoredValue(int i, double x);
+  double storedValue(int i) const {
+    return i >= 1 && i <= NumValores() ? valores_[static_cast<std::size_t>(i - 1)] : 0.0;
+  }
+  void setStoredValue(int i, double x) {
+    if (i >= 1 && i <= NumValores()) valores_[static_cast<std::size_t>(i - 1)] = x;
+  }
+  // Valor, without a virtual call for a stored value of a class that reads
+  // them as they are: formulas read quotes on every evaluation.
+  double valorRapido(int field) const {
+    return valorCalculado_ || field < 1 || field >= 100 || field > NumValores() ? Valor(field) : storedValue(field);
+  }
 
  protected:
   void setLayout(int layout);
   void setSubtype(std::uint8_t value) { subtype_ = value; }
+  // For a class whose Valor does more than read the stored value.
+  void setValorCalculado() { valorCalculado_ = true; }
   void resizeValues(int count) { valores_.resize(static_cast<std::size_t>(count), 0.0); }
   void setTemDados(bool on) { temDadosFlag_ = on; }
   void setTendencia(int value) { tendencia_ = value; }
@@ -94,6 +105,7 @@ class TAtivo : public store::TWObject {
   int layout_ = 0;
   std::uint8_t subtype_ = subtype::Base;
   std::vector<double> valores_;
+  bool valorCalculado_ = false;
   std::string textoExtra_;
   bool emUso_ = true;
   bool temDadosFlag_ = false;

@@ -79,6 +79,7 @@ TAtivoBC::TAtivoBC(std::string_view code, int layout, std::uint8_t numberHigh, s
       low_(numberLow),
       item_(item),
       livro_(*this) {
+  setValorCalculado();
   setSubtype(subtype::Broadcast);
   livro_.onChange = [this] {
     if (cabecalho_) PoeIMsg(store::imsg::AssetChanged);
@@ -89,6 +90,7 @@ TAtivoBC::TAtivoBC(std::string_view code, int layout, std::uint8_t numberHigh, s
 
 TAtivoBC::TAtivoBC(store::Stream& stream, BroadcastLink& link, const AddressTable& table)
     : TAtivo(stream), link_(link), table_(table), livro_(*this) {
+  setValorCalculado();
   setSubtype(subtype::Broadcast);
   std::string code = Nome();
   if (const auto dollar = code.find('$'); dollar != std::string::npos) code[dollar] = '*';

@@ -189,6 +189,7 @@ void TFormula::Store(store::Stream& stream) const {
 void TFormula::PoeTexto(std::string_view texto) {
   texto_ = formulaText(texto);
   programa_.clear();
+  passos_.clear();
   liberaTermos();
   interpretada_ = false;
   erroCalculo_ = -1;
@@ -200,7 +201,6 @@ std::string TFormula::PegaTexto() const { return platform::cp1252ToUtf8(texto_);
 void TFormula::liberaTermos() {
   for (auto& t : termos_) t.reset();
   numTermos_ = 0;
-  vivos_ = 0;
 }
 
 void TFormula::registraErro(int code, std::string_view text) {
@@ -218,6 +218,7 @@ bool TFormula::Interpreta() {
   if (scan(tokens) && convert(tokens, program)) programa_ = std::move(program);
   interpretada_ = !falhou_;
   if (falhou_) return false;
+  compila();
   erroInterpretacao_ = kOk;
   return true;
 }
@@ -313,7 +314,6 @@ bool TFormula::criaTermo(const std::string& identifier) {
     f = {Fonte::Constante, value, 0};
   else
     f = {Fonte::Outra, 0, 0};
-  if (live) vivos_ |= 1u << numTermos_;
   return true;
 }
 
@@ -416,164 +416,420 @@ double TFormula::valorDoTermo(int k, std::int32_t& erro) const {
   return termos_[static_cast<std::size_t>(k)]->ValorDoTermo(erro);
 }
 
+namespace {
+
+// Steps of the compiled program.
+enum Passo : std::uint8_t {
+  kEmpilhaConst,
+  kEmpilhaCot,
+  kEmpilhaTermo,
+  kEmpilhaHoje,
+  kEmpilhaHora,
+  kEmpilhaMinuto,
+  kNeg,
+  kPct,
+  kAbs,
+  kAtan,
+  kCos,
+  kSin,
+  kExp,
+  kLn,
+  kRound,
+  kSqrt,
+  kTrunc,
+  kDuteis,
+  kDcor,
+  kSe,
+  kSeK,  // the value when false is the step's constant
+  // Two values; each has a form whose right operand is the step's constant,
+  // one whose right operand is the step's quote, one that pushes the step's
+  // quote and takes the constant as its right operand, and one that pushes
+  // the step's quote and takes its second quote as the right operand.
+  kSoma,
+  kSub,
+  kMul,
+  kDiv,
+  kPot,
+  kMenor,
+  kIgual,
+  kMaior,
+  kDif,
+  kSomaK,
+  kSubK,
+  kMulK,
+  kDivK,
+  kPotK,
+  kMenorK,
+  kIgualK,
+  kMaiorK,
+  kDifK,
+  kSomaC,
+  kSubC,
+  kMulC,
+  kDivC,
+  kPotC,
+  kMenorC,
+  kIgualC,
+  kMaiorC,
+  kDifC,
+  kSomaCK,
+  kSubCK,
+  kMulCK,
+  kDivCK,
+  kPotCK,
+  kMenorCK,
+  kIgualCK,
+  kMaiorCK,
+  kDifCK,
+  kSomaCC,
+  kSubCC,
+  kMulCC,
+  kDivCC,
+  kPotCC,
+  kMenorCC,
+  kIgualCC,
+  kMaiorCC,
+  kDifCC,
+  // A push onto a full stack: the term is still read for its zero mark.
+  kTermoEPilhaCheia,
+  kErroDePilha,
+  kNada,
+};
+constexpr int kComConstante = kSomaK - kSoma;
+constexpr int kComCotacao = kSomaC - kSoma;
+constexpr int kCotacaoComConstante = kSomaCK - kSoma;
+constexpr int kCotacaoComCotacao = kSomaCC - kSoma;
+
+// The step of a program letter that is no term; kNada for "," and the rest.
+Passo passoDaLetra(char b) {
+  switch (b) {
+    case 'J': return kEmpilhaHoje;
+    case 'M': return kEmpilhaConst;
+    case 'O': return kEmpilhaHora;
+    case 'N': return kEmpilhaMinuto;
+    case 'H': return kNeg;
+    case '%': return kPct;
+    case 'B': return kAbs;
+    case 'A': return kAtan;
+    case 'C': return kCos;
+    case 'S': return kSin;
+    case 'E': return kExp;
+    case 'L': return kLn;
+    case 'R': return kRound;
+    case 'Q': return kSqrt;
+    case 'T': return kTrunc;
+    case 'U': return kDuteis;
+    case 'D': return kDcor;
+    case 'I': return kSe;
+    case '+': return kSoma;
+    case '-': return kSub;
+    case '*': return kMul;
+    case '/': return kDiv;
+    case '^': return kPot;
+    case '<': return kMenor;
+    case '=': return kIgual;
+    case '>': return kMaior;
+    case '#': return kDif;
+    default: return kNada;
+  }
+}
+
+int valoresTomados(Passo p) { return p <= kEmpilhaMinuto ? 0 : p < kSe ? 1 : p == kSe ? 3 : 2; }
+
+// 1 / k when k is a power of two whose reciprocal is a normal number, else 0.
+double inversoExato(double k) {
+  const auto raw = std::bit_cast<std::uint64_t>(k);
+  const double inverso = 1 / k;
+  return (raw & 0xFFFFFFFFFFFFFull) == 0 && std::isnormal(k) && std::isnormal(inverso) ? inverso : 0;
+}
+
+// A two-value operation on `l`; the evaluation error, 0 when none.
+// A quote into `v`, marking a zero; false once its asset is gone.
+[[gnu::always_inline]] inline bool cota(const TerminalHost& host, std::uint32_t id, double& v, bool& zero) {
+  int status = 0;
+  v = host.ValorDoEndereco(id, status);
+  zero |= v == 0;
+  return status == 0;
+}
+
+// `inverso`: 1 / r when that is exact, else 0.
+template <Passo Op>
+[[gnu::always_inline]] inline std::int32_t opera(double& l, double r, double inverso = 0) {
+  if constexpr (Op == kMenor) {
+    l = l < r;
+  } else if constexpr (Op == kIgual) {
+    l = l == r;
+  } else if constexpr (Op == kMaior) {
+    l = l > r;
+  } else if constexpr (Op == kDif) {
+    l = l != r;
+  } else {
+    if constexpr (Op == kSoma) {
+      l += r;
+    } else if constexpr (Op == kSub) {
+      l -= r;
+    } else if constexpr (Op == kMul) {
+      if (exponentOf(l) + exponentOf(r) >= 127) return kOverflow;
+      l *= r;
+    } else if constexpr (Op == kDiv) {
+      if (r == 0) return kDivisaoPorZero;
+      if (exponentOf(r) < -128 || exponentOf(r) - exponentOf(l) < -125) return kOverflow;
+      // A power of two's exact reciprocal gives the quotient's very bits.
+      l = inverso != 0 ? l * inverso : l / r;
+    } else {
+      if (l <= 0) return kExpNegativo;
+      const double p = std::log(l) * r;
+      if (p < -88 || p > 88) return kOverflow;
+      l = std::exp(p);
+    }
+    // Every result must be a number (1E308+1E308 is not); the functions keep
+    // finite arguments finite.
+    if (!std::isfinite(l)) return kOverflow;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The stack depth of every step is known here, so evaluation checks none: a
+// step that would take more values than there are, or push onto a full stack,
+// becomes error 4 in its place, as does a program that leaves other than one value.
+void TFormula::compila() {
+  passos_.clear();
+  int depth = 0;
+  for (const char b : programa_) {
+    const Passo p = isTerm(b) ? (fontes_[static_cast<std::size_t>(b)].tipo == Fonte::Constante ? kEmpilhaConst
+                                 : fontes_[static_cast<std::size_t>(b)].tipo == Fonte::Cotacao ? kEmpilhaCot
+                                                                                               : kEmpilhaTermo)
+                              : passoDaLetra(b);
+    if (p == kNada) continue;
+    const int takes = valoresTomados(p);
+    if ((takes == 0 && depth == kMaxPilha) || depth < takes) {
+      if (takes == 0 && p != kEmpilhaConst && isTerm(b))
+        passos_.push_back({kTermoEPilhaCheia, static_cast<std::uint8_t>(b), 0, 0, 0, 0});
+      passos_.push_back({kErroDePilha, 0, 0, 0, 0, 0});
+      return;
+    }
+    depth += takes == 0 ? 1 : 1 - takes;
+    if (takes == 2 && (passos_.back().op == kEmpilhaConst || passos_.back().op == kEmpilhaCot)) {
+      Instrucao& right = passos_.back();
+      const bool quotePushedBefore = passos_.size() >= 2 && passos_[passos_.size() - 2].op == kEmpilhaCot;
+      if (quotePushedBefore) {
+        // Both operands in one step.
+        const Instrucao operand = right;
+        passos_.pop_back();
+        Instrucao& step = passos_.back();
+        if (operand.op == kEmpilhaConst) {
+          step.op = static_cast<std::uint8_t>(p + kCotacaoComConstante);
+          step.k = operand.k;
+        } else {
+          step.op = static_cast<std::uint8_t>(p + kCotacaoComCotacao);
+          step.id2 = operand.id;
+        }
+      } else {
+        right.op = static_cast<std::uint8_t>(p + (right.op == kEmpilhaConst ? kComConstante : kComCotacao));
+      }
+      if (p == kDiv) passos_.back().inverso = inversoExato(passos_.back().k);
+      continue;
+    }
+    if (p == kSe && passos_.back().op == kEmpilhaConst) {
+      passos_.back().op = kSeK;
+      continue;
+    }
+    Instrucao& step = passos_.emplace_back();
+    step.op = p;
+    if (isTerm(b)) {
+      const Fonte& f = fontes_[static_cast<std::size_t>(b)];
+      step.termo = static_cast<std::uint8_t>(b);
+      step.id = f.id;
+      step.k = f.valor;
+    }
+  }
+  if (depth != 1) passos_.push_back({kErroDePilha, 0, 0, 0, 0, 0});
+}
+
 bool TFormula::Calcula() {
   temTermoZerado_ = false;
   if (!interpretada_) return false;
   erroCalculo_ = 0;
-  std::array<double, kMaxPilha> stack;  // local: evaluations never share it
-  int top = 0;
+  // The top of the stack lives in `x`, the values below it in `stack`, local so
+  // evaluations never share it: slot 0 takes the empty top of the first push,
+  // and one slot more the push that finds the stack full.
+  std::array<double, kMaxPilha + 2> stack;
+  double* below = stack.data();
+  double x = 0;
   std::int32_t error = 0;
-  const int minute = host_ ? host_->minuteOfDay() : clockMinute(0);
-  // A pop from an empty stack and a push onto a full one are error 4.
-  const auto needs = [&](int values) {
-    if (top < values) error = kPilha;
-    return top >= values;
-  };
-  const auto push = [&](double v) {
-    if (top == kMaxPilha) {
-      error = kPilha;
-      return;
-    }
-    stack[static_cast<std::size_t>(top++)] = v;
-  };
-  for (const char b : programa_) {
-    double* const x = stack.data() + top - 1;  // the top, when there is one
-    if (isTerm(b)) {
-      std::int32_t e = 0;
-      const double v = valorDoTermo(b, e);
-      if (e != 0) error = e;
-      if (v == 0 && (vivos_ >> b & 1u)) temTermoZerado_ = true;
-      push(v);
-    } else {
-      switch (b) {
-        case 'J': push(store::Hoje); break;
-        case 'M': push(0); break;
-        case 'O': push(minute / 60.0); break;
-        case 'N': push(minute); break;
-        case 'H':
-          if (needs(1)) *x = -*x;
-          break;
-        case '%':
-          if (needs(1)) *x /= 100;
-          break;
-        case 'B':
-          if (needs(1)) *x = std::fabs(*x);
-          break;
-        case 'A':
-          if (needs(1)) *x = std::atan(*x);
-          break;
-        case 'C':
-          if (needs(1)) *x = std::fabs(*x) < kMaxAngulo ? std::cos(*x) : 0;
-          break;
-        case 'S':
-          if (needs(1)) *x = std::fabs(*x) < kMaxAngulo ? std::sin(*x) : 0;
-          break;
-        case 'E':
-          if (!needs(1)) break;
-          if (*x < -88 || *x > 88)
-            error = kOverflow;
-          else
-            *x = std::exp(*x);
-          break;
-        case 'L':
-          if (!needs(1)) break;
-          if (*x <= 0)
-            error = kOverflow;
-          else
-            *x = std::log(*x);
-          break;
-        case 'R':
-          if (needs(1)) *x = std::nearbyint(*x);
-          break;
-        case 'Q':
-          if (!needs(1)) break;
-          if (*x < 0)
-            error = kRaizNegativa;
-          else
-            *x = std::sqrt(*x);
-          break;
-        case 'T':
-          if (needs(1)) *x = std::trunc(*x);
-          break;
-        case 'U':
-        case 'D': {
-          if (!needs(1)) break;
-          if (*x < 0 || *x > 65535) {
-            error = kDataCalculo;
-            break;
-          }
-          const auto day = static_cast<std::uint16_t>(std::nearbyint(*x));
-          *x = b == 'U' ? store::DiasUteisEntre(store::Hoje, day) : static_cast<double>(day) - store::Hoje;
+  bool zero = false;
+  const auto minute = [this] { return host_ ? host_->minuteOfDay() : clockMinute(0); };
+  double r = 0;
+  for (const Instrucao& p : passos_) {
+    switch (p.op) {
+      case kEmpilhaConst: *++below = x, x = p.k; continue;
+      case kEmpilhaCot:
+        *++below = x;
+        if (!cota(*host_, p.id, x, zero)) {
+          error = kCotacaoInexistente;
           break;
         }
-        case 'I':
-          if (!needs(3)) break;
-          x[-2] = x[-2] != 0 ? x[-1] : x[0];
-          top -= 2;
-          break;
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-        case '^':
-        case '<':
-        case '=':
-        case '>':
-        case '#': {
-          if (!needs(2)) break;
-          const double r = x[0];
-          double& l = x[-1];
-          --top;
-          switch (b) {
-            case '+': l += r; break;
-            case '-': l -= r; break;
-            case '<': l = l < r; break;
-            case '>': l = l > r; break;
-            case '=': l = l == r; break;
-            case '#': l = l != r; break;
-            case '*':
-              if (exponentOf(l) + exponentOf(r) >= 127) error = kOverflow;
-              l *= r;
-              break;
-            case '/':
-              if (r == 0)
-                error = kDivisaoPorZero;
-              else if (exponentOf(r) < -128 || exponentOf(r) - exponentOf(l) < -125)
-                error = kOverflow;
-              else
-                l /= r;
-              break;
-            case '^':
-              if (l <= 0) {
-                error = kExpNegativo;
-              } else {
-                const double p = std::log(l) * r;
-                if (p < -88 || p > 88)
-                  error = kOverflow;
-                else
-                  l = std::exp(p);
-              }
-              break;
-          }
-          // Every result must be a number (1E308+1E308 is not); the
-          // functions keep finite arguments finite.
-          if (error == 0 && !std::isfinite(l)) error = kOverflow;
-          break;
-        }
-        default: break;  // "," separates arguments only
+        continue;
+      case kEmpilhaTermo: {
+        std::int32_t e = 0;
+        const double v = termos_[p.termo]->ValorDoTermo(e);
+        zero |= v == 0;
+        if ((error = e) != 0) break;
+        *++below = x, x = v;
+        continue;
       }
+      case kEmpilhaHoje: *++below = x, x = store::Hoje; continue;
+      case kEmpilhaHora: *++below = x, x = minute() / 60.0; continue;
+      case kEmpilhaMinuto: *++below = x, x = minute(); continue;
+      case kNeg: x = -x; continue;
+      case kPct: x /= 100; continue;
+      case kAbs: x = std::fabs(x); continue;
+      case kAtan: x = std::atan(x); continue;
+      case kCos: x = std::fabs(x) < kMaxAngulo ? std::cos(x) : 0; continue;
+      case kSin: x = std::fabs(x) < kMaxAngulo ? std::sin(x) : 0; continue;
+      case kExp:
+        if (x < -88 || x > 88) {
+          error = kOverflow;
+          break;
+        }
+        x = std::exp(x);
+        continue;
+      case kLn:
+        if (x <= 0) {
+          error = kOverflow;
+          break;
+        }
+        x = std::log(x);
+        continue;
+      case kRound: x = std::nearbyint(x); continue;
+      case kSqrt:
+        if (x < 0) {
+          error = kRaizNegativa;
+          break;
+        }
+        x = std::sqrt(x);
+        continue;
+      case kTrunc: x = std::trunc(x); continue;
+      case kDuteis:
+      case kDcor: {
+        if (x < 0 || x > 65535) {
+          error = kDataCalculo;
+          break;
+        }
+        const auto day = static_cast<std::uint16_t>(std::nearbyint(x));
+        x = p.op == kDuteis ? store::DiasUteisEntre(store::Hoje, day) : static_cast<double>(day) - store::Hoje;
+        continue;
+      }
+      case kSe:
+        x = below[-1] != 0 ? below[0] : x;
+        below -= 2;
+        continue;
+      case kSeK: x = *below-- != 0 ? x : p.k; continue;
+      // The left operand below the top, the right one on top.
+      case kSoma: r = x, x = *below--, error = opera<kSoma>(x, r); break;
+      case kSub: r = x, x = *below--, error = opera<kSub>(x, r); break;
+      case kMul: r = x, x = *below--, error = opera<kMul>(x, r); break;
+      case kDiv: r = x, x = *below--, error = opera<kDiv>(x, r); break;
+      case kPot: r = x, x = *below--, error = opera<kPot>(x, r); break;
+      case kMenor: r = x, x = *below--, error = opera<kMenor>(x, r); break;
+      case kIgual: r = x, x = *below--, error = opera<kIgual>(x, r); break;
+      case kMaior: r = x, x = *below--, error = opera<kMaior>(x, r); break;
+      case kDif: r = x, x = *below--, error = opera<kDif>(x, r); break;
+      // The top and the step's constant.
+      case kSomaK: error = opera<kSoma>(x, p.k); break;
+      case kSubK: error = opera<kSub>(x, p.k); break;
+      case kMulK: error = opera<kMul>(x, p.k); break;
+      case kDivK: error = opera<kDiv>(x, p.k, p.inverso); break;
+      case kPotK: error = opera<kPot>(x, p.k); break;
+      case kMenorK: error = opera<kMenor>(x, p.k); break;
+      case kIgualK: error = opera<kIgual>(x, p.k); break;
+      case kMaiorK: error = opera<kMaior>(x, p.k); break;
+      case kDifK: error = opera<kDif>(x, p.k); break;
+      // The top and the step's quote.
+      case kSomaC: error = cota(*host_, p.id, r, zero) ? opera<kSoma>(x, r) : kCotacaoInexistente; break;
+      case kSubC: error = cota(*host_, p.id, r, zero) ? opera<kSub>(x, r) : kCotacaoInexistente; break;
+      case kMulC: error = cota(*host_, p.id, r, zero) ? opera<kMul>(x, r) : kCotacaoInexistente; break;
+      case kDivC: error = cota(*host_, p.id, r, zero) ? opera<kDiv>(x, r) : kCotacaoInexistente; break;
+      case kPotC: error = cota(*host_, p.id, r, zero) ? opera<kPot>(x, r) : kCotacaoInexistente; break;
+      case kMenorC: error = cota(*host_, p.id, r, zero) ? opera<kMenor>(x, r) : kCotacaoInexistente; break;
+      case kIgualC: error = cota(*host_, p.id, r, zero) ? opera<kIgual>(x, r) : kCotacaoInexistente; break;
+      case kMaiorC: error = cota(*host_, p.id, r, zero) ? opera<kMaior>(x, r) : kCotacaoInexistente; break;
+      case kDifC: error = cota(*host_, p.id, r, zero) ? opera<kDif>(x, r) : kCotacaoInexistente; break;
+      // The step's quote pushed, then with the step's constant.
+      case kSomaCK:
+        *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kSoma>(x, p.k) : kCotacaoInexistente;
+        break;
+      case kSubCK: *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kSub>(x, p.k) : kCotacaoInexistente; break;
+      case kMulCK: *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kMul>(x, p.k) : kCotacaoInexistente; break;
+      case kDivCK:
+        *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kDiv>(x, p.k, p.inverso) : kCotacaoInexistente;
+        break;
+      case kPotCK: *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kPot>(x, p.k) : kCotacaoInexistente; break;
+      case kMenorCK:
+        *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kMenor>(x, p.k) : kCotacaoInexistente;
+        break;
+      case kIgualCK:
+        *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kIgual>(x, p.k) : kCotacaoInexistente;
+        break;
+      case kMaiorCK:
+        *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kMaior>(x, p.k) : kCotacaoInexistente;
+        break;
+      case kDifCK: *++below = x, error = cota(*host_, p.id, x, zero) ? opera<kDif>(x, p.k) : kCotacaoInexistente; break;
+      // The step's quote pushed, then with its second quote.
+      case kSomaCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kSoma>(x, r) : kCotacaoInexistente;
+        break;
+      case kSubCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kSub>(x, r) : kCotacaoInexistente;
+        break;
+      case kMulCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kMul>(x, r) : kCotacaoInexistente;
+        break;
+      case kDivCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kDiv>(x, r) : kCotacaoInexistente;
+        break;
+      case kPotCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kPot>(x, r) : kCotacaoInexistente;
+        break;
+      case kMenorCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kMenor>(x, r) : kCotacaoInexistente;
+        break;
+      case kIgualCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kIgual>(x, r) : kCotacaoInexistente;
+        break;
+      case kMaiorCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kMaior>(x, r) : kCotacaoInexistente;
+        break;
+      case kDifCC:
+        *++below = x,
+        error = cota(*host_, p.id, x, zero) && cota(*host_, p.id2, r, zero) ? opera<kDif>(x, r) : kCotacaoInexistente;
+        break;
+      case kTermoEPilhaCheia: {
+        std::int32_t ignored = 0;
+        zero |= valorDoTermo(p.termo, ignored) == 0;
+        continue;
+      }
+      case kErroDePilha: error = kPilha; break;
+      default: __builtin_unreachable();  // compila writes no other step
     }
     if (error != 0) {
+      temTermoZerado_ = zero;
       erroCalculo_ = error;
       return false;
     }
   }
-  // Exactly one value: anything left below it is a formula that lost operators.
-  if (top != 1) {
-    erroCalculo_ = kPilha;
-    return false;
-  }
-  valor_ = stack[0];
+  temTermoZerado_ = zero;
+  valor_ = x;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 class Stream;
@@ -106,6 +107,7 @@ class TFormula {
   bool convert(const std::string& tokens, std::string& program);
   void poeConstante(double v);
   double valorDoTermo(int k, std::int32_t& erro) const;
+  void compila();
 
   // How evaluation reads each term: constants and quotes without a virtual call.
   struct Fonte {
@@ -118,9 +120,19 @@ class TFormula {
   double valor_ = 0;
   std::string texto_;  // Windows-1252, upper case, ending with "~"
   std::string programa_;
+  // The program as evaluation runs it (built by compila): stack depths checked
+  // once, a constant folded into the operation that takes it.
+  struct Instrucao {
+    std::uint8_t op = 0;
+    std::uint8_t termo = 0;
+    std::uint32_t id = 0;
+    std::uint32_t id2 = 0;  // a second quote
+    double k = 0;
+    double inverso = 0;  // of a divisor k, when exact
+  };
+  std::vector<Instrucao> passos_;
   std::array<std::unique_ptr<TLogTermo>, kMaxTermos> termos_;
   std::array<Fonte, kMaxTermos> fontes_{};
-  std::uint32_t vivos_ = 0;  // bit k: term k reads a quote or quote-server value
   int numTermos_ = 0;
   int erroInterpretacao_ = 0;
   bool falhou_ = false;

@@ -75,7 +75,7 @@ class TerminalHost {
     status = a ? 0 : 1;
     if (!a) return 0;
     const auto field = static_cast<std::uint16_t>(address);
-    return a->Valor(field == 0 ? a->CampoPadrao() : field);
+    return a->valorRapido(field == 0 ? a->CampoPadrao() : field);
   }
 
   // Asset classes, by their stream name and by subtype; feed kinds.

@@ -133,6 +133,9 @@ TEST_F(BroadcastTest, NumbersDatesAndDecimals) {
   EXPECT_EQ(a->decimaisVistos(), 2);
   EXPECT_DOUBLE_EQ(a->Valor(6), 0.0045);
   EXPECT_DOUBLE_EQ(a->Valor(4), 123.45);
+  int status = -1;  // formulas read addresses scaled too
+  EXPECT_DOUBLE_EQ(host->ValorDoEndereco(std::uint32_t{a->Id()} << 16 | 6, status), 0.0045);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(a->Valor(11), 7);
   EXPECT_EQ(a->Valor(15), 12000);
   EXPECT_EQ(a->VolumeDoDia(), 12000);

@@ -230,6 +230,84 @@ TEST_F(FormulaTest, QuoteAndServerTermsFollowTheirSources) {
   EXPECT_EQ(h.MensagemInterpretacao(), "Var DDE ilegal:PLANILHA|FOLHA1!ABCDEFGHIJKLMN");
 }
 
+// Evaluation folds constants and quotes into the operation that takes them;
+// each form reads as the plain postfix program does, gone assets included.
+TEST_F(FormulaTest, FoldedOperandsEvaluateAsThePlainProgram) {
+  auto& a = quote("ABCD4", 10.3);
+  quote("WXYZ3", 0.7);
+  auto& zero = quote("ZERO3", 1);
+  zero.NovoValor(0);
+  const double x = 10.3, y = 0.7;
+  const struct {
+    std::string text;
+    double want;
+    bool zeroTerm;
+  } values[] = {
+      {"1+ABCD4.ULT", 1 + x, false},
+      {"ABCD4.ULT*2-1", x * 2 - 1, false},
+      {"ABCD4.ULT-WXYZ3.ULT", x - y, false},
+      {"WXYZ3.ULT/ABCD4.ULT", y / x, false},
+      // By a power of two through its reciprocal, by anything else by division.
+      {"ABCD4.ULT/4", x / 4, false},
+      {"ABCD4.ULT/0.125", x / 0.125, false},
+      {"ABCD4.ULT/49", x / 49, false},
+      {"WXYZ3.ULT/0.1", y / 0.1, false},
+      {"WXYZ3.ULT/0.0009765625", y / 0.0009765625, false},
+      {"(ABCD4.ULT+1)/-8", (x + 1) / -8, false},
+      {"@IF(ABCD4.ULT>WXYZ3.ULT,ABCD4.ULT,0)", x, false},
+      {"@IF(ABCD4.ULT<WXYZ3.ULT,ABCD4.ULT,0)", 0, false},
+      {"@IF(ZERO3.ULT,1,2)", 2, true},
+      {"ZERO3.ULT*3+ABCD4.ULT", x, true},
+  };
+  for (const auto& c : values) {
+    SCOPED_TRACE(c.text);
+    TFormula f(c.text, host.get());
+    ASSERT_TRUE(f.InterpretaECalcula()) << f.MensagemInterpretacao() << " / " << f.MensagemCalculo();
+    EXPECT_EQ(f.Valor(), c.want);
+    EXPECT_EQ(f.TemTermoZerado(), c.zeroTerm);
+  }
+
+  // Overflow and division checks still see both operands.
+  const struct {
+    std::string text;
+    std::int32_t error;
+  } errors[] = {
+      {"ABCD4.ULT/0", 1},
+      {"ABCD4.ULT/(WXYZ3.ULT-WXYZ3.ULT)", 1},
+      {"ABCD4.ULT/0." + std::string(40, '0') + "1", 2},
+      {"ABCD4.ULT*1E300", 2},
+      {"(0-ABCD4.ULT)^0.5", 5},
+  };
+  for (const auto& c : errors) {
+    SCOPED_TRACE(c.text);
+    TFormula f(c.text, host.get());
+    ASSERT_TRUE(f.Interpreta()) << f.MensagemInterpretacao();
+    EXPECT_FALSE(f.Calcula());
+    EXPECT_EQ(f.ErroCalculo(), c.error);
+  }
+
+  // A full stack takes no tenth value, yet the term is read for its zero mark.
+  TFormula full(repeat("1+(", 9) + "ZERO3.ULT" + repeat(")", 9), host.get());
+  EXPECT_FALSE(full.InterpretaECalcula());
+  EXPECT_EQ(full.ErroCalculo(), 4);
+  EXPECT_TRUE(full.TemTermoZerado());
+
+  // Once ABCD4 is gone, every form that reads it answers error 7.
+  std::vector<std::unique_ptr<TFormula>> formulas;
+  for (const char* text : {"ABCD4.ULT", "1+ABCD4.ULT", "ABCD4.ULT*2", "WXYZ3.ULT-ABCD4.ULT", "ABCD4.ULT-WXYZ3.ULT",
+                           "@IF(ABCD4.ULT>1,2,0)"}) {
+    formulas.push_back(std::make_unique<TFormula>(text, host.get()));
+    ASSERT_TRUE(formulas.back()->InterpretaECalcula()) << text;
+  }
+  host->remove(&a);
+  for (const auto& f : formulas) {
+    SCOPED_TRACE(f->PegaTexto());
+    EXPECT_FALSE(f->Calcula());
+    EXPECT_EQ(f->ErroCalculo(), 7);
+    EXPECT_TRUE(f->TemTermoZerado());
+  }
+}
+
 TEST_F(FormulaTest, StreamKeepsTheTextOnly) {
   const struct {
     std::string text;
