@@ -85,6 +85,8 @@ const std::vector<store::TRegistroDia>& bars() {
 void IndicatorAsset(benchmark::State& state) {
   Host h;
   terminal::TAtivoIndicadores asset("IND", "", terminal::ParametrosIndicadores{}, h.host);
+  // The queue as the host's pump leaves it, not holding what earlier runs posted.
+  h.host.drainQueue();
   for (auto _ : state) {
     for (const auto& b : bars()) asset.AddBar(b);
     benchmark::DoNotOptimize(asset.storedValue(1));

@@ -2,6 +2,7 @@
 // The live quote of one instrument: a row of values whose meaning the layout
 // fixes. Feed classes derive from it and fill the values.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,8 @@ class TAtivo : public store::TWObject {
   void setStoredValue(int i, double x) {
     if (i >= 1 && i <= NumValores()) valores_[static_cast<std::size_t>(i - 1)] = x;
   }
+  // The stored values, to write many at once.
+  std::span<double> storedValues() { return valores_; }
   // Valor, without a virtual call for a stored value of a class that reads
   // them as they are: formulas read quotes on every evaluation.
   double valorRapido(int field) const {

@@ -65,7 +65,6 @@ TAtivoIndicadores::TAtivoIndicadores(store::Stream& stream, TerminalHost& host) 
   bandas_ = std::make_unique<TBollingerBands>(stream);
   if (readInt(stream, "fim do ativo " + Nome()) != 1)
     throw store::EStoreError("Ativo de indicadores " + Nome() + " sem a marca final");
-  listaTodos();
 }
 
 void TAtivoIndicadores::build(const ParametrosIndicadores& p) {
@@ -84,7 +83,6 @@ void TAtivoIndicadores::build(const ParametrosIndicadores& p) {
   dmi_ = std::make_unique<TDMI>(p.periodosDMI);
   parabolico_ = std::make_unique<TParabolico>(p.AFInicial, p.AFMaximo, p.AFIncrement);
   bandas_ = std::make_unique<TBollingerBands>(p.periodosBollinger, p.NumDPs);
-  listaTodos();
 }
 
 ParametrosIndicadores TAtivoIndicadores::Parametros() const {
@@ -124,49 +122,52 @@ std::vector<std::uint16_t> TAtivoIndicadores::listensTo() const {
   return {store::imsg::LiveSeries, imsg::NewBar, store::imsg::SeriesReloaded};
 }
 
-void TAtivoIndicadores::listaTodos() {
-  todos_ = {ifr_.get(),  medias_[0].get(), medias_[1].get(),  medias_[2].get(), estocastico_.get(),
-            macd_.get(), dmi_.get(),       parabolico_.get(), bandas_.get()};
-}
-
 void TAtivoIndicadores::publish() {
-  const auto value = [](const TIndicador& i, int output) {
+  // The concrete classes, so each output is read without a call.
+  const auto value = [](const auto& i, int output) {
     bool ready = false;
     const double v = i.GetValue(output, ready);
     return ready ? v : 0.0;
   };
   const int minute = host_.minuteOfDay();
-  const std::array<double, kValores> table{
-      value(*ifr_, 1),         static_cast<double>(minute / 60 * 100 + minute % 60),
-      value(*estocastico_, 1), value(*estocastico_, 2),
-      value(*macd_, 1),        value(*macd_, 2),
-      value(*dmi_, 1),         value(*dmi_, 2),
-      value(*dmi_, 3),         value(*parabolico_, 1),
-      value(*parabolico_, 2),  value(*medias_[0], 1),
-      value(*medias_[1], 1),   value(*medias_[2], 1),
-      value(*bandas_, 1),      value(*bandas_, 2)};
-  for (int i = 0; i < kValores; ++i) setStoredValue(i + 1, table[static_cast<std::size_t>(i)]);
+  if (NumValores() != kValores) resizeValues(kValores);  // a Copia may have changed them
+  const std::span<double> table = storedValues();
+  table[0] = value(*ifr_, 1);
+  table[1] = minute / 60 * 100 + minute % 60;
+  table[2] = value(*estocastico_, 1);
+  table[3] = value(*estocastico_, 2);
+  table[4] = value(*macd_, 1);
+  table[5] = value(*macd_, 2);
+  table[6] = value(*dmi_, 1);
+  table[7] = value(*dmi_, 2);
+  table[8] = value(*dmi_, 3);
+  table[9] = value(*parabolico_, 1);
+  table[10] = value(*parabolico_, 2);
+  table[11] = value(*medias_[0], 1);
+  table[12] = value(*medias_[1], 1);
+  table[13] = value(*medias_[2], 1);
+  table[14] = value(*bandas_, 1);
+  table[15] = value(*bandas_, 2);
   setTemDados(true);
   contaAtualizacao();
   PoeIMsg(store::imsg::AssetChanged);
 }
 
 void TAtivoIndicadores::AddBar(const store::TRegistroDia& bar) {
-  for (TIndicador* i : todos_) i->AddBar(bar);
+  cadaIndicador([&](auto& i) { i.AddBar(bar); });
   publish();
 }
 
 void TAtivoIndicadores::UpdateBar(const store::TRegistroDia& bar) {
-  for (TIndicador* i : todos_) i->UpdateBar(bar);
+  cadaIndicador([&](auto& i) { i.UpdateBar(bar); });
   publish();
 }
 
 void TAtivoIndicadores::Replay() {
-  for (TIndicador* i : todos_) i->Reset();
+  cadaIndicador([](auto& i) { i.Reset(); });
   if (const auto* series = dynamic_cast<const store::TSerieAbstrata*>(host_.series().findName(baseName_))) {
     for (int k = 1; k <= series->NumItens(); ++k)
-      if (const auto* item = series->Item(k); item && item->Valido)
-        for (TIndicador* i : todos_) i->AddBar(*item);
+      if (const auto* item = series->Item(k); item && item->Valido) cadaIndicador([&](auto& i) { i.AddBar(*item); });
   }
   publish();
 }

@@ -67,20 +67,29 @@ class TAtivoIndicadores : public TAtivo {
  private:
   void build(const ParametrosIndicadores& p);
   void publish();
-  // Every indicator, in the order of the stream.
-  void listaTodos();
+  // `f` on every indicator, in the order of the stream, each as its own class
+  // so the calls go straight to it.
+  template <typename F>
+  void cadaIndicador(F f) {
+    f(*ifr_);
+    for (auto& m : medias_) f(*m);
+    f(*estocastico_);
+    f(*macd_);
+    f(*dmi_);
+    f(*parabolico_);
+    f(*bandas_);
+  }
 
   TerminalHost& host_;
   std::string baseName_;
   std::int32_t tipoMedia_ = 1;
-  std::unique_ptr<TIndicador> ifr_;
+  std::unique_ptr<TIFR> ifr_;
   std::array<std::unique_ptr<TIndicador>, 3> medias_;
   std::unique_ptr<TStochastic> estocastico_;
   std::unique_ptr<TMACD> macd_;
   std::unique_ptr<TDMI> dmi_;
   std::unique_ptr<TParabolico> parabolico_;
   std::unique_ptr<TBollingerBands> bandas_;
-  std::array<TIndicador*, 9> todos_{};
 };
 
 }  // namespace terminal

@@ -70,6 +70,13 @@ const T& sameClass(const TIndicador& self, const TIndicador& other) {
 
 double close(const store::TRegistroDia& bar) { return static_cast<double>(bar.Fechamento); }
 
+// Slot `position` (1-based) of a window that counts its undefined slots.
+void poeNaJanela(std::vector<double>& window, int position, double v, int& undefined) {
+  double& slot = window[static_cast<std::size_t>(position - 1)];
+  undefined += (v == kIndefinido) - (slot == kIndefinido);
+  slot = v;
+}
+
 }  // namespace
 
 // ---- TIndicador
@@ -156,11 +163,6 @@ void TIFR::UpdateBar(const store::TRegistroDia& bar) {
   pronto_ = true;
 }
 
-double TIFR::GetValue(int index, bool& ready) const {
-  ready = index == 1 && pronto_;
-  return index == 1 ? valor_ : 0;
-}
-
 std::unique_ptr<TIndicador> TIFR::Clone() const { return std::make_unique<TIFR>(NumPeriodos()); }
 
 // ---- TMedMovArit
@@ -178,6 +180,7 @@ void TMedMovArit::WriteToStream(store::Stream& s) const {
 
 void TMedMovArit::Reset() {
   janela_.assign(static_cast<std::size_t>(NumPeriodos()), kIndefinido);
+  soma_.invalidate();
   posicao_ = 1;
   vistos_ = 0;
   pronto_ = false;
@@ -186,26 +189,25 @@ void TMedMovArit::Reset() {
 void TMedMovArit::compute() {
   pronto_ = vistos_ >= NumPeriodos();
   if (!pronto_) return;
-  double sum = 0;
-  for (double v : janela_) sum += v;
-  valor_ = sum / NumPeriodos();
+  valor_ = soma_.sum(janela_) / NumPeriodos();
+}
+
+void TMedMovArit::poe(double x) {
+  double& slot = janela_[static_cast<std::size_t>(posicao_ - 1)];
+  soma_.replace(slot, x);
+  slot = x;
 }
 
 void TMedMovArit::AddBar(const store::TRegistroDia& bar) {
   posicao_ = posicao_ == NumPeriodos() ? 1 : posicao_ + 1;
   ++vistos_;
-  janela_[static_cast<std::size_t>(posicao_ - 1)] = close(bar);
+  poe(close(bar));
   compute();
 }
 
 void TMedMovArit::UpdateBar(const store::TRegistroDia& bar) {
-  janela_[static_cast<std::size_t>(posicao_ - 1)] = close(bar);
+  poe(close(bar));
   compute();
-}
-
-double TMedMovArit::GetValue(int index, bool& ready) const {
-  ready = index == 1 && pronto_;
-  return index == 1 ? valor_ : 0;
 }
 
 std::unique_ptr<TIndicador> TMedMovArit::Clone() const { return std::make_unique<TMedMovArit>(NumPeriodos(), indice_); }
@@ -258,11 +260,6 @@ void TMedMovExp::UpdateBar(const store::TRegistroDia& bar) {
   pronto_ = true;
 }
 
-double TMedMovExp::GetValue(int index, bool& ready) const {
-  ready = index == 1 && pronto_;
-  return index == 1 ? valor_ : 0;
-}
-
 std::unique_ptr<TIndicador> TMedMovExp::Clone() const { return std::make_unique<TMedMovExp>(NumPeriodos(), indice_); }
 
 void TMedMovExp::Assign(const TIndicador& other) {
@@ -290,8 +287,10 @@ TStochastic::TStochastic(store::Stream& s) : TIndicador(s, "Estocástico", 2, 1)
 }
 
 void TStochastic::allocate() {
-  maximos_.resize(static_cast<std::size_t>(NumPeriodos()));
-  minimos_.resize(static_cast<std::size_t>(NumPeriodos()));
+  // An undefined high or low is no candidate: a high below it could not win
+  // anyway, and only defined lows count.
+  maximos_ = WindowExtreme<true>(NumPeriodos(), kIndefinido);
+  minimos_ = WindowExtreme<false>(NumPeriodos(), kIndefinido);
   kBruto_.resize(static_cast<std::size_t>(nPerSK_));
   kSuave_.resize(static_cast<std::size_t>(nPerSD_));
   Reset();
@@ -308,34 +307,31 @@ void TStochastic::WriteToStream(store::Stream& s) const {
 }
 
 void TStochastic::Reset() {
-  for (auto* w : {&maximos_, &minimos_, &kBruto_, &kSuave_}) std::fill(w->begin(), w->end(), kIndefinido);
-  posHL_ = posK_ = posD_ = 1;
+  maximos_.clear();
+  minimos_.clear();
+  for (auto* w : {&kBruto_, &kSuave_}) std::fill(w->begin(), w->end(), kIndefinido);
+  brutosIndefinidos_ = nPerSK_;
+  suavesIndefinidos_ = nPerSD_;
+  posK_ = posD_ = 1;
   barras_ = 0;
   fechamento_ = fechAnterior_ = kIndefinido;
   pronto_ = false;
 }
 
 void TStochastic::compute() {
-  double highest = kIndefinido;
-  for (double h : maximos_) highest = std::max(highest, h);
-  double lowest = 0;
-  bool anyLow = false;
-  for (double l : minimos_)
-    if (l != kIndefinido && (!anyLow || l < lowest)) lowest = l, anyLow = true;
-  if (fechAnterior_ == kIndefinido || !anyLow || highest - lowest == 0) return;
-  kBruto_[static_cast<std::size_t>(posK_ - 1)] = (fechAnterior_ - lowest) / (highest - lowest) * 100;
+  if (fechAnterior_ == kIndefinido || minimos_.empty()) return;
+  const double highest = maximos_.empty() ? kIndefinido : std::max(kIndefinido, maximos_.best());
+  const double lowest = minimos_.best();
+  if (highest - lowest == 0) return;
+  poeNaJanela(kBruto_, posK_, (fechAnterior_ - lowest) / (highest - lowest) * 100, brutosIndefinidos_);
+  if (brutosIndefinidos_ > 0) return;
   double sum = 0;
-  for (double v : kBruto_) {
-    if (v == kIndefinido) return;
-    sum += v;
-  }
+  for (double v : kBruto_) sum += v;
   k_ = sum / nPerSK_;
-  kSuave_[static_cast<std::size_t>(posD_ - 1)] = k_;
+  poeNaJanela(kSuave_, posD_, k_, suavesIndefinidos_);
+  if (suavesIndefinidos_ > 0) return;
   sum = 0;
-  for (double v : kSuave_) {
-    if (v == kIndefinido) return;
-    sum += v;
-  }
+  for (double v : kSuave_) sum += v;
   d_ = sum / nPerSD_;
   pronto_ = true;
 }
@@ -343,11 +339,10 @@ void TStochastic::compute() {
 void TStochastic::AddBar(const store::TRegistroDia& bar) {
   pronto_ = false;
   fechAnterior_ = fechamento_;
-  posHL_ = posHL_ == NumPeriodos() ? 1 : posHL_ + 1;
   posK_ = posK_ == nPerSK_ ? 1 : posK_ + 1;
   posD_ = posD_ == nPerSD_ ? 1 : posD_ + 1;
-  maximos_[static_cast<std::size_t>(posHL_ - 1)] = bar.Maximo;
-  minimos_[static_cast<std::size_t>(posHL_ - 1)] = bar.Minimo;
+  maximos_.push(bar.Maximo);
+  minimos_.push(bar.Minimo);
   fechamento_ = close(bar);
   ++barras_;
   compute();
@@ -355,15 +350,10 @@ void TStochastic::AddBar(const store::TRegistroDia& bar) {
 
 void TStochastic::UpdateBar(const store::TRegistroDia& bar) {
   pronto_ = false;
-  maximos_[static_cast<std::size_t>(posHL_ - 1)] = bar.Maximo;
-  minimos_[static_cast<std::size_t>(posHL_ - 1)] = bar.Minimo;
+  maximos_.replaceNewest(bar.Maximo);
+  minimos_.replaceNewest(bar.Minimo);
   fechamento_ = close(bar);
   compute();
-}
-
-double TStochastic::GetValue(int index, bool& ready) const {
-  ready = (index == 1 || index == 2) && pronto_;
-  return index == 1 ? k_ : index == 2 ? d_ : 0;
 }
 
 std::unique_ptr<TIndicador> TStochastic::Clone() const {
@@ -437,11 +427,6 @@ void TMACD::UpdateBar(const store::TRegistroDia& bar) {
   if (salvoSinal_ == kIndefinido) return;
   sinal_ = salvoSinal_ + (macd_ - salvoSinal_) * 0.2;
   pronto_ = true;
-}
-
-double TMACD::GetValue(int index, bool& ready) const {
-  ready = (index == 1 || index == 2) && pronto_;
-  return index == 1 ? macd_ : index == 2 ? sinal_ : 0;
 }
 
 std::unique_ptr<TIndicador> TMACD::Clone() const { return std::make_unique<TMACD>(med1_, med2_); }
@@ -531,15 +516,6 @@ void TDMI::UpdateBar(const store::TRegistroDia& bar) {
   if (barras_ <= 3 || sDmMais_ == kIndefinido || sAdx_ == kIndefinido) return;
   dmMais_ = sDmMais_, dmMenos_ = sDmMenos_, tr_ = sTr_, adx_ = sAdx_;
   compute();
-}
-
-double TDMI::GetValue(int index, bool& ready) const {
-  switch (index) {
-    case 1: ready = prontoDI_; return diMais_;
-    case 2: ready = prontoDI_; return diMenos_;
-    case 3: ready = prontoADX_; return saidaAdx_;
-    default: ready = false; return 0;
-  }
 }
 
 std::unique_ptr<TIndicador> TDMI::Clone() const { return std::make_unique<TDMI>(NumPeriodos()); }
@@ -644,11 +620,6 @@ void TParabolico::UpdateBar(const store::TRegistroDia& bar) {
   pronto_ = true;
 }
 
-double TParabolico::GetValue(int index, bool& ready) const {
-  ready = (index == 1 || index == 2) && pronto_;
-  return index == 1 ? sar_ : index == 2 ? posicao_ : 0;
-}
-
 std::unique_ptr<TIndicador> TParabolico::Clone() const {
   return std::make_unique<TParabolico>(afInicial_, afMaximo_, afIncrement_);
 }
@@ -670,11 +641,6 @@ std::string TVolume::OutputName(int index) const { return index == 1 ? "Volume" 
 void TVolume::Reset() { volume_ = kIndefinido; }
 void TVolume::AddBar(const store::TRegistroDia& bar) { volume_ = bar.Volume; }
 void TVolume::UpdateBar(const store::TRegistroDia& bar) { volume_ = bar.Volume; }
-
-double TVolume::GetValue(int index, bool& ready) const {
-  ready = index == 1 && volume_ != kIndefinido;
-  return index == 1 ? volume_ : 0;
-}
 
 std::unique_ptr<TIndicador> TVolume::Clone() const { return std::make_unique<TVolume>(); }
 
@@ -701,19 +667,24 @@ std::string TBollingerBands::ParamsText() const {
 
 void TBollingerBands::Reset() {
   janela_.assign(static_cast<std::size_t>(NumPeriodos()), 0.0);
+  soma_.invalidate();
+  zeros_ = NumPeriodos();
   posicao_ = 0;
   pronto_ = false;
 }
 
+void TBollingerBands::poe(int slot, double x) {
+  double& v = janela_[static_cast<std::size_t>(slot)];
+  zeros_ += (x == 0) - (v == 0);
+  soma_.replace(v, x);
+  v = x;
+}
+
 void TBollingerBands::compute() {
   pronto_ = false;
-  double sum = 0;
-  for (double v : janela_) {
-    if (v == 0) return;
-    sum += v;
-  }
+  if (zeros_ > 0) return;
   const double n = NumPeriodos();
-  const double mean = sum / n;
+  const double mean = soma_.sum(janela_) / n;
   // From the window itself: a sum of squares loses the digits of large prices.
   double squares = 0;
   for (double v : janela_) squares += (v - mean) * (v - mean);
@@ -724,20 +695,14 @@ void TBollingerBands::compute() {
 }
 
 void TBollingerBands::AddBar(const store::TRegistroDia& bar) {
-  janela_[static_cast<std::size_t>(posicao_)] = close(bar);
+  poe(posicao_, close(bar));
   posicao_ = posicao_ == NumPeriodos() - 1 ? 0 : posicao_ + 1;
   compute();
 }
 
 void TBollingerBands::UpdateBar(const store::TRegistroDia& bar) {
-  const int last = posicao_ == 0 ? NumPeriodos() - 1 : posicao_ - 1;
-  janela_[static_cast<std::size_t>(last)] = close(bar);
+  poe(posicao_ == 0 ? NumPeriodos() - 1 : posicao_ - 1, close(bar));
   compute();
-}
-
-double TBollingerBands::GetValue(int index, bool& ready) const {
-  ready = (index == 1 || index == 2) && pronto_;
-  return index == 1 ? superior_ : index == 2 ? inferior_ : 0;
 }
 
 std::unique_ptr<TIndicador> TBollingerBands::Clone() const {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "store/lp_records.h"
+#include "terminal/window_extreme.h"
+#include "terminal/window_sum.h"
 
 namespace store {
 class Stream;
@@ -65,7 +67,7 @@ class TIndicador {
   std::string nome_;
 };
 
-class TIFR : public TIndicador {
+class TIFR final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TIFR";
   explicit TIFR(int numPeriodos);
@@ -74,7 +76,10 @@ class TIFR : public TIndicador {
   void AddBar(const store::TRegistroDia& bar) override;
   void Reset() override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = index == 1 && pronto_;
+    return index == 1 ? valor_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   std::string_view className() const override { return kClassName; }
 
@@ -86,7 +91,7 @@ class TIFR : public TIndicador {
   bool pronto_ = false;
 };
 
-class TMedMovArit : public TIndicador {
+class TMedMovArit final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TMedMovArit";
   TMedMovArit(int numPeriodos, int indice);
@@ -96,7 +101,10 @@ class TMedMovArit : public TIndicador {
   void AddBar(const store::TRegistroDia& bar) override;
   void Reset() override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = index == 1 && pronto_;
+    return index == 1 ? valor_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   void Assign(const TIndicador& other) override;
   std::string_view className() const override { return kClassName; }
@@ -104,14 +112,16 @@ class TMedMovArit : public TIndicador {
 
  private:
   void compute();
+  void poe(double x);
   int indice_ = 0;
   std::vector<double> janela_;
+  WindowSum soma_;
   int posicao_ = 1, vistos_ = 0;
   double valor_ = 0;
   bool pronto_ = false;
 };
 
-class TMedMovExp : public TIndicador {
+class TMedMovExp final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TMedMovExp";
   TMedMovExp(int numPeriodos, int indice);
@@ -121,7 +131,10 @@ class TMedMovExp : public TIndicador {
   void AddBar(const store::TRegistroDia& bar) override;
   void Reset() override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = index == 1 && pronto_;
+    return index == 1 ? valor_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   void Assign(const TIndicador& other) override;
   std::string_view className() const override { return kClassName; }
@@ -133,7 +146,7 @@ class TMedMovExp : public TIndicador {
   bool pronto_ = false;
 };
 
-class TStochastic : public TIndicador {
+class TStochastic final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TStochastic";
   static constexpr int kMaxSuavizacao = 100;
@@ -145,7 +158,10 @@ class TStochastic : public TIndicador {
   void AddBar(const store::TRegistroDia& bar) override;
   void Reset() override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = (index == 1 || index == 2) && pronto_;
+    return index == 1 ? k_ : index == 2 ? d_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   void Assign(const TIndicador& other) override;
   std::string_view className() const override { return kClassName; }
@@ -156,14 +172,18 @@ class TStochastic : public TIndicador {
   void allocate();
   void compute();
   int nPerSK_ = 3, nPerSD_ = 3;
-  std::vector<double> maximos_, minimos_, kBruto_, kSuave_;
-  int posHL_ = 1, posK_ = 1, posD_ = 1, barras_ = 0;
+  // The high and low windows, with their best value at hand.
+  WindowExtreme<true> maximos_;
+  WindowExtreme<false> minimos_;
+  std::vector<double> kBruto_, kSuave_;
+  int brutosIndefinidos_ = 0, suavesIndefinidos_ = 0;  // slots of each still undefined
+  int posK_ = 1, posD_ = 1, barras_ = 0;
   double fechamento_ = kIndefinido, fechAnterior_ = kIndefinido;
   double k_ = 0, d_ = 0;
   bool pronto_ = false;
 };
 
-class TMACD : public TIndicador {
+class TMACD final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TMACD";
   // Each period is 1 to 20000.
@@ -175,7 +195,10 @@ class TMACD : public TIndicador {
   void Reset() override;
   std::string ParamsText() const override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = (index == 1 || index == 2) && pronto_;
+    return index == 1 ? macd_ : index == 2 ? sinal_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   void Assign(const TIndicador& other) override;
   std::string_view className() const override { return kClassName; }
@@ -191,7 +214,7 @@ class TMACD : public TIndicador {
   bool pronto_ = false;
 };
 
-class TDMI : public TIndicador {
+class TDMI final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TDMI";
   explicit TDMI(int numPeriodos);
@@ -200,7 +223,14 @@ class TDMI : public TIndicador {
   void AddBar(const store::TRegistroDia& bar) override;
   void Reset() override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    switch (index) {
+      case 1: ready = prontoDI_; return diMais_;
+      case 2: ready = prontoDI_; return diMenos_;
+      case 3: ready = prontoADX_; return saidaAdx_;
+      default: ready = false; return 0;
+    }
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   std::string_view className() const override { return kClassName; }
 
@@ -216,7 +246,7 @@ class TDMI : public TIndicador {
   bool prontoDI_ = false, prontoADX_ = false;
 };
 
-class TParabolico : public TIndicador {
+class TParabolico final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TParabolico";
   TParabolico(double afInicial, double afMaximo, double afIncrement);
@@ -227,7 +257,10 @@ class TParabolico : public TIndicador {
   void Reset() override;
   std::string ParamsText() const override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = (index == 1 || index == 2) && pronto_;
+    return index == 1 ? sar_ : index == 2 ? posicao_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   void Assign(const TIndicador& other) override;
   std::string_view className() const override { return kClassName; }
@@ -248,7 +281,7 @@ class TParabolico : public TIndicador {
   bool pronto_ = false;
 };
 
-class TVolume : public TIndicador {
+class TVolume final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TVolume";
   TVolume();
@@ -258,7 +291,10 @@ class TVolume : public TIndicador {
   void Reset() override;
   std::string ParamsText() const override { return {}; }
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = index == 1 && volume_ != kIndefinido;
+    return index == 1 ? volume_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   std::string_view className() const override { return kClassName; }
 
@@ -266,7 +302,7 @@ class TVolume : public TIndicador {
   double volume_ = kIndefinido;
 };
 
-class TBollingerBands : public TIndicador {
+class TBollingerBands final : public TIndicador {
  public:
   static constexpr std::string_view kClassName = "TBollingerBands";
   TBollingerBands(int numPeriodos, double numDPs);
@@ -277,7 +313,10 @@ class TBollingerBands : public TIndicador {
   void Reset() override;
   std::string ParamsText() const override;
   void UpdateBar(const store::TRegistroDia& bar) override;
-  double GetValue(int index, bool& ready) const override;
+  double GetValue(int index, bool& ready) const override {
+    ready = (index == 1 || index == 2) && pronto_;
+    return index == 1 ? superior_ : index == 2 ? inferior_ : 0;
+  }
   std::unique_ptr<TIndicador> Clone() const override;
   void Assign(const TIndicador& other) override;
   std::string_view className() const override { return kClassName; }
@@ -285,8 +324,11 @@ class TBollingerBands : public TIndicador {
 
  private:
   void compute();
+  void poe(int slot, double x);
   double numDPs_ = 0;
   std::vector<double> janela_;
+  WindowSum soma_;
+  int zeros_ = 0;  // slots holding 0
   int posicao_ = 0;
   double superior_ = 0, inferior_ = 0;
   bool pronto_ = false;
