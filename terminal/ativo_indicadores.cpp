@@ -52,11 +52,11 @@ TAtivoIndicadores::TAtivoIndicadores(store::Stream& stream, TerminalHost& host) 
   tipoMedia_ = readInt(stream, "tipo de média");
   checkKind(tipoMedia_);
   ifr_ = std::make_unique<TIFR>(stream);
-  for (auto& m : medias_) {
+  for (std::size_t i = 0; i < 3; ++i) {
     if (tipoMedia_ == 1)
-      m = std::make_unique<TMedMovExp>(stream);
+      exponenciais_[i] = std::make_unique<TMedMovExp>(stream);
     else
-      m = std::make_unique<TMedMovArit>(stream);
+      aritmeticas_[i] = std::make_unique<TMedMovArit>(stream);
   }
   estocastico_ = std::make_unique<TStochastic>(stream);
   macd_ = std::make_unique<TMACD>(stream);
@@ -71,18 +71,23 @@ void TAtivoIndicadores::build(const ParametrosIndicadores& p) {
   checkKind(p.tipoMedia);
   tipoMedia_ = p.tipoMedia;
   ifr_ = std::make_unique<TIFR>(p.periodosIFR);
-  for (int i = 0; i < 3; ++i) {
-    const int n = p.periodosMedias[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int n = p.periodosMedias[i];
+    const int indice = static_cast<int>(i) + 1;
     if (tipoMedia_ == 1)
-      medias_[static_cast<std::size_t>(i)] = std::make_unique<TMedMovExp>(n, i + 1);
+      exponenciais_[i] = std::make_unique<TMedMovExp>(n, indice);
     else
-      medias_[static_cast<std::size_t>(i)] = std::make_unique<TMedMovArit>(n, i + 1);
+      aritmeticas_[i] = std::make_unique<TMedMovArit>(n, indice);
   }
   estocastico_ = std::make_unique<TStochastic>(p.periodosEstocastico);
   macd_ = std::make_unique<TMACD>(p.periodosMACDRapida, p.periodosMACDLenta);
   dmi_ = std::make_unique<TDMI>(p.periodosDMI);
   parabolico_ = std::make_unique<TParabolico>(p.AFInicial, p.AFMaximo, p.AFIncrement);
   bandas_ = std::make_unique<TBollingerBands>(p.periodosBollinger, p.NumDPs);
+}
+
+const TIndicador& TAtivoIndicadores::media(std::size_t i) const {
+  return tipoMedia_ == 1 ? static_cast<const TIndicador&>(*exponenciais_[i]) : *aritmeticas_[i];
 }
 
 ParametrosIndicadores TAtivoIndicadores::Parametros() const {
@@ -92,7 +97,7 @@ ParametrosIndicadores TAtivoIndicadores::Parametros() const {
   p.periodosDMI = dmi_->NumPeriodos();
   p.periodosMACDRapida = macd_->PeriodosMed1();
   p.periodosMACDLenta = macd_->PeriodosMed2();
-  for (std::size_t i = 0; i < 3; ++i) p.periodosMedias[i] = medias_[i]->NumPeriodos();
+  for (std::size_t i = 0; i < 3; ++i) p.periodosMedias[i] = media(i).NumPeriodos();
   p.AFInicial = static_cast<float>(parabolico_->AFInicial());
   p.AFMaximo = static_cast<float>(parabolico_->AFMaximo());
   p.AFIncrement = static_cast<float>(parabolico_->AFIncrement());
@@ -109,7 +114,7 @@ void TAtivoIndicadores::Store(store::Stream& stream) const {
   stream.writeOrThrow(name.data(), name.size(), "base do ativo " + Nome());
   writeInt(stream, tipoMedia_, "tipo de média");
   ifr_->WriteToStream(stream);
-  for (const auto& m : medias_) m->WriteToStream(stream);
+  for (std::size_t i = 0; i < 3; ++i) media(i).WriteToStream(stream);
   estocastico_->WriteToStream(stream);
   macd_->WriteToStream(stream);
   dmi_->WriteToStream(stream);
@@ -143,9 +148,8 @@ void TAtivoIndicadores::publish() {
   table[8] = value(*dmi_, 3);
   table[9] = value(*parabolico_, 1);
   table[10] = value(*parabolico_, 2);
-  table[11] = value(*medias_[0], 1);
-  table[12] = value(*medias_[1], 1);
-  table[13] = value(*medias_[2], 1);
+  for (std::size_t i = 0; i < 3; ++i)
+    table[11 + i] = tipoMedia_ == 1 ? value(*exponenciais_[i], 1) : value(*aritmeticas_[i], 1);
   table[14] = value(*bandas_, 1);
   table[15] = value(*bandas_, 2);
   setTemDados(true);

@@ -67,12 +67,17 @@ class TAtivoIndicadores : public TAtivo {
  private:
   void build(const ParametrosIndicadores& p);
   void publish();
+  // Moving average i (0 to 2), of the kind chosen.
+  const TIndicador& media(std::size_t i) const;
   // `f` on every indicator, in the order of the stream, each as its own class
   // so the calls go straight to it.
   template <typename F>
   void cadaIndicador(F f) {
     f(*ifr_);
-    for (auto& m : medias_) f(*m);
+    if (tipoMedia_ == 1)
+      for (auto& m : exponenciais_) f(*m);
+    else
+      for (auto& m : aritmeticas_) f(*m);
     f(*estocastico_);
     f(*macd_);
     f(*dmi_);
@@ -84,7 +89,9 @@ class TAtivoIndicadores : public TAtivo {
   std::string baseName_;
   std::int32_t tipoMedia_ = 1;
   std::unique_ptr<TIFR> ifr_;
-  std::array<std::unique_ptr<TIndicador>, 3> medias_;
+  // The three moving averages, of the kind chosen (the other three are empty).
+  std::array<std::unique_ptr<TMedMovExp>, 3> exponenciais_;
+  std::array<std::unique_ptr<TMedMovArit>, 3> aritmeticas_;
   std::unique_ptr<TStochastic> estocastico_;
   std::unique_ptr<TMACD> macd_;
   std::unique_ptr<TDMI> dmi_;

@@ -70,6 +70,12 @@ const T& sameClass(const TIndicador& self, const TIndicador& other) {
 
 double close(const store::TRegistroDia& bar) { return static_cast<double>(bar.Fechamento); }
 
+// `condition ? a : b` without a branch, for conditions no predictor learns.
+double select(bool condition, double a, double b) {
+  const std::uint64_t mask = std::uint64_t{0} - condition;
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
+}
+
 // Slot `position` (1-based) of a window that counts its undefined slots.
 void poeNaJanela(std::vector<double>& window, int position, double v, int& undefined) {
   double& slot = window[static_cast<std::size_t>(position - 1)];
@@ -133,8 +139,8 @@ void TIFR::Reset() {
 void TIFR::compute(double x, double previous, double gain, double loss) {
   const double n = NumPeriodos();
   const double d = x - previous;
-  mediaPerda_ = ((n - 1) * loss + (d < 0 ? -d : 0)) / n;
-  mediaGanho_ = ((n - 1) * gain + (d >= 0 ? d : 0)) / n;
+  mediaPerda_ = ((n - 1) * loss + select(d < 0, -d, 0.0)) / n;
+  mediaGanho_ = ((n - 1) * gain + select(d >= 0, d, 0.0)) / n;
   const double sum = mediaGanho_ + mediaPerda_;
   // The original divided in single precision.
   valor_ = sum == 0 ? 0 : static_cast<double>(static_cast<float>(100 * mediaGanho_) / static_cast<float>(sum));
@@ -469,15 +475,14 @@ void TDMI::Reset() {
 }
 
 void TDMI::compute() {
-  double up = max_ - maxAnt_;
-  double down = minAnt_ - min_;
-  if (up <= down)
-    up = 0;
-  else
-    down = 0;
-  up = std::max(up, 0.0);
-  down = std::max(down, 0.0);
-  const double tr = fechAnt_ < min_ ? max_ - fechAnt_ : fechAnt_ > max_ ? fechAnt_ - min_ : max_ - min_;
+  // Selections rather than branches: day to day they follow no pattern.
+  // Only the larger move counts, and neither below 0.
+  const double upMove = max_ - maxAnt_, downMove = minAnt_ - min_;
+  const bool upCounts = !(upMove <= downMove);
+  const double up = select(upCounts & !(upMove < 0), upMove, 0.0);
+  const double down = select(!upCounts & !(downMove < 0), downMove, 0.0);
+  // The true range: from the previous close when it lies outside the day's.
+  const double tr = select(fechAnt_ < min_, max_, std::max(max_, fechAnt_)) - std::min(min_, fechAnt_);
   if (dmMais_ == kIndefinido) dmMais_ = up, dmMenos_ = down, tr_ = tr;
   dmMais_ += (up - dmMais_) * r_;
   dmMenos_ += (down - dmMenos_) * r_;

@@ -14,11 +14,13 @@ namespace terminal {
 template <bool Largest>
 class WindowExtreme {
  public:
-  static constexpr double kNone = Largest ? -std::numeric_limits<double>::infinity()
-                                          : std::numeric_limits<double>::infinity();
+  static constexpr double kNone =
+      Largest ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 
   explicit WindowExtreme(int n = 1, double notCounted = 0)
-      : window_(static_cast<std::size_t>(n), kNone), ahead_(static_cast<std::size_t>(n), kNone), notCounted_(notCounted) {
+      : window_(static_cast<std::size_t>(n), kNone),
+        ahead_(static_cast<std::size_t>(n), kNone),
+        notCounted_(notCounted) {
     clear();
   }
 

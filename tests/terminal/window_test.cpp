@@ -59,8 +59,8 @@ TEST(WindowExtreme, FollowsAPlainScanOfTheWindow) {
       const int roll = static_cast<int>(random() % 10);
       // Runs up and down (the best leaving the window), the value not
       // counted, NaN, and changes of the newest value both ways.
-      const double v = roll == 0   ? kOut
-                       : roll == 1 ? std::numeric_limits<double>::quiet_NaN()
+      const double v = roll == 0        ? kOut
+                       : roll == 1      ? std::numeric_limits<double>::quiet_NaN()
                        : step % 60 < 30 ? 10 + step % 30 + price(random) / 100
                                         : 50 - step % 30 + price(random) / 100;
       if (roll == 2) {
