@@ -543,7 +543,6 @@ double inversoExato(double k) {
   return (raw & 0xFFFFFFFFFFFFFull) == 0 && std::isnormal(k) && std::isnormal(inverso) ? inverso : 0;
 }
 
-// A two-value operation on `l`; the evaluation error, 0 when none.
 // A quote into `v`, marking a zero; false once its asset is gone.
 [[gnu::always_inline]] inline bool cota(const TerminalHost& host, std::uint32_t id, double& v, bool& zero) {
   int status = 0;
@@ -552,6 +551,7 @@ double inversoExato(double k) {
   return status == 0;
 }
 
+// A two-value operation on `l`; the evaluation error, 0 when none.
 // `inverso`: 1 / r when that is exact, else 0.
 template <Passo Op>
 [[gnu::always_inline]] inline std::int32_t opera(double& l, double r, double inverso = 0) {
