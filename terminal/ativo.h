@@ -80,8 +80,6 @@ class TAtivo : public store::TWObject {
   void setStoredValue(int i, double x) {
     if (i >= 1 && i <= NumValores()) valores_[static_cast<std::size_t>(i - 1)] = x;
   }
-  // The stored values, to write many at once.
-  std::span<double> storedValues() { return valores_; }
   // Valor, without a virtual call for a stored value of a class that reads
   // them as they are: formulas read quotes on every evaluation.
   double valorRapido(int field) const {
@@ -94,6 +92,8 @@ class TAtivo : public store::TWObject {
   // For a class whose Valor does more than read the stored value.
   void setValorCalculado() { valorCalculado_ = true; }
   void resizeValues(int count) { valores_.resize(static_cast<std::size_t>(count), 0.0); }
+  // The stored values, to write many at once.
+  std::span<double> storedValues() { return valores_; }
   void setTemDados(bool on) { temDadosFlag_ = on; }
   void setTendencia(int value) { tendencia_ = value; }
   void contaAtualizacao() { ++atualizacoes_; }

@@ -598,14 +598,15 @@ void TFormula::compila() {
   passos_.clear();
   int depth = 0;
   for (const char b : programa_) {
-    const Passo p = isTerm(b) ? (fontes_[static_cast<std::size_t>(b)].tipo == Fonte::Constante ? kEmpilhaConst
-                                 : fontes_[static_cast<std::size_t>(b)].tipo == Fonte::Cotacao ? kEmpilhaCot
-                                                                                               : kEmpilhaTermo)
-                              : passoDaLetra(b);
+    Passo p = passoDaLetra(b);
+    if (isTerm(b)) {
+      const auto tipo = fontes_[static_cast<std::size_t>(b)].tipo;
+      p = tipo == Fonte::Constante ? kEmpilhaConst : tipo == Fonte::Cotacao ? kEmpilhaCot : kEmpilhaTermo;
+    }
     if (p == kNada) continue;
     const int takes = valoresTomados(p);
     if ((takes == 0 && depth == kMaxPilha) || depth < takes) {
-      if (takes == 0 && p != kEmpilhaConst && isTerm(b))
+      if (p == kEmpilhaCot || p == kEmpilhaTermo)
         passos_.push_back({kTermoEPilhaCheia, static_cast<std::uint8_t>(b), 0, 0, 0, 0});
       passos_.push_back({kErroDePilha, 0, 0, 0, 0, 0});
       return;

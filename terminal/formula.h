@@ -121,7 +121,7 @@ class TFormula {
   std::string texto_;  // Windows-1252, upper case, ending with "~"
   std::string programa_;
   // The program as evaluation runs it (built by compila): stack depths checked
-  // once, a constant folded into the operation that takes it.
+  // once, a constant or quote folded into the operation that takes it.
   struct Instrucao {
     std::uint8_t op = 0;
     std::uint8_t termo = 0;

@@ -186,7 +186,6 @@ void TMedMovArit::WriteToStream(store::Stream& s) const {
 
 void TMedMovArit::Reset() {
   janela_.assign(static_cast<std::size_t>(NumPeriodos()), kIndefinido);
-  soma_.invalidate();
   posicao_ = 1;
   vistos_ = 0;
   pronto_ = false;
@@ -195,24 +194,18 @@ void TMedMovArit::Reset() {
 void TMedMovArit::compute() {
   pronto_ = vistos_ >= NumPeriodos();
   if (!pronto_) return;
-  valor_ = soma_.sum(janela_) / NumPeriodos();
-}
-
-void TMedMovArit::poe(double x) {
-  double& slot = janela_[static_cast<std::size_t>(posicao_ - 1)];
-  soma_.replace(slot, x);
-  slot = x;
+  valor_ = janela_.sum() / NumPeriodos();
 }
 
 void TMedMovArit::AddBar(const store::TRegistroDia& bar) {
   posicao_ = posicao_ == NumPeriodos() ? 1 : posicao_ + 1;
   ++vistos_;
-  poe(close(bar));
+  janela_.set(static_cast<std::size_t>(posicao_ - 1), close(bar));
   compute();
 }
 
 void TMedMovArit::UpdateBar(const store::TRegistroDia& bar) {
-  poe(close(bar));
+  janela_.set(static_cast<std::size_t>(posicao_ - 1), close(bar));
   compute();
 }
 
@@ -672,27 +665,25 @@ std::string TBollingerBands::ParamsText() const {
 
 void TBollingerBands::Reset() {
   janela_.assign(static_cast<std::size_t>(NumPeriodos()), 0.0);
-  soma_.invalidate();
   zeros_ = NumPeriodos();
   posicao_ = 0;
   pronto_ = false;
 }
 
 void TBollingerBands::poe(int slot, double x) {
-  double& v = janela_[static_cast<std::size_t>(slot)];
-  zeros_ += (x == 0) - (v == 0);
-  soma_.replace(v, x);
-  v = x;
+  const auto i = static_cast<std::size_t>(slot);
+  zeros_ += (x == 0) - (janela_[i] == 0);
+  janela_.set(i, x);
 }
 
 void TBollingerBands::compute() {
   pronto_ = false;
   if (zeros_ > 0) return;
   const double n = NumPeriodos();
-  const double mean = soma_.sum(janela_) / n;
+  const double mean = janela_.sum() / n;
   // From the window itself: a sum of squares loses the digits of large prices.
   double squares = 0;
-  for (double v : janela_) squares += (v - mean) * (v - mean);
+  for (double v : janela_.values()) squares += (v - mean) * (v - mean);
   const double deviation = std::sqrt(squares / n);
   superior_ = mean + numDPs_ * deviation;
   inferior_ = mean - numDPs_ * deviation;

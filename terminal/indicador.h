@@ -112,10 +112,8 @@ class TMedMovArit final : public TIndicador {
 
  private:
   void compute();
-  void poe(double x);
   int indice_ = 0;
-  std::vector<double> janela_;
-  WindowSum soma_;
+  WindowSum janela_;
   int posicao_ = 1, vistos_ = 0;
   double valor_ = 0;
   bool pronto_ = false;
@@ -326,8 +324,7 @@ class TBollingerBands final : public TIndicador {
   void compute();
   void poe(int slot, double x);
   double numDPs_ = 0;
-  std::vector<double> janela_;
-  WindowSum soma_;
+  WindowSum janela_;
   int zeros_ = 0;  // slots holding 0
   int posicao_ = 0;
   double superior_ = 0, inferior_ = 0;

@@ -1,30 +1,39 @@
 #pragma once
-// The sum of a window of values, kept up to date as values enter and leave
-// instead of adding the whole window on every bar. Each change is checked to
-// be exact (an error-free sum); after any rounding the next read adds the
-// window up again, so the sum never drifts from the window's own. Prices are
-// single-precision values, so for a window of them every change is exact.
+// A window of values with its sum, kept up to date as slots change instead of
+// adding the whole window on every bar. Each change is checked to be exact (an
+// error-free sum); after any rounding the next read adds the window up again,
+// so the sum never drifts from the window's own. Prices are single-precision
+// values, so for a window of them every change is exact.
+#include <cstddef>
 #include <vector>
 
 namespace terminal {
 
 class WindowSum {
  public:
-  // The window changed as a whole: the next read adds it up.
-  void invalidate() { exact_ = false; }
-
-  // `value` takes the place of `old` in the window.
-  void replace(double old, double value) {
-    if (!exact_) return;
-    add(-old);
-    add(value);
+  // `n` slots, each holding `fill`.
+  void assign(std::size_t n, double fill) {
+    values_.assign(n, fill);
+    exact_ = false;
   }
 
-  double sum(const std::vector<double>& window) {
+  void set(std::size_t slot, double v) {
+    double& old = values_[slot];
+    if (exact_) {
+      add(-old);
+      add(v);
+    }
+    old = v;
+  }
+
+  double operator[](std::size_t slot) const { return values_[slot]; }
+  const std::vector<double>& values() const { return values_; }
+
+  double sum() {
     if (!exact_) {
       sum_ = 0;
       exact_ = true;
-      for (double v : window) add(v);
+      for (double v : values_) add(v);
     }
     return sum_;
   }
@@ -39,6 +48,7 @@ class WindowSum {
     sum_ = s;
   }
 
+  std::vector<double> values_;
   double sum_ = 0;
   bool exact_ = false;
 };

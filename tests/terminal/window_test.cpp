@@ -88,15 +88,13 @@ TEST(WindowSum, IsTheWindowsOwnSumExactOrNot) {
   // Mixed magnitudes round: the sum is added up again, as a scan would.
   for (const std::vector<double>& values : {std::vector<double>{31.52f, 12.25f, 0.01f, 8000.5f, 17.125f, 2.5f},
                                             std::vector<double>{1e20, 1, -1e20, 3, 1e-5, 7}}) {
-    std::vector<double> window(3, kOut);
-    WindowSum sum;
-    sum.invalidate();
+    WindowSum window;
+    window.assign(3, kOut);
     std::size_t slot = 0;
     for (double v : values) {
-      sum.replace(window[slot], v);
-      window[slot] = v;
-      slot = (slot + 1) % window.size();
-      EXPECT_EQ(sum.sum(window), direct(window));
+      window.set(slot, v);
+      slot = (slot + 1) % 3;
+      EXPECT_EQ(window.sum(), direct(window.values()));
     }
   }
 }
