@@ -9,10 +9,10 @@
 
 #include "apps/lpforge/grid_model.h"
 #include "bench/ratio_reporter.h"
+#include "editor/price_text.h"
+#include "editor/series_view.h"
 #include "platform/number_text.h"
 #include "store/arquivo_de_serie.h"
-#include "store/editor/price_text.h"
-#include "store/editor/series_view.h"
 #include "store/formatters.h"
 #include "tests/store/lp_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/editor/events.h"
-#include "store/editor/price_text.h"
-#include "store/editor/series_transfer.h"
+#include "editor/events.h"
+#include "editor/price_text.h"
+#include "editor/series_transfer.h"
 #include "store/short_real.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // series view, which reads records in blocks; nothing measures every row.
 #include <QAbstractTableModel>
 
-#include "store/editor/series_view.h"
+#include "editor/series_view.h"
 
 namespace lpforge {
 

@@ -4,12 +4,12 @@
 
 #include "apps/lpforge/file_requests.h"
 #include "apps/lpforge/tf_ins_evento.h"
+#include "editor/events.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/widgets/reporting_errors.h"
 #include "platform/widgets/wait_cursor.h"
 #include "store/arquivo_de_serie.h"
-#include "store/editor/events.h"
 
 namespace lpforge {
 namespace {

@@ -1,8 +1,8 @@
 #include "apps/lpforge/tf_edita_dia_de_serie_lp.h"
 
 #include "apps/lpforge/day_dates.h"
+#include "editor/day_edit.h"
 #include "platform/dialogs.h"
-#include "store/editor/day_edit.h"
 
 namespace lpforge {
 

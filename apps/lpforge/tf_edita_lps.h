@@ -7,9 +7,9 @@
 #include <string>
 
 #include "apps/lpforge/ui_tf_edita_lps.h"
+#include "editor/day_edit.h"
+#include "editor/series_view.h"
 #include "store/arquivo_de_serie.h"
-#include "store/editor/day_edit.h"
-#include "store/editor/series_view.h"
 
 namespace lpforge {
 

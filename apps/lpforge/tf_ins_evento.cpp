@@ -1,9 +1,9 @@
 #include "apps/lpforge/tf_ins_evento.h"
 
 #include "apps/lpforge/day_dates.h"
+#include "editor/events.h"
 #include "platform/dialogs.h"
 #include "store/calendar.h"
-#include "store/editor/events.h"
 #include "store/process_values.h"
 
 namespace lpforge {

@@ -1,8 +1,8 @@
-#include "store/editor/day_edit.h"
+#include "editor/day_edit.h"
 
 #include <gtest/gtest.h>
 
-#include "store/editor/block_copy.h"
+#include "editor/block_copy.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace store::editor {

@@ -1,10 +1,10 @@
-#include "store/editor/events.h"
+#include "editor/events.h"
 
 #include <gtest/gtest.h>
 
+#include "editor/price_text.h"
 #include "platform/file.h"
 #include "store/calendar.h"
-#include "store/editor/price_text.h"
 #include "store/short_real.h"
 #include "tests/editor/editor_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "store/editor/price_text.h"
+#include "editor/price_text.h"
 
 #include <gtest/gtest.h>
 

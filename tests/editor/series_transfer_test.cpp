@@ -1,4 +1,4 @@
-#include "store/editor/series_transfer.h"
+#include "editor/series_transfer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/lptool/series_transfer_commands.h"
 
+#include "editor/series_transfer.h"
 #include "store/arquivo_de_serie.h"
-#include "store/editor/series_transfer.h"
 
 namespace lptool {
 

@@ -1,12 +1,12 @@
-#include "store/editor/events.h"
+#include "editor/events.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "editor/price_text.h"
 #include "platform/file.h"
 #include "platform/number_text.h"
-#include "store/editor/price_text.h"
 #include "store/formatters.h"
 #include "store/full_date.h"
 #include "store/short_real.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/editor/series_view.h"
+#include "editor/series_view.h"
 #include "store/lp_records.h"
 
 namespace store::editor {

@@ -1,15 +1,15 @@
-#include "store/editor/series_transfer.h"
+#include "editor/series_transfer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "editor/events.h"
+#include "editor/price_text.h"
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "store/calendar.h"
-#include "store/editor/events.h"
-#include "store/editor/price_text.h"
 #include "store/little_endian.h"
 #include "store/short_real.h"
 #include "xls/xls_file.h"

@@ -1,4 +1,4 @@
-#include "store/editor/new_series.h"
+#include "editor/new_series.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "store/editor/series_view.h"
+#include "editor/series_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "editor/price_text.h"
 #include "platform/number_text.h"
-#include "store/editor/price_text.h"
 #include "store/formatters.h"
 
 namespace store::editor {

@@ -2,7 +2,7 @@
 // The text a block copy of grid cells puts on the clipboard.
 #include <string>
 
-#include "store/editor/series_view.h"
+#include "editor/series_view.h"
 
 namespace store::editor {
 

@@ -1,10 +1,10 @@
-#include "store/editor/day_edit.h"
+#include "editor/day_edit.h"
 
 #include <sys/stat.h>
 
+#include "editor/price_text.h"
+#include "editor/series_view.h"
 #include "platform/number_text.h"
-#include "store/editor/price_text.h"
-#include "store/editor/series_view.h"
 
 namespace store::editor {
 namespace {

@@ -1,8 +1,8 @@
-#include "store/editor/block_copy.h"
+#include "editor/block_copy.h"
 
 #include <algorithm>
 
-#include "store/editor/price_text.h"
+#include "editor/price_text.h"
 
 namespace store::editor {
 namespace {
