@@ -12,19 +12,19 @@
 
 #include "bench/ratio_reporter.h"
 #include "store/lp_records.h"
-#include "terminal/ativo_calculado.h"
-#include "terminal/ativo_indicadores.h"
-#include "terminal/fake_dde_transport.h"
-#include "terminal/formula.h"
-#include "terminal/indicador.h"
-#include "terminal/terminal_host.h"
+#include "terminal/assets/ativo_calculado.h"
+#include "terminal/dde/no_dde_transport.h"
+#include "terminal/formulas/formula.h"
+#include "terminal/host/terminal_host.h"
+#include "terminal/indicators/ativo_indicadores.h"
+#include "terminal/indicators/indicador.h"
 
 namespace {
 
 constexpr int kBars = 30 * 261;  // 30 years of business days
 
 struct Host {
-  Host() : host("", std::make_unique<terminal::FakeDdeTransport>()) {
+  Host() : host("", std::make_unique<terminal::NoDdeTransport>()) {
     for (const char* code : {"ABCD4", "WXYZ3"}) {
       auto* a =
           static_cast<terminal::TAtivoCalculado*>(host.adiciona(std::make_unique<terminal::TAtivoCalculado>(code)));

@@ -17,10 +17,10 @@
 #include "bench/ratio_reporter.h"
 #include "platform/dialogs.h"
 #include "store/series/imsg_queue.h"
-#include "terminal/ativo_momento.h"
-#include "terminal/dde_frame.h"
-#include "terminal/local_dde_transport.h"
-#include "terminal/terminal_host.h"
+#include "terminal/dde/ativo_momento.h"
+#include "terminal/dde/dde_frame.h"
+#include "terminal/dde/local_dde_transport.h"
+#include "terminal/host/terminal_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal/tab_end.h"
+#include "terminal/assets/tab_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   terminal::AddressTable table;

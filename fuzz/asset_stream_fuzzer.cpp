@@ -9,8 +9,8 @@
 #include "store/series/imsg_queue.h"
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
-#include "terminal/fake_dde_transport.h"
-#include "terminal/terminal_host.h"
+#include "terminal/host/terminal_host.h"
+#include "tests/support/fake_dde_transport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {

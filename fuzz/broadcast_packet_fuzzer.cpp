@@ -7,8 +7,8 @@
 #include <string>
 
 #include "store/series/imsg_queue.h"
-#include "terminal/ativo_bc.h"
-#include "terminal/tab_end.h"
+#include "terminal/assets/tab_end.h"
+#include "terminal/broadcast/ativo_bc.h"
 
 namespace {
 

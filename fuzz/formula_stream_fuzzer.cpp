@@ -9,8 +9,8 @@
 #include "store/series/imsg_queue.h"
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
-#include "terminal/formula.h"
-#include "terminal/w_formula.h"
+#include "terminal/formulas/formula.h"
+#include "terminal/formulas/w_formula.h"
 
 namespace {
 

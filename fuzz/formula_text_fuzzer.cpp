@@ -8,10 +8,10 @@
 #include <string>
 
 #include "store/series/imsg_queue.h"
-#include "terminal/ativo_calculado.h"
-#include "terminal/fake_dde_transport.h"
-#include "terminal/formula.h"
-#include "terminal/terminal_host.h"
+#include "terminal/assets/ativo_calculado.h"
+#include "terminal/formulas/formula.h"
+#include "terminal/host/terminal_host.h"
+#include "tests/support/fake_dde_transport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
-#include "terminal/indicador.h"
+#include "terminal/indicators/indicador.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "store/series/imsg_queue.h"
-#include "terminal/ativo_momento.h"
-#include "terminal/fake_dde_transport.h"
-#include "terminal/feed_assets.h"
-#include "terminal/terminal_host.h"
+#include "terminal/dde/ativo_momento.h"
+#include "terminal/dde/feed_assets.h"
+#include "terminal/host/terminal_host.h"
+#include "tests/support/fake_dde_transport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace terminal;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal/broadcast_link.h"
-#include "terminal/dde_frame.h"
-#include "terminal/quote_script.h"
+#include "terminal/dde/dde_frame.h"
+#include "terminal/simulator/quote_script.h"
+#include "terminal/simulator/simulated_broadcast_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

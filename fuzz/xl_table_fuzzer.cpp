@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal/xl_table_parser.h"
+#include "terminal/dde/xl_table_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

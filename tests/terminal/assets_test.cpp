@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/clock.h"
@@ -8,12 +10,12 @@
 #include "store/process_values.h"
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
-#include "terminal/ativo_calculado.h"
-#include "terminal/ativo_momento.h"
-#include "terminal/layouts.h"
-#include "terminal/terminal_codes.h"
-#include "terminal/wex_imsg_dispatcher.h"
-#include "terminal/wex_streamable_object.h"
+#include "terminal/assets/ativo_calculado.h"
+#include "terminal/assets/layouts.h"
+#include "terminal/assets/terminal_codes.h"
+#include "terminal/assets/wex_streamable_object.h"
+#include "terminal/dde/ativo_momento.h"
+#include "terminal/host/wex_imsg_dispatcher.h"
 #include "tests/terminal/terminal_fixture.h"
 
 namespace terminal {
@@ -265,6 +267,46 @@ TEST_F(AssetTest, BrokenStreamsAreRefused) {
   }
   store::MemoryStream unknown(std::string(1, '\x03') + "Foo" + std::string(28, '\0'));
   EXPECT_THROW(host->readAsset(unknown), store::EStoreError);
+}
+
+// A stream object of the terminal that is no asset: a name and one number.
+class Tally : public store::TWObject {
+ public:
+  Tally(std::string_view name, std::int32_t count) : TWObject(name), count(count) {}
+  explicit Tally(store::Stream& s) : TWObject(s) { s.readOrThrow(&count, sizeof count, "contagem"); }
+  void Store(store::Stream& s) const override {
+    TWObject::Store(s);
+    s.writeOrThrow(&count, sizeof count, "contagem");
+  }
+  std::int32_t count = 0;
+};
+
+TEST_F(AssetTest, OtherStreamObjectsComeBackByTheirClassName) {
+  makeHost();
+  auto& classes = host->objectClasses();
+  store::MemoryStream s;
+  EXPECT_THROW(classes.write(s, "TTally", Tally("A", 1)), store::EStoreError);
+  EXPECT_TRUE(s.bytes().empty());  // nothing of an unknown class is written
+
+  classes.add("TTally", [](store::Stream& in, TerminalHost&) { return std::make_unique<Tally>(in); });
+  classes.write(s, "TTally", Tally("CONTA", 42));
+  // The class name in its 32-byte field, then the object's own form.
+  EXPECT_EQ(s.bytes().substr(0, 7), std::string("\x06TTally"));
+  EXPECT_EQ(s.bytes().size(), 32u + 16u + 4u);
+  s.seek(0);
+  const auto back = classes.read(s, *host);
+  const auto* tally = dynamic_cast<const Tally*>(back.get());
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(tally->Nome(), "CONTA");
+  EXPECT_EQ(tally->count, 42);
+
+  store::MemoryStream other(std::string(1, '\x05') + "TNada" + std::string(26, '\0'));
+  try {
+    classes.read(other, *host);
+    ADD_FAILURE() << "an unknown class was read";
+  } catch (const store::EStoreError& e) {
+    EXPECT_STREQ(e.what(), "Classe de objeto desconhecida: TNada");
+  }
 }
 
 TEST_F(AssetTest, StreamableObjectKeepsItsVersion) {

@@ -1,4 +1,4 @@
-#include "terminal/ativo_indicadores.h"
+#include "terminal/indicators/ativo_indicadores.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "store/series/memory_stream.h"
 #include "store/series/serie_abstrata.h"
 #include "store/store_error.h"
-#include "terminal/terminal_codes.h"
+#include "terminal/assets/terminal_codes.h"
 #include "tests/terminal/terminal_fixture.h"
 
 namespace terminal {

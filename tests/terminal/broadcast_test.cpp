@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "store/series/memory_stream.h"
-#include "terminal/ativo_bc.h"
-#include "terminal/terminal_codes.h"
+#include "terminal/assets/terminal_codes.h"
+#include "terminal/broadcast/ativo_bc.h"
+#include "terminal/simulator/simulated_broadcast_link.h"
 #include "tests/terminal/terminal_fixture.h"
 
 namespace terminal {
@@ -85,6 +88,22 @@ TEST(BroadcastFrames, PackTheRequestAndRefuseWhatTheFeedCannotHave) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(frameAllowed(c.frame), c.allowed);
   }
+}
+
+TEST(BroadcastFrames, ItemsAddAndPackAsDecimals) {
+  struct Case {
+    std::uint8_t item;
+    int k;
+    std::optional<std::uint8_t> packed;
+  } cases[] = {{0x08, 2, 0x10}, {0x07, 3, 0x10},         {0x00, 0, 0x00},         {0x19, 1, 0x20},
+               {0x97, 2, 0x99}, {0x97, 3, std::nullopt}, {0x05, -6, std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.item) + "+" + std::to_string(c.k));
+    EXPECT_EQ(packedItemPlus(c.item, c.k), c.packed);
+  }
+  EXPECT_TRUE(itemAllowed(0x24));
+  EXPECT_FALSE(itemAllowed(0x25));
+  EXPECT_TRUE(itemAllowed(0x2A));  // a nibble of ten counts as 0: item 20
 }
 
 TEST_F(BroadcastTest, CreationSubscribesItsFourPackets) {
@@ -301,6 +320,55 @@ TEST_F(BroadcastTest, SimulatedLinkAnswersFromItsTableOrMakesPacketsUp) {
   EXPECT_GT(a->Valor(1), 0);
   EXPECT_GT(a->Valor(103), 0);
   EXPECT_GT(a->Valor(163), 0);
+}
+
+// A quote window's view of the feed: it follows a number with a book of its own.
+struct WindowListener : BroadcastListener {
+  int numero() const override { return 1234; }
+  int item() const override { return 7; }
+  int packetLayout() const override { return 1; }
+  void TrataDados(int packetNumber) override { packets.push_back(packetNumber); }
+  std::array<double, 30>& melhoresOfertas() override { return ofertas; }
+  TMiniLivroDeOfertas& livro() override { return book; }
+  void ofertasMudaram() override { ++offerChanges; }
+  std::vector<int> packets;
+  std::array<double, 30> ofertas{};
+  TMiniLivroDeOfertas book;
+  int offerChanges = 0;
+};
+
+TEST_F(BroadcastTest, TheLinkServesAnyListenerOfTheNumberAndAssetsAnnounceOffers) {
+  host.reset();
+  makeHost();
+  host->tabela().loadText("V|ABCD4|0|0|0|1234|7|1|F\n");
+  host->feed.kind = 0;
+  auto owned = std::make_unique<SimulatedBroadcastLink>();
+  SimulatedBroadcastLink* simulated = owned.get();
+  host->setBroadcastLink(std::move(owned));
+  WindowListener window;
+  EXPECT_EQ(window.book.owner(), nullptr);
+  int bookChanges = 0;
+  window.book.onChange = [&] { ++bookChanges; };
+  simulated->join(&window);
+  TAtivoBC* a = asset("ABCD4");
+  EXPECT_EQ(a->livro().owner(), a);
+  simulated->step();
+  EXPECT_EQ(window.packets, (std::vector<int>{7, 8, 9, 10}));
+  drain();
+
+  // The asset, its header seen, announces new offers as it announces its book.
+  for (char letter : {'!', '*'}) {
+    SCOPED_TRACE(letter);
+    simulated->send(makeFrame(letter, 0x12, 0x34, 0x07));
+    simulated->step();
+    EXPECT_EQ(codes(), std::vector<std::uint16_t>{store::imsg::AssetChanged});
+  }
+  EXPECT_EQ(window.offerChanges, 1);
+  EXPECT_EQ(bookChanges, 1);
+  EXPECT_GT(window.ofertas[2 * 5], 0);  // column OC, level 1
+  EXPECT_GT(window.book.venda[0].preco, 0);
+  EXPECT_EQ(a->Valor(103), window.ofertas[2 * 5]);
+  simulated->leave(&window);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "terminal/ativo_momento.h"
-#include "terminal/terminal_codes.h"
-#include "terminal/wex_imsg_dispatcher.h"
+#include "terminal/assets/terminal_codes.h"
+#include "terminal/dde/ativo_momento.h"
+#include "terminal/host/wex_imsg_dispatcher.h"
 #include "tests/terminal/terminal_fixture.h"
 
 namespace terminal {

@@ -5,8 +5,8 @@
 #include "platform/case_fold.h"
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
-#include "terminal/alias_file.h"
-#include "terminal/feed_assets.h"
+#include "terminal/assets/alias_file.h"
+#include "terminal/dde/feed_assets.h"
 #include "tests/terminal/terminal_fixture.h"
 
 namespace terminal {
@@ -249,6 +249,37 @@ TEST_F(FeedAssetTest, StreamsRoundTripAndRefuseBadFields) {
   level6[level6.size() - 8] = 6;
   store::MemoryStream bad(level6);
   EXPECT_THROW(TAtivoTIBLink(bad, dde), store::EStoreError);
+}
+
+TEST_F(FeedAssetTest, StreamsKeepTheVendorCodeTheyHold) {
+  DdeManager& dde = host->dde();
+  struct Case {
+    std::unique_ptr<DdeFeedAsset> asset;
+    std::size_t codeFromEnd;  // where the 16-byte code field starts, counted from the end
+    std::string vendor;
+    std::string item;
+  };
+  std::vector<Case> cases;
+  cases.push_back({std::make_unique<TAtivoComStock>("IBM", 3, dde), 19, "IBM.N", "1003='IBM.N'"});
+  cases.push_back({std::make_unique<TAtivoFutureSource>("ESZ6", dde), 18, "ES Z6", "ES Z6,Last"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.asset->className()));
+    store::MemoryStream s;
+    c.asset->Store(s);
+    std::string bytes = s.bytes();
+    const std::size_t at = bytes.size() - c.codeFromEnd;
+    bytes[at] = static_cast<char>(c.vendor.size());
+    bytes.replace(at + 1, c.vendor.size(), c.vendor);
+    store::MemoryStream in(bytes);
+    const auto copy = c.asset->className() == "TAtivoComStock"
+                          ? std::unique_ptr<DdeFeedAsset>(std::make_unique<TAtivoComStock>(in, dde))
+                          : std::unique_ptr<DdeFeedAsset>(std::make_unique<TAtivoFutureSource>(in, dde));
+    EXPECT_EQ(copy->Nome(), c.asset->Nome());
+    EXPECT_NE(copy->items().front().find(c.item), std::string::npos) << copy->items().front();
+    store::MemoryStream out;
+    copy->Store(out);
+    EXPECT_EQ(out.bytes(), bytes);
+  }
 }
 
 AliasRecord fullRecord(const char* code) {

@@ -1,4 +1,4 @@
-#include "terminal/formula.h"
+#include "terminal/formulas/formula.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include "store/process_values.h"
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
-#include "terminal/ativo_calculado.h"
-#include "terminal/ativo_formula.h"
-#include "terminal/dde_transport.h"
-#include "terminal/terminal_codes.h"
-#include "terminal/w_formula.h"
+#include "terminal/assets/ativo_calculado.h"
+#include "terminal/assets/terminal_codes.h"
+#include "terminal/dde/dde_transport.h"
+#include "terminal/formulas/ativo_formula.h"
+#include "terminal/formulas/w_formula.h"
 #include "tests/store/lp_fixture.h"
 #include "tests/terminal/terminal_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "terminal/indicador.h"
+#include "terminal/indicators/indicador.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +359,11 @@ TEST(Indicador, NamesAndParameterTexts) {
     ASSERT_EQ(all[i]->OutputCount(), static_cast<int>(want[i].second.size()));
     for (int o = 1; o <= all[i]->OutputCount(); ++o) EXPECT_EQ(all[i]->OutputName(o), want[i].second[o - 1]);
     EXPECT_EQ(all[i]->OutputName(all[i]->OutputCount() + 1), all[i]->className() == "TDMI" ? "" : "?");
+    // The three queries: only the parabolic's position is a signal.
+    EXPECT_TRUE(all[i]->charted());
+    EXPECT_EQ(all[i]->fixedScale(), 0);
+    for (int o = 0; o <= all[i]->OutputCount() + 1; ++o)
+      EXPECT_EQ(all[i]->signalOutput(o), all[i]->className() == "TParabolico" && o == 2) << o;
   }
 }
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "terminal/ativo_momento.h"
-#include "terminal/dde_frame.h"
-#include "terminal/local_dde_transport.h"
-#include "terminal/quote_script.h"
-#include "terminal/quote_simulator.h"
-#include "terminal/terminal_codes.h"
-#include "terminal/wex_imsg_dispatcher.h"
+#include "terminal/assets/terminal_codes.h"
+#include "terminal/dde/ativo_momento.h"
+#include "terminal/dde/dde_frame.h"
+#include "terminal/dde/local_dde_transport.h"
+#include "terminal/host/wex_imsg_dispatcher.h"
+#include "terminal/simulator/quote_script.h"
+#include "terminal/simulator/quote_simulator.h"
 #include "tests/terminal/terminal_fixture.h"
 
 namespace terminal {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "terminal/alias_file.h"
-#include "terminal/ativo_momento.h"
-#include "terminal/tab_end.h"
+#include "terminal/assets/alias_file.h"
+#include "terminal/assets/tab_end.h"
+#include "terminal/dde/ativo_momento.h"
 #include "tests/terminal/terminal_fixture.h"
 
 namespace terminal {

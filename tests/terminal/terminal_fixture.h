@@ -10,8 +10,8 @@
 #include "platform/dialogs.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/w_object.h"
-#include "terminal/fake_dde_transport.h"
-#include "terminal/terminal_host.h"
+#include "terminal/host/terminal_host.h"
+#include "tests/support/fake_dde_transport.h"
 #include "tests/support/temp_dir.h"
 
 namespace terminal {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "terminal/window_extreme.h"
-#include "terminal/window_sum.h"
+#include "terminal/indicators/window_extreme.h"
+#include "terminal/indicators/window_sum.h"
 
 namespace terminal {
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/usage_error.h"
 #include "store/full_date.h"
 #include "store/process_values.h"
-#include "terminal/ativo_calculado.h"
-#include "terminal/fake_dde_transport.h"
-#include "terminal/formula.h"
-#include "terminal/terminal_host.h"
+#include "terminal/assets/ativo_calculado.h"
+#include "terminal/dde/no_dde_transport.h"
+#include "terminal/formulas/formula.h"
+#include "terminal/host/terminal_host.h"
 #include "tools/lptool/command_options.h"
 #include "tools/lptool/fixed_clock.h"
 
@@ -70,7 +70,7 @@ int runFormulaCommand(const std::vector<std::string>& arguments) {
       if (!n || *n < 1 || *n > 1000000000) throw platform::UsageError("--repeat precisa de um número positivo");
       times = static_cast<long>(*n);
     }
-    host = std::make_unique<terminal::TerminalHost>("", std::make_unique<terminal::FakeDdeTransport>());
+    host = std::make_unique<terminal::TerminalHost>("", std::make_unique<terminal::NoDdeTransport>());
     host->dirLPs =
         parser.isSet(dir) ? parser.value(dir).toStdString() : net::TNqProgramOptions::instance().Value("DirLPs");
     for (const QString& q : parser.values(quote)) giveQuote(*host, q.toStdString());

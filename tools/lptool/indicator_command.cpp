@@ -12,10 +12,10 @@
 #include "store/lp_records.h"
 #include "store/series/serie_lp.h"
 #include "store/store_error.h"
-#include "terminal/ativo_indicadores.h"
-#include "terminal/fake_dde_transport.h"
-#include "terminal/indicador.h"
-#include "terminal/terminal_host.h"
+#include "terminal/dde/no_dde_transport.h"
+#include "terminal/host/terminal_host.h"
+#include "terminal/indicators/ativo_indicadores.h"
+#include "terminal/indicators/indicador.h"
 #include "tools/lptool/command_options.h"
 #include "tools/lptool/fixed_clock.h"
 
@@ -146,7 +146,7 @@ int runIndicatorCommand(const std::vector<std::string>& arguments) {
     if (name == terminal::TAtivoIndicadores::kClassName) {
       const auto parameters = assetParameters(p);
       p.checkAllUsed();
-      host = std::make_unique<terminal::TerminalHost>("", std::make_unique<terminal::FakeDdeTransport>());
+      host = std::make_unique<terminal::TerminalHost>("", std::make_unique<terminal::NoDdeTransport>());
       asset = std::make_unique<terminal::TAtivoIndicadores>("INDICADORES", "", parameters, *host);
     } else {
       indicator = create(name, p);

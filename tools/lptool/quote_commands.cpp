@@ -16,11 +16,12 @@
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "store/series/imsg_queue.h"
-#include "terminal/local_dde_transport.h"
-#include "terminal/quote_simulator.h"
-#include "terminal/terminal_codes.h"
-#include "terminal/terminal_host.h"
-#include "terminal/wex_imsg_dispatcher.h"
+#include "terminal/assets/terminal_codes.h"
+#include "terminal/dde/local_dde_transport.h"
+#include "terminal/host/terminal_host.h"
+#include "terminal/host/wex_imsg_dispatcher.h"
+#include "terminal/simulator/quote_simulator.h"
+#include "terminal/simulator/simulated_broadcast_link.h"
 #include "tools/lptool/command_options.h"
 
 namespace lptool {

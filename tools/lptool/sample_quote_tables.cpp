@@ -2,7 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "terminal/alias_file.h"
+#include "terminal/assets/alias_file.h"
 
 namespace lptool {
 
