@@ -65,8 +65,12 @@ TEST(CommandLineFrame, AnswersAndExitPaths) {
     parser.addOption({"flag", "uma opção"});
     std::ostringstream out, messages;
     if (c.outFails) out.setstate(std::ios::badbit);
-    const int status = platform::runCommandLine(parser, QStringList{"prog"} + c.arguments,
-                                                {"prog", out, messages, c.command}, [&] { return c.run(out); });
+    const int status =
+        platform::runCommandLine(parser, QStringList{"prog"} + c.arguments, {"prog", out, messages, c.command}, [&] {
+          // No case has positional arguments: a sub-command is dropped.
+          EXPECT_TRUE(parser.positionalArguments().isEmpty());
+          return c.run(out);
+        });
     EXPECT_EQ(status, c.status);
     EXPECT_TRUE(out.str().starts_with(c.out)) << out.str();
     EXPECT_EQ(messages.str(), c.messages);
@@ -101,7 +105,9 @@ TEST(CommandLineFrame, ParseErrorsAndHelpBeforeAnyRun) {
     EXPECT_EQ(*done, c.status);
     EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
     EXPECT_TRUE(messages.str().starts_with(c.messages)) << messages.str();
-    if (c.status == 2) EXPECT_TRUE(messages.str().ends_with(" (veja --help)\n")) << messages.str();
+    if (c.status == 2) {
+      EXPECT_TRUE(messages.str().ends_with(" (veja --help)\n")) << messages.str();
+    }
   }
   QCommandLineParser parser;
   parser.addHelpOption();
