@@ -101,23 +101,18 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
   });
   parser.addPositionalArgument("relatorio", QString::fromUtf8("Com --pdf: o relatório (.RAE)."), "[RELATORIO.RAE]");
 
-  return platform::runCommandLine(parser, arguments, "assetreport", out, messages, [&] {
+  return platform::runCommandLine(parser, arguments, {"assetreport", out, messages}, [&] {
     const bool pdf = parser.isSet("pdf");
     const bool add = parser.isSet("add-item");
     if (pdf == add) throw UsageError("dê --pdf ou --add-item (veja --help)");
-    try {
-      if (pdf) {
-        for (const char* itemOption : {"code", "name", "support", "resistance", "trend", "comment", "picture"})
-          if (parser.isSet(itemOption)) throw UsageError(std::string("--") + itemOption + " só vale com --add-item");
-        return writePdf(parser, messages);
-      }
-      if (!parser.positionalArguments().isEmpty())
-        throw UsageError("argumento a mais: " + parser.positionalArguments().front().toStdString());
-      return addItem(parser, messages);
-    } catch (const EReportError& e) {
-      messages << "assetreport: " << e.what() << "\n";
-      return kExitFailure;
+    if (pdf) {
+      for (const char* itemOption : {"code", "name", "support", "resistance", "trend", "comment", "picture"})
+        if (parser.isSet(itemOption)) throw UsageError(std::string("--") + itemOption + " só vale com --add-item");
+      return writePdf(parser, messages);
     }
+    if (!parser.positionalArguments().isEmpty())
+      throw UsageError("argumento a mais: " + parser.positionalArguments().front().toStdString());
+    return addItem(parser, messages);
   });
 }
 

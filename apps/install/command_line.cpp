@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ bool readFirstLine(int fd, std::string& line, std::string& error) {
   return true;
 }
 
+// Each refusal points to the help.
+[[noreturn]] void refuse(const std::string& text) { throw platform::UsageError(text + " (veja --help)"); }
+
 }  // namespace
 
 int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err) {
@@ -43,59 +47,42 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       "Guarda o login e a senha do terminal Quorvel e as suas opções iniciais.\n"
       "Sem argumentos, abre a janela. A senha é a primeira linha lida da entrada padrão\n"
       "(--password-stdin) ou do descritor N (--password-fd N); nunca da linha de comando.");
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
+  parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption user("user", "o login (até 30 caracteres)", "LOGIN");
   const QCommandLineOption passwordStdin("password-stdin", "lê a senha da entrada padrão");
   const QCommandLineOption passwordFd("password-fd", "lê a senha do descritor de arquivo N", "N");
   const QCommandLineOption password("password", "recusada: a senha não vai na linha de comando", "SENHA");
   parser.addOptions({user, passwordStdin, passwordFd, password});
-  try {
-    if (!parser.parse(arguments)) throw platform::UsageError(parser.errorText().toStdString());
-    if (parser.isSet(help)) {
-      out << platform::commandLineHelp(parser).toStdString();
-      return 0;
-    }
-    if (parser.isSet(version)) {
-      out << "install " LP_VERSION "\n";
-      return 0;
-    }
+  return platform::runCommandLine(parser, arguments, {"install", out, err}, [&] {
     if (parser.isSet(password))
-      throw platform::UsageError(
+      refuse(
           "--password recusada: outros usuários podem ler a linha de comando; use --password-stdin ou --password-fd");
     if (!parser.positionalArguments().isEmpty())
-      throw platform::UsageError("argumento inesperado: " + parser.positionalArguments().front().toStdString());
-    if (!parser.isSet(user)) throw platform::UsageError("informe --user LOGIN");
+      refuse("argumento inesperado: " + parser.positionalArguments().front().toStdString());
+    if (!parser.isSet(user)) refuse("informe --user LOGIN");
     if (parser.isSet(passwordStdin) == parser.isSet(passwordFd))
-      throw platform::UsageError("informe --password-stdin ou --password-fd N (um deles)");
+      refuse("informe --password-stdin ou --password-fd N (um deles)");
     int fd = STDIN_FILENO;
     if (parser.isSet(passwordFd)) {
       bool ok = false;
       fd = parser.value(passwordFd).toInt(&ok);
-      if (!ok || fd < 0)
-        throw platform::UsageError("--password-fd precisa de um descritor: " + parser.value(passwordFd).toStdString());
+      if (!ok || fd < 0) refuse("--password-fd precisa de um descritor: " + parser.value(passwordFd).toStdString());
     }
     const std::string login = parser.value(user).toUpper().toStdString();
     std::string secret;
     std::string error;
-    if (!readFirstLine(fd, secret, error)) {
-      err << "install: " << error << "\n";
-      return kExitFailure;
-    }
+    if (!readFirstLine(fd, secret, error)) throw std::runtime_error(error);
     secret = QString::fromStdString(secret).toUpper().toStdString();
     for (const auto& [what, text] : {std::pair{"o login", login}, std::pair{"a senha", secret}}) {
       const auto bytes = platform::utf8ToCp1252(text);
-      if (!bytes || bytes->size() > 30)
-        throw platform::UsageError(std::string(what) + " deve ter até 30 caracteres de Windows-1252");
+      if (!bytes || bytes->size() > 30) refuse(std::string(what) + " deve ter até 30 caracteres de Windows-1252");
     }
     std::vector<std::string> failures;
     if (writeInstallSettings(login, secret, failures)) return 0;
     for (const std::string& failure : failures) err << "install: não gravado: " << failure << "\n";
     return kExitFailure;
-  } catch (const platform::UsageError& e) {
-    err << "install: " << e.what() << " (veja --help)\n";
-    return kExitUsage;
-  }
+  });
 }
 
 }  // namespace install

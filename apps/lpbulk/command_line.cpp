@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -117,13 +119,29 @@ int exportTo(const std::string& output, const BulkExportRequest& request, TableO
   const bool toStandardOutput = output == "-";
   const bool done = toStandardOutput ? writeBulkTable(request, standardOutput, summary, error)
                                      : exportBulkTable(request, output, summary, error);
-  if (!done) {
-    messages << "lpbulk: " << error << "\n";
-    return kExitFailure;
-  }
+  if (!done) throw std::runtime_error(error);
   messages << "lpbulk: " << reportLine(summary, toStandardOutput ? "na saída padrão" : "em " + output) << "\n";
   return 0;
 }
+
+// The frame's answers (the help, the version) reach the table's output as text.
+class AnswerBuffer : public std::streambuf {
+ public:
+  explicit AnswerBuffer(TableOutput& output) : output_(output) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    return output_.writeText(std::string_view(text, static_cast<std::size_t>(size))) ? size : 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  TableOutput& output_;
+};
 
 }  // namespace
 
@@ -133,8 +151,8 @@ int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, st
       QString::fromUtf8("Exporta valores de uma lista de ativos, um dia útil por linha, para uma tabela de texto\n"
                         "separada por tabulações (Windows-1252, CR LF), como a janela do programa.\n"
                         "Os códigos do --assets-file vêm antes dos dados na linha de comando."));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
+  parser.addHelpOption();
+  parser.addVersionOption();
   parser.addOptions({
       {"from", QString::fromUtf8("Primeiro dia (DD/MM/AAAA)."), "data"},
       {"to", QString::fromUtf8("Último dia (DD/MM/AAAA), não anterior ao primeiro."), "data"},
@@ -149,19 +167,11 @@ int runCommandLine(const QStringList& arguments, TableOutput& standardOutput, st
   });
   parser.addPositionalArgument("ativos", QString::fromUtf8("Códigos de ativos."), "[ATIVO...]");
 
-  if (!parser.parse(arguments)) {
-    messages << "lpbulk: " << parser.errorText().toStdString() << " (veja --help)\n";
-    return kExitUsage;
-  }
-  if (parser.isSet(help) || parser.isSet("help-all"))
-    return standardOutput.write(platform::commandLineHelp(parser).toStdString()) ? 0 : kExitFailure;
-  if (parser.isSet(version)) return standardOutput.write("lpbulk " LP_VERSION "\n") ? 0 : kExitFailure;
-  try {
+  AnswerBuffer answerBuffer(standardOutput);
+  std::ostream answers(&answerBuffer);
+  return platform::runCommandLine(parser, arguments, {"lpbulk", answers, messages}, [&] {
     return exportTo(parser.value("output").toStdString(), requestOf(parser), standardOutput, messages);
-  } catch (const UsageError& e) {
-    messages << "lpbulk: " << e.what() << "\n";
-    return kExitUsage;
-  }
+  });
 }
 
 }  // namespace lpbulk

@@ -9,6 +9,7 @@
 #include "apps/lpbulk/standard_output.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
+#include "platform/widgets/command_line_help.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "platform/widgets/qt_translation.h"
 #include "store/settings.h"
@@ -24,7 +25,7 @@ int commandLine(int argc, char** argv) {
     std::cerr << "lpbulk: " << e.what() << "\n";
     return lpbulk::kExitFailure;
   }
-  lpbulk::StandardOutput out(lpbulk::StandardOutput::isTerminal());
+  lpbulk::StandardOutput out(platform::isTerminal(std::cout));
   return lpbulk::runCommandLine(QCoreApplication::arguments(), out, std::cerr);
 }
 

@@ -1,6 +1,5 @@
 #include "apps/lpbulk/standard_output.h"
 
-#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -10,13 +9,15 @@
 
 namespace lpbulk {
 
-bool StandardOutput::isTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
-
 bool StandardOutput::write(std::string_view bytes) {
   // Windows-1252 is one byte a character, so each piece converts on its own.
-  const std::string utf8 = toTerminal_ ? platform::cp1252ToUtf8(bytes) : std::string();
-  const std::string_view out = toTerminal_ ? std::string_view(utf8) : bytes;
-  if (std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0) return true;
+  return toTerminal_ ? put(platform::cp1252ToUtf8(bytes)) : put(bytes);
+}
+
+bool StandardOutput::writeText(std::string_view text) { return put(text); }
+
+bool StandardOutput::put(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
   error_ = std::string("Erro na gravação da saída padrão: ") + platform::systemReason(errno);
   return false;
 }

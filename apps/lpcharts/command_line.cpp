@@ -143,8 +143,7 @@ void writeOutputs(const ChartRequest& request, const std::string& png, const std
     if (!writer->open() || !writer->write(*bytes)) throw std::runtime_error(writer->errorText());
   for (auto& [writer, bytes] : writers)
     if (!writer->commit()) throw std::runtime_error(writer->errorText());
-  if (request.csv == "-" && !(standardOutput << csv << std::flush))
-    throw std::runtime_error("Erro na gravação da saída padrão");
+  if (request.csv == "-") platform::checkAnswerWritten(standardOutput << csv << std::flush);
 }
 
 void draw(const ChartRequest& request, std::ostream& standardOutput) {
@@ -168,16 +167,9 @@ void draw(const ChartRequest& request, std::ostream& standardOutput) {
 int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, std::ostream& messages) {
   QCommandLineParser parser;
   addOptions(parser);
-  return platform::runCommandLine(parser, arguments, "lpcharts", standardOutput, messages, [&] {
-    try {
-      draw(requestOf(parser), standardOutput);
-      return 0;
-    } catch (const UsageError&) {
-      throw;
-    } catch (const std::exception& e) {
-      messages << "lpcharts: " << e.what() << "\n";
-      return kExitFailure;
-    }
+  return platform::runCommandLine(parser, arguments, {"lpcharts", standardOutput, messages}, [&] {
+    draw(requestOf(parser), standardOutput);
+    return 0;
   });
 }
 

@@ -21,21 +21,12 @@ int main(int argc, char** argv) {
     platform::installQtTranslation(core);  // Qt's usage lines and option errors
     QCommandLineParser parser;
     parser.setApplicationDescription("Editor de séries históricas de preços de Longo Prazo (*.LP).");
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument("ARQUIVO.LP", "a série a abrir", "[ARQUIVO.LP]");
-    if (!parser.parse(QCoreApplication::arguments())) {
-      std::cerr << "lpforge: " << parser.errorText().toStdString() << " (veja --help)\n";
-      return 2;
-    }
-    if (parser.isSet(help)) {
-      std::cout << platform::commandLineHelp(parser).toStdString();
-      return 0;
-    }
-    if (parser.isSet(version)) {
-      std::cout << "lpforge " LP_VERSION "\n";
-      return 0;
-    }
+    if (const auto done =
+            platform::answerCommandLine(parser, QCoreApplication::arguments(), {"lpforge", std::cout, std::cerr}))
+      return *done;
   }
   if (!platform::windowCanOpen()) {
     std::cerr << platform::noDisplayMessage("lpforge") << "\n";

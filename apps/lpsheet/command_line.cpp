@@ -153,10 +153,9 @@ std::string exportTo(Format format, const std::string& output, const SheetExport
   if (output != "-") return writtenLine(false, exportMetastockFile(request, dateSeparator, output), "em " + output);
   const int quotes = writeMetastock(request, dateSeparator, [&](std::string_view bytes) {
     const std::string shown = terminalOutput ? platform::cp1252ToUtf8(bytes) : std::string(bytes);
-    if (!standardOutput.write(shown.data(), static_cast<std::streamsize>(shown.size())))
-      throw std::runtime_error("Erro na gravação da saída padrão");
+    platform::checkAnswerWritten(standardOutput.write(shown.data(), static_cast<std::streamsize>(shown.size())));
   });
-  if (!standardOutput.flush()) throw std::runtime_error("Erro na gravação da saída padrão");
+  platform::checkAnswerWritten(standardOutput.flush());
   return writtenLine(false, quotes, "na saída padrão");
 }
 
@@ -178,19 +177,7 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
                    bool terminalOutput) {
   QCommandLineParser parser;
   addOptions(parser);
-  if (!parser.parse(arguments)) {
-    messages << "lpsheet: " << parser.errorText().toStdString() << " (veja --help)\n";
-    return kExitUsage;
-  }
-  if (parser.isSet("help") || parser.isSet("help-all")) {
-    standardOutput << platform::commandLineHelp(parser).toStdString() << std::flush;
-    return standardOutput ? 0 : kExitFailure;
-  }
-  if (parser.isSet("version")) {
-    standardOutput << "lpsheet " LP_VERSION "\n" << std::flush;
-    return standardOutput ? 0 : kExitFailure;
-  }
-  try {
+  return platform::runCommandLine(parser, arguments, {"lpsheet", standardOutput, messages}, [&] {
     for (const char* required : {"format", "output"})
       if (!parser.isSet(required)) throw UsageError(std::string("falta --") + required + " (veja --help)");
     const Format format = formatOption(parser);
@@ -199,13 +186,7 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
     const std::string written = exportTo(format, output, requestOf(parser), standardOutput, terminalOutput);
     messages << "lpsheet: " << written << "\n";
     return 0;
-  } catch (const UsageError& e) {
-    messages << "lpsheet: " << e.what() << "\n";
-    return kExitUsage;
-  } catch (const std::exception& e) {
-    messages << "lpsheet: " << e.what() << "\n";
-    return kExitFailure;
-  }
+  });
 }
 
 }  // namespace lpsheet

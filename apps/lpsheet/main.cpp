@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 
@@ -16,6 +15,7 @@
 #include "net/widgets/form_wex_options.h"
 #include "platform/dialogs.h"
 #include "platform/display.h"
+#include "platform/widgets/command_line_help.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "platform/widgets/qt_translation.h"
 #include "store/formatters.h"
@@ -44,7 +44,7 @@ int commandLine(int argc, char** argv) {
     std::cerr << "lpsheet: " << e.what() << "\n";
     return lpsheet::kExitFailure;
   }
-  return lpsheet::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
+  return lpsheet::runCommandLine(QCoreApplication::arguments(), std::cout, std::cerr, platform::isTerminal(std::cout));
 }
 
 // Run from a scheduler there may be no display and nobody to close a message box.

@@ -75,8 +75,8 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       {"rect", QString::fromUtf8("Retângulo da tela: coluna, linha, largura e altura em pontos."), "X,Y,W,H"},
       {"output", QString::fromUtf8("Arquivo de saída (.gif, .bmp ou .jpg)."), "arquivo"},
   });
-  return platform::runCommandLine(
-      parser, arguments, "screengrab", out, messages, [&] { return capture(parser, messages, screen); }, kExitUsage);
+  return platform::runCommandLine(parser, arguments, {"screengrab", out, messages},
+                                  [&] { return capture(parser, messages, screen); });
 }
 
 }  // namespace screengrab

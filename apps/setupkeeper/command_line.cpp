@@ -86,8 +86,8 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       {"source", QString::fromUtf8("Copia esta pasta em vez da instalação encontrada."), "pasta"},
       {"today", QString::fromUtf8("Data tomada como hoje (DD/MM/AAAA)."), "data"},
   });
-  return platform::runCommandLine(
-      parser, arguments, "setupkeeper", out, messages, [&] { return run(parser, out, messages); }, kExitUsage);
+  return platform::runCommandLine(parser, arguments, {"setupkeeper", out, messages},
+                                  [&] { return run(parser, out, messages); });
 }
 
 }  // namespace setupkeeper

@@ -2,9 +2,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <unistd.h>
-
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,12 +22,12 @@
 
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
+using platform::UsageError;
 
-int fail(const std::string& error) {
-  std::cerr << "lptool: " << error << "\n";
-  return kFailure;
+// A command that failed says why through the frame.
+int succeeded(bool done, const std::string& error) {
+  if (!done) throw std::runtime_error(error);
+  return 0;
 }
 
 struct Switches {
@@ -43,82 +42,84 @@ bool takesTwoPaths(const std::string& command) { return command == "export" || c
 
 int run(const std::string& command, const std::string& argument, const std::string& second, const Switches& switches) {
   std::string error;
-  if (command == "export") return lptool::exportSeriesFile(argument, second, switches.nominal, error) ? 0 : fail(error);
-  if (command == "import") return lptool::importSeriesFile(argument, second, std::cout, error) ? 0 : fail(error);
-  if (command == "info") return lptool::printInfo(argument, std::cout, error) ? 0 : fail(error);
-  if (command == "dump") return lptool::printDump(argument, !switches.noHeader, std::cout, error) ? 0 : fail(error);
-  if (command == "summary") return lptool::printSummary(argument, std::cout, error) ? 0 : fail(error);
+  if (command == "export") return succeeded(lptool::exportSeriesFile(argument, second, switches.nominal, error), error);
+  if (command == "import") return succeeded(lptool::importSeriesFile(argument, second, std::cout, error), error);
+  if (command == "info") return succeeded(lptool::printInfo(argument, std::cout, error), error);
+  if (command == "dump") return succeeded(lptool::printDump(argument, !switches.noHeader, std::cout, error), error);
+  if (command == "summary") return succeeded(lptool::printSummary(argument, std::cout, error), error);
   if (command == "use-directory")
-    return lptool::useDirectoryWhereUnset(argument, switches.force, std::cout, error) ? 0 : fail(error);
+    return succeeded(lptool::useDirectoryWhereUnset(argument, switches.force, std::cout, error), error);
   if (command == "sample") {
-    if (!lptool::writeSampleData(argument, switches.force, error)) return fail(error);
+    succeeded(lptool::writeSampleData(argument, switches.force, error), error);
     std::cout << "Dados de exemplo gravados em " << argument << "\n";
     return 0;
   }
   if (command == "check") {
     std::vector<std::string> problems;
-    if (!lptool::checkFile(argument, problems, error)) return fail(error);
+    succeeded(lptool::checkFile(argument, problems, error), error);
     for (const auto& p : problems) std::cout << argument << ": " << p << "\n";
     if (problems.empty()) std::cout << argument << ": ok\n";
-    return problems.empty() ? 0 : kFailure;
+    return problems.empty() ? 0 : platform::kCommandFailure;
   }
-  std::cerr << "lptool: comando desconhecido: " << command << " (veja --help)\n";
-  return kUsage;
+  throw UsageError("comando desconhecido: " + command + " (veja --help)");
 }
 
 // An option given to a command it means nothing to is a mistake worth saying.
-bool optionFits(const std::string& command, const Switches& switches) {
+void checkOptionsFit(const std::string& command, const Switches& switches) {
   const bool known = command == "info" || command == "dump" || command == "check" || command == "sample" ||
                      command == "summary" || command == "use-directory" || takesTwoPaths(command);
-  if (known && switches.force && command != "sample" && command != "use-directory") {
-    std::cerr << "lptool: --force vale só para sample e use-directory (veja --help)\n";
-    return false;
-  }
-  if (known && switches.noHeader && command != "dump") {
-    std::cerr << "lptool: --no-header vale só para dump (veja --help)\n";
-    return false;
-  }
-  if (known && switches.nominal && command != "export") {
-    std::cerr << "lptool: --nominal vale só para export (veja --help)\n";
-    return false;
-  }
-  if (known && switches.fetchOptions) {
-    std::cerr << "lptool: --dir, --server e --timeout valem só para fetch (veja --help)\n";
-    return false;
-  }
-  return true;
+  if (!known) return;
+  if (switches.force && command != "sample" && command != "use-directory")
+    throw UsageError("--force vale só para sample e use-directory (veja --help)");
+  if (switches.noHeader && command != "dump") throw UsageError("--no-header vale só para dump (veja --help)");
+  if (switches.nominal && command != "export") throw UsageError("--nominal vale só para export (veja --help)");
+  if (switches.fetchOptions) throw UsageError("--dir, --server e --timeout valem só para fetch (veja --help)");
 }
 
-int fetch(const QCommandLineParser& parser, const QStringList& names, const QCommandLineOption& dir,
-          const QCommandLineOption& server, const QCommandLineOption& timeout, const char* argv0) {
-  if (parser.isSet("force") || parser.isSet("no-header") || parser.isSet("nominal")) {
-    std::cerr << "lptool: fetch não aceita --force, --no-header nem --nominal (veja --help)\n";
-    return kUsage;
-  }
+int fetch(const QCommandLineParser& parser, const QStringList& names, const char* argv0) {
+  if (parser.isSet("force") || parser.isSet("no-header") || parser.isSet("nominal"))
+    throw UsageError("fetch não aceita --force, --no-header nem --nominal (veja --help)");
   lptool::FetchRequest request;
   for (const QString& name : names) request.names.push_back(name.toStdString());
-  if (parser.isSet(dir)) request.directory = parser.value(dir).toStdString();
-  request.server = parser.value(server).toStdString();
+  if (parser.isSet("dir")) request.directory = parser.value("dir").toStdString();
+  request.server = parser.value("server").toStdString();
   try {
-    if (parser.isSet(timeout)) {
+    if (parser.isSet("timeout")) {
       bool ok = false;
-      const uint seconds = parser.value(timeout).toUInt(&ok);
-      if (!ok)
-        throw platform::UsageError("--timeout precisa de um número de segundos: " +
-                                   parser.value(timeout).toStdString());
+      const uint seconds = parser.value("timeout").toUInt(&ok);
+      if (!ok) throw UsageError("--timeout precisa de um número de segundos: " + parser.value("timeout").toStdString());
       request.stallSeconds = seconds;
     }
     lptool::completeFetchRequest(request);
-  } catch (const platform::UsageError& e) {
-    std::cerr << "lptool: " << e.what() << " (veja --help)\n";
-    return kUsage;
+  } catch (const UsageError& e) {
+    throw UsageError(std::string(e.what()) + " (veja --help)");
   }
-  try {
-    store::InicializaPrograma(argv0, store::LpDirectorySource::Registry);
-    return lptool::fetchLpFiles(request, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
-  } catch (const std::exception& e) {
-    return fail(e.what());
-  }
+  store::InicializaPrograma(argv0, store::LpDirectorySource::Registry);
+  return lptool::fetchLpFiles(request, std::cout, std::cerr, platform::isTerminal(std::cerr));
+}
+
+int runPositional(const QCommandLineParser& parser, const char* argv0) {
+  const QStringList args = parser.positionalArguments();
+  if (!args.isEmpty() && args[0] == "fetch") return fetch(parser, args.mid(1), argv0);
+  const bool twoPaths = !args.isEmpty() && takesTwoPaths(args[0].toStdString());
+  if (args.size() != (twoPaths ? 3 : 2))
+    throw UsageError(twoPaths ? "informe o comando e dois caminhos (veja --help)"
+                              : "informe um comando e um caminho (veja --help)");
+  const Switches switches{parser.isSet("force"), parser.isSet("no-header"), parser.isSet("nominal"),
+                          parser.isSet("dir") || parser.isSet("server") || parser.isSet("timeout")};
+  checkOptionsFit(args[0].toStdString(), switches);
+  store::InicializaPrograma(argv0, store::LpDirectorySource::Registry);
+  return run(args[0].toStdString(), args[1].toStdString(), twoPaths ? args[2].toStdString() : std::string(), switches);
+}
+
+// The commands with options of their own, which parse their own arguments.
+using CommandWithOptions = int (*)(const std::vector<std::string>& arguments);
+
+CommandWithOptions commandWithOptions(const std::string& name) {
+  if (lptool::isQuoteCommand(name)) return lptool::runQuoteCommand;
+  if (name == "indicator") return lptool::runIndicatorCommand;
+  if (name == "formula") return lptool::runFormulaCommand;
+  return nullptr;
 }
 
 }  // namespace
@@ -128,19 +129,12 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("lptool");
   QCoreApplication::setApplicationVersion(LP_VERSION);
   platform::installQtTranslation(app);
-  // Commands with options of their own parse their own arguments.
-  if (argc > 1 && lptool::isQuoteCommand(argv[1])) {
-    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
-    return lptool::runQuoteCommand(std::vector<std::string>(argv, argv + argc));
-  }
-  if (argc > 1 && std::string(argv[1]) == "indicator") {
-    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
-    return lptool::runIndicatorCommand(std::vector<std::string>(argv, argv + argc));
-  }
-  if (argc > 1 && std::string(argv[1]) == "formula") {
-    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
-    return lptool::runFormulaCommand(std::vector<std::string>(argv, argv + argc));
-  }
+  const platform::CommandLine line{"lptool", std::cout, std::cerr};
+  if (const auto command = argc > 1 ? commandWithOptions(argv[1]) : nullptr)
+    return platform::runCommand(line, [&] {
+      store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
+      return command(std::vector<std::string>(argv, argv + argc));
+    });
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -172,53 +166,19 @@ int main(int argc, char** argv) {
       "                        (lptool indicator --help)\n"
       "  formula EXPRESSAO     interpreta e calcula uma fórmula (lptool formula --help)");
 
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
-  const QCommandLineOption force("force", "sample e use-directory: substitui o que já existe");
-  const QCommandLineOption noHeader("no-header", "dump: sem a linha com os nomes das colunas");
-  parser.addOption(force);
-  const QCommandLineOption nominal("nominal", "export: valores nominais (com os eventos aplicados de volta)");
-  parser.addOption(noHeader);
-  parser.addOption(nominal);
-  const QCommandLineOption dir("dir", "fetch: a pasta dos arquivos LP", "PASTA");
-  const QCommandLineOption server("server", "fetch: o endereço http ou https em lugar de VOR\\DirLPs", "URL");
-  const QCommandLineOption timeout("timeout", "fetch: segundos sem receber nada até desistir (30)", "SEGUNDOS");
-  parser.addOption(dir);
-  parser.addOption(server);
-  parser.addOption(timeout);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOptions({
+      {"force", "sample e use-directory: substitui o que já existe"},
+      {"no-header", "dump: sem a linha com os nomes das colunas"},
+      {"nominal", "export: valores nominais (com os eventos aplicados de volta)"},
+      {"dir", "fetch: a pasta dos arquivos LP", "PASTA"},
+      {"server", "fetch: o endereço http ou https em lugar de VOR\\DirLPs", "URL"},
+      {"timeout", "fetch: segundos sem receber nada até desistir (30)", "SEGUNDOS"},
+  });
   parser.addPositionalArgument("comando", "info, dump, check, sample, summary, use-directory, export, import ou fetch");
   parser.addPositionalArgument("caminho",
                                "o arquivo LP ou a pasta (export e import: os dois arquivos; fetch: os nomes)");
-  // parse() rather than process(): an unknown option is a usage error like an unknown command.
-  if (!parser.parse(QCoreApplication::arguments())) {
-    std::cerr << "lptool: " << parser.errorText().toStdString() << " (veja --help)\n";
-    return kUsage;
-  }
-  if (parser.isSet(help) || parser.isSet("help-all")) {
-    std::cout << platform::commandLineHelp(parser).toStdString();
-    return 0;
-  }
-  if (parser.isSet(version)) {
-    std::cout << "lptool " LP_VERSION "\n";
-    return 0;
-  }
-
-  const QStringList args = parser.positionalArguments();
-  if (!args.isEmpty() && args[0] == "fetch") return fetch(parser, args.mid(1), dir, server, timeout, argv[0]);
-  const bool twoPaths = !args.isEmpty() && takesTwoPaths(args[0].toStdString());
-  if (args.size() != (twoPaths ? 3 : 2)) {
-    std::cerr << (twoPaths ? "lptool: informe o comando e dois caminhos (veja --help)\n"
-                           : "lptool: informe um comando e um caminho (veja --help)\n");
-    return kUsage;
-  }
-  const Switches switches{parser.isSet(force), parser.isSet(noHeader), parser.isSet(nominal),
-                          parser.isSet(dir) || parser.isSet(server) || parser.isSet(timeout)};
-  if (!optionFits(args[0].toStdString(), switches)) return kUsage;
-  try {
-    store::InicializaPrograma(argv[0], store::LpDirectorySource::Registry);
-    return run(args[0].toStdString(), args[1].toStdString(), twoPaths ? args[2].toStdString() : std::string(),
-               switches);
-  } catch (const std::exception& e) {
-    return fail(e.what());
-  }
+  return platform::runCommandLine(parser, QCoreApplication::arguments(), line,
+                                  [&] { return runPositional(parser, argv[0]); });
 }
