@@ -23,7 +23,7 @@ bool isControlOrBlank(char c) {
 }
 
 // "http" or "https", "://" and a host before any path, query or fragment.
-bool isWebScheme(std::string_view address) {
+bool isWebAddress(std::string_view address) {
   const std::size_t end = address.find("://");
   if (end == std::string_view::npos) return false;
   const std::string_view scheme = address.substr(0, end);
@@ -59,7 +59,7 @@ bool openWebAddress(const std::string& address, std::string& error) {
     error = "Endereço recusado: tem espaços ou caracteres de controle.";
     return false;
   }
-  if (!isWebScheme(address)) {
+  if (!isWebAddress(address)) {
     error = "Endereço recusado: só endereços http:// ou https:// com um servidor abrem no navegador (" + address + ").";
     return false;
   }
