@@ -62,6 +62,9 @@ HEADLESS_WAYS=(
   "apps/screengrab/screengrab --help    (a rectangle of the screen to BMP, GIF or JPEG)"
   "apps/setupkeeper/setupkeeper --help  (the dated backup of the terminal's installation)"
 )
+# The only tests ./setup.sh test lets skip: the datagram tests need a network
+# namespace, which some containers cannot make. Any other skip fails the run.
+ALLOWED_SKIPS=(vornet32_threads vornet32_exchange)
 # Only ./setup.sh package needs these.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
 
@@ -112,10 +115,23 @@ build() {
   cmake --build "$BUILD"
 }
 
+# Fails when the ctest log $1 lists a skipped test that is not in ALLOWED_SKIPS.
+check_skips() {
+  local name refused=()
+  while read -r name; do
+    [[ " ${ALLOWED_SKIPS[*]} " == *" $name "* ]] || refused+=("$name")
+  done < <(sed -n 's/^[[:space:]]*[0-9][0-9]* - \(.*\) (Skipped)$/\1/p' "$1")
+  [ ${#refused[@]} -eq 0 ] && return 0
+  echo "Skipped, but expected to run (a missing package? \`ctest -R NAME -V\` tells why):"
+  printf '  %s\n' "${refused[@]}"
+  return 1
+}
+
 run_tests() {
   log "Running the tests"
   local ctest_log="$BUILD/ctest-summary.log"
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" | tee "$ctest_log"
+  check_skips "$ctest_log"
   local total
   total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9][0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
   log "Building and running the threaded tests under ThreadSanitizer in $TSAN_BUILD"

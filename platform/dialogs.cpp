@@ -64,10 +64,16 @@ std::optional<std::string> ScriptedDialogs::directoryName(const std::string& cap
   return popOr(fileNames, std::optional<std::string>());
 }
 
+std::optional<std::string> ScriptedDialogs::askText(const std::string& caption, const std::string& prompt,
+                                                    const std::string& initial) {
+  calls.push_back({"text", MessageKind::Confirmation, caption, prompt, {}, initial});
+  return popOr(texts, std::optional<std::string>());
+}
+
 std::vector<std::string> ScriptedDialogs::messages() const {
   std::vector<std::string> out;
   for (const Call& call : calls)
-    if (call.what == "message" || call.what == "ask") out.push_back(call.text);
+    if (call.what == "message" || call.what == "ask" || call.what == "text") out.push_back(call.text);
   return out;
 }
 

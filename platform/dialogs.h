@@ -35,6 +35,9 @@ class Dialogs {
   virtual std::vector<std::string> openFileNames(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> directoryName(const std::string& caption, const std::string& start) = 0;
+  // A line of text, starting from `initial`; nullopt when the user cancels.
+  virtual std::optional<std::string> askText(const std::string& caption, const std::string& prompt,
+                                             const std::string& initial) = 0;
 };
 
 // The installed implementation; a ScriptedDialogs that answers nothing until one is set.
@@ -47,16 +50,18 @@ void setDialogs(Dialogs* d);
 class ScriptedDialogs : public Dialogs {
  public:
   struct Call {
-    std::string what;  // "message", "ask", "beep", "open", "openMany", "save", "directory"
+    std::string what;  // "message", "ask", "beep", "open", "openMany", "save", "directory", "text"
     MessageKind kind = MessageKind::Information;
     std::string caption;
-    std::string text;
+    std::string text;  // a message, or the prompt of a question
     FileDialogRequest request;
+    std::string initial;  // the text question's starting text
   };
   std::vector<Call> calls;
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> fileNames;    // for open, save and directory
   std::deque<std::vector<std::string>> fileNameLists;  // for openMany; an empty list cancels
+  std::deque<std::optional<std::string>> texts;        // for askText
 
   void showMessage(MessageKind kind, const std::string& caption, const std::string& text) override;
   Answer ask(MessageKind kind, const std::string& caption, const std::string& text, const std::vector<Answer>& buttons,
@@ -66,8 +71,10 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
   std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
   std::optional<std::string> directoryName(const std::string& caption, const std::string& start) override;
+  std::optional<std::string> askText(const std::string& caption, const std::string& prompt,
+                                     const std::string& initial) override;
 
-  // The texts of all recorded message and ask calls, in order.
+  // The texts of all recorded messages and questions, in order.
   std::vector<std::string> messages() const;
 };
 

@@ -2,13 +2,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
-#include <QUrl>
 
 #include "apps/lpforge/day_dates.h"
 #include "apps/lpforge/file_requests.h"
@@ -24,6 +22,7 @@
 #include "editor/price_text.h"
 #include "editor/series_transfer.h"
 #include "platform/clipboard.h"
+#include "platform/desktop_opener.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/reporting_errors.h"
 #include "platform/widgets/wait_cursor.h"
@@ -354,7 +353,11 @@ void TFEditaLPs::BEventosClick() {
   if (aberto_) refreshAfterChange();
 }
 
-void TFEditaLPs::Ajuda1Click() { QDesktopServices::openUrl(QUrl::fromLocalFile(helpPage())); }
+void TFEditaLPs::Ajuda1Click() {
+  std::string error;
+  if (!platform::openDocument(helpPage().toStdString(), error))
+    platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption, error);
+}
 
 void TFEditaLPs::Sobre1Click() {
   platform::dialogs().showMessage(platform::MessageKind::Information, "Sobre o LPForge", kAbout);

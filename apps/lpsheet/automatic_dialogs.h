@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs for the unattended run: nobody is there to answer, so messages go to
-// standard error, questions get no answer and file dialogs are cancelled.
+// standard error, questions get no answer and file and text dialogs are
+// cancelled.
 #include <ostream>
 
 #include "platform/dialogs.h"
@@ -19,6 +20,9 @@ class AutomaticDialogs : public platform::Dialogs {
   std::vector<std::string> openFileNames(const platform::FileDialogRequest&) override { return {}; }
   std::optional<std::string> saveFileName(const platform::FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> directoryName(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<std::string> askText(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
 
  private:
   std::ostream& messages_;

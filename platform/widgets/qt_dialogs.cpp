@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <filesystem>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"
+#include "platform/widgets/qt_desktop_opener.h"
 #include "platform/widgets/qt_translation.h"
 
 namespace platform {
@@ -160,12 +162,23 @@ std::optional<std::string> QtDialogs::directoryName(const std::string& caption, 
   return chosen(QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(caption), q(start)));
 }
 
+std::optional<std::string> QtDialogs::askText(const std::string& caption, const std::string& prompt,
+                                              const std::string& initial) {
+  bool accepted = false;
+  const QString text = QInputDialog::getText(QApplication::activeWindow(), title(caption), q(prompt), QLineEdit::Normal,
+                                             q(initial), &accepted);
+  if (!accepted) return std::nullopt;
+  return text.toStdString();
+}
+
 void installQtPlatform(QApplication& app) {
   installQtTranslation(app);  // without it the program still works, with English standard buttons
   static QtDialogs qtDialogs;
   setDialogs(&qtDialogs);
   static QtClipboard qtClipboard;
   setClipboard(&qtClipboard);
+  static QtDesktopOpener qtDesktopOpener;
+  setDesktopOpener(&qtDesktopOpener);
 }
 
 }  // namespace platform

@@ -17,11 +17,13 @@ class QtDialogs : public Dialogs {
   std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
   std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
   std::optional<std::string> directoryName(const std::string& caption, const std::string& start) override;
+  std::optional<std::string> askText(const std::string& caption, const std::string& prompt,
+                                     const std::string& initial) override;
 };
 
 // Loads Qt's pt_BR translation (so standard buttons read Sim/Não) and installs
-// QtDialogs and QtClipboard as the program's dialogs and clipboard. Call once
-// after creating the application.
+// QtDialogs, QtClipboard and QtDesktopOpener as the program's dialogs,
+// clipboard and opener. Call once after creating the application.
 void installQtPlatform(QApplication& app);
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "apps/lpforge/dock_panel.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/desktop_opener.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "platform/widgets/date_edit.h"
@@ -197,6 +198,25 @@ TEST_F(TFEditaLPsTest, BlockCopyGoesToTheClipboard) {
             "05/01/2000\t3653.0\t3655.0\t3651.0\r\n"
             "06/01/2000\t3653.1\t3655.1\t3651.1\r\n"
             "07/01/2000\t3653.2\t3655.2\t3651.2\r\n");
+}
+
+// The help page goes to the desktop's viewer; when nothing opens it, the user is told.
+TEST_F(TFEditaLPsTest, HelpOpensItsPageInTheDesktopsViewer) {
+  platform::RecordingDesktopOpener opener;
+  platform::setDesktopOpener(&opener);
+  TFEditaLPs form;
+  control<QAction>(form, "Ajuda1")->trigger();
+  ASSERT_EQ(opener.documents.size(), 1u);
+  EXPECT_EQ(opener.documents[0].filename(), "ajuda.html");
+  EXPECT_TRUE(std::filesystem::is_regular_file(opener.documents[0]));
+  EXPECT_TRUE(dialogs.calls.empty());
+
+  opener.opens = false;
+  control<QAction>(form, "Ajuda1")->trigger();
+  platform::setDesktopOpener(nullptr);
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].kind, platform::MessageKind::Warning);
+  EXPECT_NE(dialogs.calls[0].text.find("ajuda.html"), std::string::npos) << dialogs.calls[0].text;
 }
 
 TEST_F(TFEditaLPsTest, NominalValuesMultiplyPricesByTheFactorOfTheirDay) {

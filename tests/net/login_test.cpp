@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "net/base64.h"
 #include "net/credentials.h"
 #include "platform/file.h"
@@ -66,9 +69,14 @@ TEST_F(CredentialsTest, ScramblingKeepsLengthsAndRoundTrips) {
   const net::ScrambleKey key = net::builtInScrambleKey();
   const net::PlainLogin login{"ANA", std::string("S\xe9NHA\x00\xff", 7)};
   const net::CredentialsRecord record = net::scrambleCredentials(login, key);
-  EXPECT_EQ(record[0], 3);
-  EXPECT_EQ(record[31], 7);
-  EXPECT_NE(std::string(record.begin() + 1, record.begin() + 4), "ANA");
+  // Worked by hand from the built-in key, position by position in each string:
+  // ('A' + 0x5A) ^ 0xA5 = 0x3E, ('N' + 0x13) ^ 0xA5 = 0xC4, ('S' + 0x5A) ^ 0xA5 = 0x08.
+  net::CredentialsRecord expected{};
+  const std::uint8_t user[] = {3, 0x3E, 0xC4, 0xAD};
+  const std::uint8_t password[] = {7, 0x08, 0x59, 0xB0, 0x73, 0xC7, 0x51, 0xCF};
+  std::copy(std::begin(user), std::end(user), expected.begin());
+  std::copy(std::begin(password), std::end(password), expected.begin() + 31);
+  EXPECT_EQ(record, expected);
   const net::PlainLogin back = net::unscrambleCredentials(record, key);
   EXPECT_EQ(back.user, login.user);
   EXPECT_EQ(back.password, login.password);

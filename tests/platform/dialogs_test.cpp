@@ -9,6 +9,7 @@ TEST(Dialogs, ScriptedDialogsRecordEveryCallAndAnswerInOrder) {
   ScriptedDialogs script;
   script.answers = {Answer::Yes};
   script.fileNames = {std::string("/tmp/a.txt"), std::nullopt};
+  script.texts = {std::string("WXYZ3")};
   setDialogs(&script);
 
   dialogs().showMessage(MessageKind::Error, "lpbulk", "Arquivo inexistente");
@@ -22,14 +23,20 @@ TEST(Dialogs, ScriptedDialogsRecordEveryCallAndAnswerInOrder) {
   EXPECT_EQ(dialogs().saveFileName(request), "/tmp/a.txt");
   EXPECT_EQ(dialogs().openFileName(request), std::nullopt);
   EXPECT_EQ(dialogs().directoryName("Pasta", "/home"), std::nullopt);
+  EXPECT_EQ(dialogs().askText("Ativo", "Código:", "ABCD4"), "WXYZ3");
+  EXPECT_EQ(dialogs().askText("Ativo", "Outro código:", ""), std::nullopt);
 
-  ASSERT_EQ(script.calls.size(), 7u);
+  ASSERT_EQ(script.calls.size(), 9u);
   EXPECT_EQ(script.calls[0].kind, MessageKind::Error);
   EXPECT_EQ(script.calls[4].what, "save");
   EXPECT_EQ(script.calls[4].request.filter, "Texto|*.txt");
   EXPECT_EQ(script.calls[6].what, "directory");
   EXPECT_EQ(script.calls[6].request.directory, "/home");
-  EXPECT_EQ(script.messages(), (std::vector<std::string>{"Arquivo inexistente", "Apaga?", "De novo?"}));
+  EXPECT_EQ(script.calls[7].what, "text");
+  EXPECT_EQ(script.calls[7].caption, "Ativo");
+  EXPECT_EQ(script.calls[7].initial, "ABCD4");
+  EXPECT_EQ(script.messages(),
+            (std::vector<std::string>{"Arquivo inexistente", "Apaga?", "De novo?", "Código:", "Outro código:"}));
 
   // Back to the unattended default: it answers nothing and never blocks.
   setDialogs(nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 
 #include "platform/widgets/file_dialog_filter.h"
 #include "platform/widgets/qt_clipboard.h"
+#include "platform/widgets/qt_desktop_opener.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/when_modal.h"
 
@@ -28,12 +30,14 @@ class QtDialogsTest : public testing::Test {
   void TearDown() override {
     setDialogs(nullptr);
     setClipboard(nullptr);
+    setDesktopOpener(nullptr);
   }
 };
 
 TEST_F(QtDialogsTest, AsksWithPortugueseButtonsAndMapsTheAnswer) {
   ASSERT_NE(dynamic_cast<QtDialogs*>(&dialogs()), nullptr);
   EXPECT_NE(dynamic_cast<QtClipboard*>(&clipboard()), nullptr);
+  EXPECT_NE(dynamic_cast<QtDesktopOpener*>(&desktopOpener()), nullptr);
   QString yesText, title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool noIsDefault = false;
@@ -59,6 +63,24 @@ TEST_F(QtDialogsTest, AsksWithPortugueseButtonsAndMapsTheAnswer) {
   whenModal([&](QWidget* w) { icon = qobject_cast<QMessageBox*>(w)->icon(); });
   dialogs().showMessage(MessageKind::Error, "lpbulk", "Erro na abertura do arquivo /x.LP");
   EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST_F(QtDialogsTest, TextQuestionStartsFromItsTextAndCancelGivesNothing) {
+  QString label, shown;
+  whenModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QInputDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    label = dialog->labelText();
+    shown = dialog->textValue();
+    dialog->setTextValue("WXYZ3 ação");
+    dialog->accept();
+  });
+  EXPECT_EQ(dialogs().askText("Ativo", "Código:", "ABCD4"), "WXYZ3 ação");
+  EXPECT_EQ(label, "Código:");
+  EXPECT_EQ(shown, "ABCD4");
+
+  whenModal([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+  EXPECT_EQ(dialogs().askText("Ativo", "Código:", "ABCD4"), std::nullopt);
 }
 
 TEST_F(QtDialogsTest, SaveAppendsTheDefaultExtension) {

@@ -237,6 +237,66 @@ TEST(Indicador, EachFollowsItsDefinitionBarByBar) {
   }
 }
 
+// Six bars (high, low, close, volume) and values worked out by hand from the
+// formulas, so that the reference loops above cannot share a mistake unseen.
+TEST(Indicador, HandWorkedValuesOfASixBarSeries) {
+  const float kBars[6][4] = {{11, 9, 10, 100},  {13, 10, 12, 200}, {12, 10, 11, 150},
+                             {15, 11, 14, 300}, {14, 10, 13, 250}, {16, 13, 15, 400}};
+  struct Value {
+    int bar, output;
+    std::optional<double> value;  // nothing: not ready
+  };
+  const double band = 2 * std::sqrt(2.0 / 3);  // two deviations of closes 10, 12, 11 (and 14, 13, 15)
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<TIndicador>()> make;
+    std::vector<Value> values;
+  } cases[] = {
+      {"relative strength",
+       [] { return std::make_unique<TIFR>(3); },
+       {{2, 1, {}}, {3, 1, 400.0 / 7}, {6, 1, 1510.0 / 19}}},
+      {"arithmetic average",
+       [] { return std::make_unique<TMedMovArit>(3, 1); },
+       {{2, 1, {}}, {4, 1, 37.0 / 3}, {6, 1, 14}}},
+      {"exponential average",
+       [] { return std::make_unique<TMedMovExp>(3, 1); },
+       {{1, 1, 10}, {4, 1, 12.5}, {6, 1, 13.875}}},
+      {"stochastic",
+       [] { return std::make_unique<TStochastic>(3, 2, 2); },
+       {{3, 1, {}}, {3, 2, {}}, {4, 1, 47.5}, {4, 2, 48.75}, {6, 1, 65}, {6, 2, 57.5}}},
+      {"MACD",
+       [] { return std::make_unique<TMACD>(1, 3); },
+       {{1, 1, 0}, {1, 2, 0}, {2, 1, 1}, {2, 2, 0.2}, {4, 1, 1.5}, {4, 2, 0.428}}},
+      {"directional movement",
+       [] { return std::make_unique<TDMI>(2); },
+       {{3, 1, {}}, {4, 1, 75}, {4, 2, 0}, {4, 3, {}}, {5, 1, 25}, {5, 2, 50.0 / 3}, {5, 3, 140.0 / 3}}},
+      {"volume", [] { return std::make_unique<TVolume>(); }, {{5, 1, 250}}},
+      {"bands",
+       [] { return std::make_unique<TBollingerBands>(3, 2.0); },
+       {{2, 1, {}}, {3, 1, 11 + band}, {3, 2, 11 - band}, {6, 1, 14 + band}, {6, 2, 14 - band}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto indicator = c.make();
+    for (int bar = 1; bar <= 6; ++bar) {
+      TRegistroDia b;
+      b.Valido = 1;
+      b.Maximo = kBars[bar - 1][0], b.Minimo = kBars[bar - 1][1], b.Fechamento = kBars[bar - 1][2];
+      b.Volume = kBars[bar - 1][3];
+      indicator->AddBar(b);
+      for (const Value& want : c.values) {
+        if (want.bar != bar) continue;
+        SCOPED_TRACE("bar " + std::to_string(bar) + " output " + std::to_string(want.output));
+        bool ready = !want.value;  // the opposite of the answer, so the call must set it
+        const double v = indicator->GetValue(want.output, ready);
+        ASSERT_EQ(ready, want.value.has_value());
+        // The relative strength divides in single precision.
+        if (want.value) EXPECT_NEAR(v, *want.value, std::string(c.name) == "relative strength" ? 1e-5 : 1e-12);
+      }
+    }
+  }
+}
+
 // The intraday path: the day opens at one price, then moves to its own values.
 TEST(Indicador, UpdateBarReplacesTheLatestBar) {
   const auto in = bars();
@@ -480,16 +540,24 @@ TEST(Parabolico, FactorStopsAtItsMaximumAndNothingBeforeTheTenthBar) {
 TEST(Parabolico, ReversesOnTheDirectionItStartedTheBarWith) {
   TParabolico sar(0.02, 0.2, 0.02);
   const std::vector<float> highs{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 15, 14, 13, 12, 11, 10, 25};
-  std::vector<double> positions;
+  std::vector<double> positions, sars;
   for (float h : highs) {
     TRegistroDia b;
     b.Valido = 1, b.Maximo = h, b.Minimo = h - 0.5f, b.Fechamento = h;
     sar.AddBar(b);
     bool ready = false;
+    sars.push_back(sar.GetValue(1, ready));
     positions.push_back(sar.GetValue(2, ready));
   }
   const std::vector<double> want{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, 1};
   EXPECT_EQ(positions, want);
+  // Worked by hand: the rise from bar 2 (factor 0.02 up to 0.18 by bar 10); a
+  // reversal starts from the old extreme point, then 22 + 0.06 x (12.5 - 22);
+  // the last reversal is held at the lows of the two bars before.
+  EXPECT_NEAR(sars[9], 14.108987412478525, 1e-9);
+  EXPECT_EQ(sars[13], 22);
+  EXPECT_NEAR(sars[15], 21.43, 1e-9);
+  EXPECT_EQ(sars[19], 9.5);
 }
 
 }  // namespace

@@ -90,11 +90,13 @@ TEST(WindowSum, IsTheWindowsOwnSumExactOrNot) {
                                             std::vector<double>{1e20, 1, -1e20, 3, 1e-5, 7}}) {
     WindowSum window;
     window.assign(3, kOut);
+    std::vector<double> slots(3, kOut);
     std::size_t slot = 0;
     for (double v : values) {
       window.set(slot, v);
+      slots[slot] = v;
       slot = (slot + 1) % 3;
-      EXPECT_EQ(window.sum(), direct(window.values()));
+      EXPECT_EQ(window.sum(), direct(slots));
     }
   }
 }

@@ -59,6 +59,9 @@ class StandardErrorDialogs : public platform::Dialogs {
   std::vector<std::string> openFileNames(const platform::FileDialogRequest&) override { return {}; }
   std::optional<std::string> saveFileName(const platform::FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> directoryName(const std::string&, const std::string&) override { return std::nullopt; }
+  std::optional<std::string> askText(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
 };
 
 std::optional<long> positiveNumber(const QString& text) {
