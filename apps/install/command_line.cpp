@@ -75,14 +75,14 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       if (!ok || fd < 0)
         throw platform::UsageError("--password-fd precisa de um descritor: " + parser.value(passwordFd).toStdString());
     }
-    const std::string login = parser.value(user).toUpper().toStdString();
+    const std::string login = platform::upperCaseCp1252(parser.value(user).toStdString());
     std::string secret;
     std::string error;
     if (!readFirstLine(fd, secret, error)) {
       err << "install: " << error << "\n";
       return kExitFailure;
     }
-    secret = QString::fromStdString(secret).toUpper().toStdString();
+    secret = platform::upperCaseCp1252(secret);
     for (const auto& [what, text] : {std::pair{"o login", login}, std::pair{"a senha", secret}}) {
       const auto bytes = platform::utf8ToCp1252(text);
       if (!bytes || bytes->size() > 30)

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "apps/install/form_zovevidaras.h"
+#include "net/base64.h"
 #include "net/credentials.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
@@ -47,12 +48,16 @@ std::pair<std::string, std::string> recordLogin() {
   return {field(0), field(31)};
 }
 
-int runInstall(const std::string& arguments, const std::string& input, std::string& output) {
-  const std::string command = "printf '%s\\n' '" + input + "' | " + INSTALL_PATH + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
+// Runs a shell command line that starts install, with standard error joined to `output`.
+int runShell(const std::string& command, std::string& output) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
   return WEXITSTATUS(pclose(pipe));
+}
+
+int runInstall(const std::string& arguments, const std::string& input, std::string& output) {
+  return runShell("printf '%s\\n' '" + input + "' | " + INSTALL_PATH + " " + arguments, output);
 }
 
 const std::vector<std::string> kExpectedLines = {
@@ -141,6 +146,18 @@ TEST_F(InstallTest, ArgumentsItCannotRunWithWriteNothing) {
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(platform::configDir() / "WEX.BIN"));
   }
+}
+
+// Letters take the capitals Windows-1252 holds; micro and sharp s have none
+// there and stay, as do the record's bytes (the record is read as code-page bytes).
+TEST_F(InstallTest, UpperCasesAsTheCodePageDoes) {
+  std::string output;
+  ASSERT_EQ(runInstall("--user an\u00e1\u00b5 --password-stdin", "\u00df\u00e7\u00ff\u0161x", output), 0) << output;
+  EXPECT_EQ(recordLogin(), (std::pair<std::string, std::string>{"AN\xC1\xB5", "\xDF\xC7\x9F\x8AX"}));
+  const auto lines = settingLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sz Con1Login=AN\u00c1\u00b5"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sz Con1InitStr=" + net::Base64Encode("\xDF\xC7\x9F\x8AX")),
+            lines.end());
 }
 
 TEST_F(InstallTest, AFailedWriteIsShownAndTheWindowStays) {
