@@ -16,7 +16,9 @@
 namespace install {
 namespace {
 
-// The first line of `fd`, its line end dropped; false with the reason.
+// The first line of `fd`, its line end dropped; false with the reason. Input
+// that ends before any line (a producer that failed in a pipe) holds no
+// password, not an empty one.
 bool readFirstLine(int fd, std::string& line, std::string& error) {
   line.clear();
   for (;;) {
@@ -25,6 +27,10 @@ bool readFirstLine(int fd, std::string& line, std::string& error) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = "erro na leitura da senha: " + std::string(std::strerror(errno));
+      return false;
+    }
+    if (got == 0 && line.empty()) {
+      error = "a entrada terminou sem nenhuma linha: nenhuma senha lida, nada foi gravado";
       return false;
     }
     if (got == 0 || c == '\n') break;

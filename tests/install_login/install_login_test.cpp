@@ -148,6 +148,32 @@ TEST_F(InstallTest, ArgumentsItCannotRunWithWriteNothing) {
   }
 }
 
+TEST_F(InstallTest, InputThatEndsBeforeAnyLineChangesNothing) {
+  std::string output;
+  ASSERT_EQ(runInstall("--user ana --password-stdin", "abc", output), 0) << output;
+  const std::string settings = lptest::readBytes(platform::registryFilePath());
+  const std::string record = lptest::readBytes(platform::configDir() / "WEX.BIN");
+  const struct {
+    const char* name;
+    std::string command;
+  } cases[] = {
+      {"a producer that failed", std::string("false | ") + INSTALL_PATH + " --user bia --password-stdin"},
+      {"an empty descriptor", std::string(INSTALL_PATH) + " --user bia --password-fd 3 3</dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    output.clear();
+    EXPECT_EQ(runShell(c.command, output), 1) << output;
+    EXPECT_NE(output.find("nada foi gravado"), std::string::npos) << output;
+    EXPECT_EQ(lptest::readBytes(platform::registryFilePath()), settings);
+    EXPECT_EQ(lptest::readBytes(platform::configDir() / "WEX.BIN"), record);
+  }
+  // An empty line is a password chosen empty.
+  output.clear();
+  EXPECT_EQ(runInstall("--user bia --password-stdin", "", output), 0) << output;
+  EXPECT_EQ(recordLogin(), (std::pair<std::string, std::string>{"BIA", ""}));
+}
+
 // Letters take the capitals Windows-1252 holds; micro and sharp s have none
 // there and stay, as do the record's bytes (the record is read as code-page bytes).
 TEST_F(InstallTest, UpperCasesAsTheCodePageDoes) {
