@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +186,19 @@ TEST_F(InstallTest, UpperCasesAsTheCodePageDoes) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "sz Con1Login=AN\u00c1\u00b5"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "sz Con1InitStr=" + net::Base64Encode("\xDF\xC7\x9F\x8AX")),
             lines.end());
+
+  // The window's edits take the same capitals as they are typed (QTest types ASCII only).
+  install::TFormZovevidaras form;
+  form.show();
+  const auto type = [&](const char* name, const char* utf8) {
+    for (const QChar c : QString::fromUtf8(utf8)) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(control<QLineEdit>(form, name), &press);
+    }
+    return control<QLineEdit>(form, name)->text().toStdString();
+  };
+  EXPECT_EQ(type("EdLogin", "an\u00e1\u00b5"), "AN\u00c1\u00b5");
+  EXPECT_EQ(type("EdPassword", "\u00df\u00e7\u00ff\u0161x"), "\u00df\u00c7\u0178\u0160X");
 }
 
 TEST_F(InstallTest, AFailedWriteIsShownAndTheWindowStays) {
