@@ -501,6 +501,53 @@ bool AtomicFileWriter::write(std::string_view bytes) {
   return false;
 }
 
+bool AtomicFileWriter::copyFrom(int descriptor) {
+  if (failed_) return false;
+  if (!file_.isOpen()) {
+    error_ = describe(kNotOpen, target_, EBADF);
+    return false;
+  }
+  const auto fail = [this](int error) {
+    error_ = describe(kWriting, target_, error);
+    failed_ = true;
+    file_.close();
+    return false;
+  };
+  // An injected write fault needs the counted path below.
+  if (!streamed_ && !faulted(FaultKind::Write, file_.path_)) {
+    for (;;) {
+      loff_t at = file_.pos_;
+      const ssize_t n = ::copy_file_range(descriptor, nullptr, file_.fd_, &at, 1 << 30, 0);
+      if (n == 0) return true;
+      if (n > 0) {
+        file_.pos_ = at;
+        continue;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return fail(errno);
+      break;
+    }
+  }
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(errno);
+    if (!file_.write(buffer.data(), static_cast<std::size_t>(n))) return fail(file_.errorNumber());
+  }
+}
+
+bool AtomicFileWriter::setTimes(const std::timespec& accessed, const std::timespec& modified) {
+  if (failed_) return false;
+  const struct timespec times[2] = {accessed, modified};
+  if (file_.isOpen() && ::futimens(file_.fd_, times) == 0) return true;
+  error_ = describe(kWriting, target_, file_.isOpen() ? errno : EBADF);
+  failed_ = true;
+  file_.close();
+  return false;
+}
+
 bool AtomicFileWriter::commitStream() {
   if (file_.close()) return true;
   error_ = describe(kWriting, target_, file_.errorNumber());

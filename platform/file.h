@@ -6,6 +6,7 @@
 // permissions, since the test machines run as root.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -86,10 +87,17 @@ class AtomicFileWriter {
   // Mode of the new file; by default an existing file keeps its mode and a new
   // one gets 0666 less the umask.
   void setPermissions(std::filesystem::perms permissions) { permissions_ = permissions; }
-  // For the settings files: the path is replaced as it is, whatever stands there.
+  // For files ours by their place (settings, backups): the path is replaced as
+  // it is, whatever stands there, never written through.
   void replaceOwnFile() { ownFile_ = true; }
   bool open();  // creates the temporary file
   bool write(std::string_view bytes);
+  // Appends what is left of the file open on `descriptor`, copied by the kernel
+  // where the file systems allow (no trip through user memory); faults apply
+  // as to write().
+  bool copyFrom(int descriptor);
+  // The new file's access and modification times; after the last write.
+  bool setTimes(const std::timespec& accessed, const std::timespec& modified);
   bool commit();
   // commit() that leaves a file standing at the target as it is: false, with
   // targetExists() true, when one appeared meanwhile.

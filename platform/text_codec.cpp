@@ -53,26 +53,48 @@ std::size_t decodeUtf8(std::string_view s, std::size_t pos, char32_t& cp) {
   return len;
 }
 
+// Calls `each(piece, cp)` for every character of `utf8` in order, with its
+// bytes and code point; a malformed byte comes alone, without a code point.
+// False when `each` answered false, which stops the walk.
+template <class Each>
+bool walkUtf8(std::string_view utf8, Each each) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    char32_t cp = 0;
+    const std::size_t len = decodeUtf8(utf8, pos, cp);
+    const std::string_view piece = utf8.substr(pos, len == 0 ? 1 : len);
+    if (!each(piece, len == 0 ? std::nullopt : std::optional<char32_t>(cp))) return false;
+    pos += piece.size();
+  }
+  return true;
+}
+
+// The code page's capital of a character, or the character when it has none there.
+char32_t capitalInCp1252(char32_t cp) {
+  if ((cp >= U'a' && cp <= U'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) return cp - 0x20;
+  switch (cp) {
+    case 0x0161: return 0x0160;  // s with caron
+    case 0x0153: return 0x0152;  // oe
+    case 0x017E: return 0x017D;  // z with caron
+    case 0x00FF: return 0x0178;  // y with diaeresis
+    default: return cp;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> utf8ToCp1252(std::string_view utf8, std::string* offending) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8(utf8, pos, cp);
-    if (len == 0) {
-      if (offending) *offending = std::string(utf8.substr(pos, 1));
-      return std::nullopt;
-    }
-    const auto byte = byteOfCodePoint(cp);
+  const bool whole = walkUtf8(utf8, [&](std::string_view piece, std::optional<char32_t> cp) {
+    const auto byte = cp ? byteOfCodePoint(*cp) : std::nullopt;
     if (!byte) {
-      if (offending) *offending = std::string(utf8.substr(pos, len));
-      return std::nullopt;
+      if (offending) *offending = std::string(piece);
+      return false;
     }
     out += static_cast<char>(*byte);
-    pos += len;
-  }
+    return true;
+  });
+  if (!whole) return std::nullopt;
   return out;
 }
 
@@ -83,16 +105,24 @@ std::string cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string upperCaseCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  walkUtf8(utf8, [&](std::string_view piece, std::optional<char32_t> cp) {
+    const char32_t capital = cp ? capitalInCp1252(*cp) : 0;
+    if (cp && capital != *cp)
+      appendUtf8(out, capital);
+    else
+      out.append(piece);
+    return true;
+  });
+  return out;
+}
+
 bool fitsCp1252(std::string_view utf8) { return utf8ToCp1252(utf8).has_value(); }
 
 bool isUtf8(std::string_view bytes) {
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8(bytes, pos, cp);
-    if (len == 0) return false;
-    pos += len;
-  }
-  return true;
+  return walkUtf8(bytes, [](std::string_view, std::optional<char32_t> cp) { return cp.has_value(); });
 }
 
 }  // namespace platform

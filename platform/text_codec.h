@@ -15,6 +15,11 @@ std::optional<std::string> utf8ToCp1252(std::string_view utf8, std::string* offe
 // C1 controls of the same value, so every byte string round-trips.
 std::string cp1252ToUtf8(std::string_view bytes);
 
+// UTF-8 text upper-cased as the Windows-1252 code page does it: a character
+// whose capital the code page holds takes that capital; every other one (µ, ß,
+// characters outside the code page, malformed bytes) stays as it is.
+std::string upperCaseCp1252(std::string_view utf8);
+
 bool fitsCp1252(std::string_view utf8);
 // Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool isUtf8(std::string_view bytes);

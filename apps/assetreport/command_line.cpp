@@ -8,6 +8,7 @@
 #include "apps/assetreport/item_text.h"
 #include "apps/assetreport/rae_file.h"
 #include "apps/assetreport/report_pdf.h"
+#include "platform/text_codec.h"
 #include "platform/usage_error.h"
 #include "platform/widgets/command_line_help.h"
 
@@ -32,10 +33,10 @@ std::int32_t trendOption(const QCommandLineParser& parser) {
 
 TItemAssetReport itemOf(const QCommandLineParser& parser) {
   TItemAssetReport item;
-  item.CodAtivo = upperCase(option(parser, "code"));
+  item.CodAtivo = platform::upperCaseCp1252(option(parser, "code"));
   item.NomeAtivo = option(parser, "name");
-  item.Suporte = upperCase(option(parser, "support"));
-  item.Resistencia = upperCase(option(parser, "resistance"));
+  item.Suporte = platform::upperCaseCp1252(option(parser, "support"));
+  item.Resistencia = platform::upperCaseCp1252(option(parser, "resistance"));
   item.Comentario = commentOfMemo(option(parser, "comment"));
   item.Tendencia = trendOption(parser);
   try {

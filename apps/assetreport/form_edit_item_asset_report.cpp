@@ -6,6 +6,7 @@
 #include "apps/assetreport/rae_file.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/text_codec.h"
 #include "platform/widgets/qt_clipboard.h"
 #include "platform/widgets/reporting_errors.h"
 #include "platform/widgets/upper_case_edit.h"
@@ -55,7 +56,8 @@ void TFormEditItemAssetReport::setPicture(const ReportPicture& picture) {
 TItemAssetReport TFormEditItemAssetReport::itemOfControls() const {
   TItemAssetReport item = shown_;
   const auto take = [](const QString& typed, const std::string& before, std::string& into, bool upper) {
-    if (typed.toStdString() != before) into = upper ? upperCase(typed.toStdString()) : typed.toStdString();
+    if (typed.toStdString() != before)
+      into = upper ? platform::upperCaseCp1252(typed.toStdString()) : typed.toStdString();
   };
   take(EdCodAtivo->text(), shown_.CodAtivo, item.CodAtivo, true);
   take(EdNomeAtivo->text(), shown_.NomeAtivo, item.NomeAtivo, false);

@@ -35,8 +35,6 @@ std::string memoOfComment(const std::string& comment) {
   return text.toStdString();
 }
 
-std::string upperCase(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
-
 void checkItemTexts(const TItemAssetReport& item) {
   const std::pair<const char*, const std::string*> fields[] = {{"Código do ativo", &item.CodAtivo},
                                                                {"Nome do ativo", &item.NomeAtivo},

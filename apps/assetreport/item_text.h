@@ -12,9 +12,6 @@ std::string commentOfMemo(const std::string& text);
 // The other way: what the memo shows for a stored comment.
 std::string memoOfComment(const std::string& comment);
 
-// The edits that take only capitals (code, support, resistance).
-std::string upperCase(const std::string& text);
-
 // The texts the dialog took from the user are checked like every other writer's:
 // Windows-1252 must hold them. Raises EReportError naming the field and the
 // character it refuses.

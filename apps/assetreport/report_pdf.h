@@ -2,6 +2,8 @@
 // The report as a PDF document: two items a page, a header with the logo and
 // the title, a footer with the moment it was made, and an outline that leads
 // to every page and item.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,12 +17,20 @@ namespace assetreport {
 inline constexpr const char* kPdfAuthor = "Quorvel Zivodovo";
 inline constexpr const char* kPdfTitle = "PowerPdf DBImage Example";
 
+// What one PDF may hold: libharu keeps the whole document in memory until it
+// is written, every chart decoded (three bytes a pixel), embedded once per cell.
+inline constexpr std::size_t kMaxPdfItems = 2000;
+inline constexpr std::uint64_t kMaxPdfPictureBytes = std::uint64_t{512} << 20;
+
 // Receives "criando pagina " + k for each item and "gravando documento.." before
 // the file is written.
 using PdfStatus = std::function<void(const std::string& text)>;
 
 // Writes the PDF through a temporary file and a rename, so a failure keeps the
-// old file. Raises EReportError naming the file; an empty report is refused.
+// old file. Raises EReportError naming the file and, for the first error met,
+// what was being drawn. An empty report is refused, and so is one past the
+// bounds above or with a text longer than a PDF string holds, before anything
+// is built.
 void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status = {});
 
 // The footer's moment: the user's short date and the long time.

@@ -17,7 +17,9 @@
 namespace install {
 namespace {
 
-// The first line of `fd`, its line end dropped; false with the reason.
+// The first line of `fd`, its line end dropped; false with the reason. Input
+// that ends before any line (a producer that failed in a pipe) holds no
+// password, not an empty one.
 bool readFirstLine(int fd, std::string& line, std::string& error) {
   line.clear();
   for (;;) {
@@ -26,6 +28,10 @@ bool readFirstLine(int fd, std::string& line, std::string& error) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = "erro na leitura da senha: " + std::string(std::strerror(errno));
+      return false;
+    }
+    if (got == 0 && line.empty()) {
+      error = "a entrada terminou sem nenhuma linha: nenhuma senha lida, nada foi gravado";
       return false;
     }
     if (got == 0 || c == '\n') break;
@@ -69,11 +75,11 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       fd = parser.value(passwordFd).toInt(&ok);
       if (!ok || fd < 0) refuse("--password-fd precisa de um descritor: " + parser.value(passwordFd).toStdString());
     }
-    const std::string login = parser.value(user).toUpper().toStdString();
+    const std::string login = platform::upperCaseCp1252(parser.value(user).toStdString());
     std::string secret;
     std::string error;
     if (!readFirstLine(fd, secret, error)) throw std::runtime_error(error);
-    secret = QString::fromStdString(secret).toUpper().toStdString();
+    secret = platform::upperCaseCp1252(secret);
     for (const auto& [what, text] : {std::pair{"o login", login}, std::pair{"a senha", secret}}) {
       const auto bytes = platform::utf8ToCp1252(text);
       if (!bytes || bytes->size() > 30) refuse(std::string(what) + " deve ter até 30 caracteres de Windows-1252");

@@ -22,7 +22,7 @@ std::string failure(const std::string& what, const fs::path& path, int error) {
   return "Erro " + what + " " + path.string() + ": " + platform::systemReason(error);
 }
 
-// Closes on every path out, keeping the first error.
+// Closes on every path out.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -32,11 +32,6 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
 
  private:
   int fd_;
@@ -60,55 +55,23 @@ bool clearWay(const fs::path& target, std::string& error) {
   return false;
 }
 
-bool copyBytes(int in, int out) {
-  // The kernel copies without a trip through user memory where it can.
-  for (;;) {
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-    if (n == 0) return true;
-    if (n > 0) continue;
-    if (errno == EINTR) continue;
-    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
-    break;
-  }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    for (ssize_t written = 0; written < n;) {
-      const ssize_t w = ::write(out, buffer + written, static_cast<std::size_t>(n - written));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      written += w;
-    }
-  }
-}
-
+// The new copy goes to a temporary name beside the old one and is renamed over
+// it with its mode and times already set, so a copy that fails or is killed
+// half-way leaves the earlier copy whole. The rename replaces a link or a
+// read-only file standing there, never writing through them.
 bool copyFile(const fs::path& from, const fs::path& to, const struct stat& status, std::string& error) {
   Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (in.get() < 0) {
     error = failure("na leitura de", from, errno);
     return false;
   }
-  // Never through a link standing in the backup, nor held back by a read-only file.
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
-  int fd = ::open(to.c_str(), kFlags, 0600);
-  if (fd < 0 && (errno == ELOOP || errno == EACCES || errno == EPERM || errno == EISDIR)) {
-    if (!clearWay(to, error)) return false;
-    fd = ::open(to.c_str(), kFlags, 0600);
-  }
-  Descriptor out(fd);
-  if (out.get() < 0) {
-    error = failure("na criação de", to, errno);
-    return false;
-  }
-  const struct timespec times[2] = {status.st_atim, status.st_mtim};
-  if (!copyBytes(in.get(), out.get()) || ::fchmod(out.get(), status.st_mode & 07777) != 0 ||
-      ::futimens(out.get(), times) != 0 || !out.close()) {
-    error = failure("na cópia de " + from.string() + " para", to, errno);
+  struct stat standing;
+  if (::lstat(to.c_str(), &standing) == 0 && S_ISDIR(standing.st_mode) && !clearWay(to, error)) return false;
+  platform::AtomicFileWriter out(to);
+  out.replaceOwnFile();
+  out.setPermissions(static_cast<fs::perms>(status.st_mode & 07777));
+  if (!out.open() || !out.copyFrom(in.get()) || !out.setTimes(status.st_atim, status.st_mtim) || !out.commit()) {
+    error = "Erro na cópia de " + from.string() + ": " + out.errorText();
     return false;
   }
   return true;

@@ -91,6 +91,57 @@ TEST_F(CommandLineTest, RefusesWhatItCannotRun) {
   EXPECT_EQ(lptest::TempDir::read(dir_ / "ruim.RAE"), std::string("XXXX\0\0\0\0", 8));
 }
 
+// A BMP of width x height in run-length-coded 8 bits whose data ends at once:
+// a few bytes that decode to a whole picture.
+std::string blankRle8Bmp(std::uint32_t width, std::uint32_t height) {
+  using lptest::le32;
+  const std::string info = le32(40) + le32(width) + le32(height) + std::string("\x01\0\x08\0", 4) + le32(1) + le32(2) +
+                           le32(0) + le32(0) + le32(2) + le32(0);
+  const std::string palette(8, '\0');
+  const std::string data("\0\x01", 2);  // end of the picture
+  const std::uint32_t offset = 14 + 40 + 8;
+  return "BM" + le32(offset + 2) + le32(0) + le32(offset) + info + palette + data;
+}
+
+// Items as the reader takes them; an item with no properties is its end byte alone.
+std::string craftedReport(std::uint32_t count, const std::string& properties = "") {
+  std::string bytes = lptest::raeHeader(count);
+  for (std::uint32_t i = 0; i < count; ++i) bytes += properties + '\0';
+  return bytes;
+}
+
+TEST_F(CommandLineTest, AReportBeyondWhatAPdfHoldsIsRefusedBeforeBuilding) {
+  using lptest::le32;
+  using lptest::raeName;
+  const std::string chart = blankRle8Bmp(8000, 8000);
+  const std::string comment(3 << 20, 'W');
+  const struct {
+    const char* name;
+    std::string report;
+    std::string says;
+  } cases[] = {
+      {"100,000 empty items", craftedReport(100000), "o relatório tem 100000 itens e um PDF leva até 2000"},
+      {"one item past the bound", craftedReport(kMaxPdfItems + 1), "o relatório tem 2001 itens"},
+      {"three charts of 8000 x 8000",
+       craftedReport(3, raeName("Grafico.Data") + '\x0A' + le32(static_cast<std::uint32_t>(chart.size() + 4)) +
+                            le32(static_cast<std::uint32_t>(chart.size())) + chart),
+       "os gráficos do relatório ocupam 549 MB decodificados e um PDF leva até 512 MB"},
+      {"a comment of 3 MB in one word",
+       craftedReport(2, raeName("Comentario") + '\x0C' + le32(static_cast<std::uint32_t>(comment.size())) + comment),
+       "item 1: comentário longo demais para a sua caixa (3145728 caracteres; até 65535)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("grande.RAE", c.report);
+    dir_.write("antigo.pdf", "old");
+    EXPECT_EQ(run({"--pdf", path("antigo.pdf"), path("grande.RAE")}), kExitFailure);
+    EXPECT_NE(messages_.str().find("Erro na gravação do arquivo " + (dir_ / "antigo.pdf").string() + ": " + c.says),
+              std::string::npos)
+        << messages_.str();
+    EXPECT_EQ(lptest::TempDir::read(dir_ / "antigo.pdf"), "old");
+  }
+}
+
 TEST_F(CommandLineTest, AddsItemsAsTheItemDialogFillsThem) {
   // A report whose picture another writer laid out: its bytes must survive the append.
   QByteArray foreign;

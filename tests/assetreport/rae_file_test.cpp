@@ -11,14 +11,11 @@
 namespace assetreport {
 namespace {
 
-// The file's bytes laid out by hand, apart from the writer.
-std::string le32(std::uint32_t v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-          static_cast<char>(v >> 24)};
-}
-std::string name(const std::string& n) { return static_cast<char>(n.size()) + n; }
-std::string header(std::uint32_t items) { return std::string("Tv\0\0", 4) + le32(items); }
-std::string trend(char tag, const std::string& value) { return name("Tendencia") + tag + value; }
+using lptest::le32;
+using lptest::raeHeader;
+using lptest::raeName;
+
+std::string trend(char tag, const std::string& value) { return raeName("Tendencia") + tag + value; }
 const std::string kEnd(1, '\0');
 
 TItemAssetReport itemWith(std::string TItemAssetReport::*field, std::string text, std::int32_t tendencia = 0) {
@@ -44,22 +41,22 @@ TEST(RaeFile, WritesAndReadsTheGoldenBytes) {
   } cases[] = {
       {"empty report", {}, std::string("\x54\x76\x00\x00\x00\x00\x00\x00", 8)},
       {"name ABCD, trend 1", reportOf({itemWith(&TItemAssetReport::NomeAtivo, "ABCD", 1)}),
-       header(1) +
+       raeHeader(1) +
            "\x09NomeAtivo\x06\x04"
            "ABCD"
            "\x09Tendencia\x02\x01" +
            kEnd},
-      {"no trend", reportOf({itemWith(&TItemAssetReport::CodAtivo, "", -1)}), header(1) + trend(2, "\xFF") + kEnd},
+      {"no trend", reportOf({itemWith(&TItemAssetReport::CodAtivo, "", -1)}), raeHeader(1) + trend(2, "\xFF") + kEnd},
       {"trend in 16 bits", reportOf({itemWith(&TItemAssetReport::CodAtivo, "", 300)}),
-       header(1) + trend(3, "\x2C\x01") + kEnd},
+       raeHeader(1) + trend(3, "\x2C\x01") + kEnd},
       {"trend in 32 bits", reportOf({itemWith(&TItemAssetReport::CodAtivo, "", -70000)}),
-       header(1) + trend(4, le32(static_cast<std::uint32_t>(-70000))) + kEnd},
+       raeHeader(1) + trend(4, le32(static_cast<std::uint32_t>(-70000))) + kEnd},
       {"300 ASCII characters", reportOf({itemWith(&TItemAssetReport::Comentario, comment300)}),
-       header(1) + name("Comentario") + '\x0C' + le32(300) + comment300 + trend(2, std::string(1, '\0')) + kEnd},
+       raeHeader(1) + raeName("Comentario") + '\x0C' + le32(300) + comment300 + trend(2, std::string(1, '\0')) + kEnd},
       {"one accent in 10 characters", reportOf({itemWith(&TItemAssetReport::Suporte, accented)}),
-       header(1) + name("Suporte") + '\x14' + le32(11) + accented + trend(2, std::string(1, '\0')) + kEnd},
+       raeHeader(1) + raeName("Suporte") + '\x14' + le32(11) + accented + trend(2, std::string(1, '\0')) + kEnd},
       {"only two-byte letters", reportOf({itemWith(&TItemAssetReport::Resistencia, "\xC3\x81\xC3\x89")}),
-       header(1) + name("Resistencia") + '\x12' + le32(2) + std::string("\xC1\x00\xC9\x00", 4) +
+       raeHeader(1) + raeName("Resistencia") + '\x12' + le32(2) + std::string("\xC1\x00\xC9\x00", 4) +
            trend(2, std::string(1, '\0')) + kEnd},
       {"every text in order, two items",
        reportOf({[] {
@@ -73,8 +70,8 @@ TEST(RaeFile, WritesAndReadsTheGoldenBytes) {
                    return item;
                  }(),
                  TItemAssetReport()}),
-       header(2) + name("CodAtivo") + "\x06\x05PETR4" + name("NomeAtivo") + "\x06\x01P" + name("Suporte") +
-           "\x06\x01S" + name("Resistencia") + "\x06\x01R" + name("Comentario") +
+       raeHeader(2) + raeName("CodAtivo") + "\x06\x05PETR4" + raeName("NomeAtivo") + "\x06\x01P" + raeName("Suporte") +
+           "\x06\x01S" + raeName("Resistencia") + "\x06\x01R" + raeName("Comentario") +
            "\x06\x05"
            "abc\r\n" +
            trend(2, "\x03") + kEnd + trend(2, std::string(1, '\0')) + kEnd},
@@ -93,41 +90,41 @@ TEST(RaeFile, ReadsWhatOlderAndOtherWritersLeave) {
     TItemAssetReport expected;
   } cases[] = {
       {"short and long strings read as Windows-1252",
-       name("NomeAtivo") +
+       raeName("NomeAtivo") +
            "\x06\x03"
            "A\xE7\x80" +
-           name("Suporte") + '\x0C' + le32(2) + "\xC9x",
+           raeName("Suporte") + '\x0C' + le32(2) + "\xC9x",
        [] {
          TItemAssetReport item;
          item.NomeAtivo = "A\xC3\xA7\xE2\x82\xAC";
          item.Suporte = "\xC3\x89x";
          return item;
        }()},
-      {"UTF-16 outside the code page", name("CodAtivo") + '\x12' + le32(1) + std::string("\x2D\x4E", 2),
+      {"UTF-16 outside the code page", raeName("CodAtivo") + '\x12' + le32(1) + std::string("\x2D\x4E", 2),
        itemWith(&TItemAssetReport::CodAtivo, "\xE4\xB8\xAD")},
       {"any order, names in any case, trend in 32 bits",
-       name("tendencia") + '\x04' + le32(2) + name("CODATIVO") + "\x06\x01Z",
+       raeName("tendencia") + '\x04' + le32(2) + raeName("CODATIVO") + "\x06\x01Z",
        itemWith(&TItemAssetReport::CodAtivo, "Z", 2)},
       {"absent properties keep their start values", "", TItemAssetReport()},
       {"a repeated property keeps its last value",
-       name("Suporte") +
+       raeName("Suporte") +
            "\x06\x01"
            "A" +
-           name("Suporte") +
+           raeName("Suporte") +
            "\x06\x01"
            "B",
        itemWith(&TItemAssetReport::Suporte, "B")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TAssetReportDB report = decodeReport(header(1) + c.item + kEnd + "trailing bytes", "old.RAE");
+    const TAssetReportDB report = decodeReport(raeHeader(1) + c.item + kEnd + "trailing bytes", "old.RAE");
     ASSERT_EQ(report.Count(), 1u);
     EXPECT_EQ(report.Items(0), c.expected);
   }
 }
 
 std::string pictureProperty(std::uint32_t blockSize, std::uint32_t bmpSize, const std::string& bmp) {
-  return name("Grafico.Data") + '\x0A' + le32(blockSize) + le32(bmpSize) + bmp;
+  return raeName("Grafico.Data") + '\x0A' + le32(blockSize) + le32(bmpSize) + bmp;
 }
 
 TEST(RaeFile, RefusesDamagedFilesAndKeepsTheOpenReport) {
@@ -141,25 +138,27 @@ TEST(RaeFile, RefusesDamagedFilesAndKeepsTheOpenReport) {
       {"wrong signature", "Tw\0\0" + le32(0), nullptr},
       {"shorter than a signature", "Tv", nullptr},
       {"truncated item", good.substr(0, good.size() - 20), "fim do arquivo"},
-      {"no count", header(0).substr(0, 6), "fim do arquivo"},
-      {"negative count", header(static_cast<std::uint32_t>(-1)), "número de itens inválido (-1)"},
-      {"count beyond the bytes", header(1000000), "número de itens inválido (1000000)"},
-      {"unknown property", header(1) + name("Cor") + "\x06\x01x" + kEnd, "propriedade desconhecida \"Cor\""},
-      {"string past the end", header(1) + name("NomeAtivo") + '\x0C' + le32(0x7FFFFFFF) + "abc",
+      {"no count", raeHeader(0).substr(0, 6), "fim do arquivo"},
+      {"negative count", raeHeader(static_cast<std::uint32_t>(-1)), "número de itens inválido (-1)"},
+      {"count beyond the bytes", raeHeader(1000000), "número de itens inválido (1000000)"},
+      {"unknown property", raeHeader(1) + raeName("Cor") + "\x06\x01x" + kEnd, "propriedade desconhecida \"Cor\""},
+      {"string past the end", raeHeader(1) + raeName("NomeAtivo") + '\x0C' + le32(0x7FFFFFFF) + "abc",
        "passa do fim do arquivo"},
-      {"UTF-16 past the end", header(1) + name("NomeAtivo") + '\x12' + le32(3) + "abcd", "passa do fim do arquivo"},
-      {"integer for a string", header(1) + name("NomeAtivo") + "\x02\x01" + kEnd, "tipo inválido para NomeAtivo"},
-      {"string for the trend", header(1) + name("Tendencia") + "\x06\x01x" + kEnd, "tipo inválido para Tendencia"},
+      {"UTF-16 past the end", raeHeader(1) + raeName("NomeAtivo") + '\x12' + le32(3) + "abcd",
+       "passa do fim do arquivo"},
+      {"integer for a string", raeHeader(1) + raeName("NomeAtivo") + "\x02\x01" + kEnd, "tipo inválido para NomeAtivo"},
+      {"string for the trend", raeHeader(1) + raeName("Tendencia") + "\x06\x01x" + kEnd,
+       "tipo inválido para Tendencia"},
       {"picture size not the block's less 4",
-       header(1) +
+       raeHeader(1) +
            pictureProperty(static_cast<std::uint32_t>(bmp.size() + 4), static_cast<std::uint32_t>(bmp.size() - 1),
                            bmp) +
            kEnd,
        "não confere"},
-      {"picture block too small", header(1) + pictureProperty(2, 0, "") + kEnd, "figura sem tamanho"},
-      {"picture that is no BMP", header(1) + pictureProperty(8, 4, "BMxx") + kEnd, "figura ilegível"},
+      {"picture block too small", raeHeader(1) + pictureProperty(2, 0, "") + kEnd, "figura sem tamanho"},
+      {"picture that is no BMP", raeHeader(1) + pictureProperty(8, 4, "BMxx") + kEnd, "figura ilegível"},
       {"picture larger than any memory",
-       header(1) +
+       raeHeader(1) +
            pictureProperty(static_cast<std::uint32_t>(bmp.size() + 4), static_cast<std::uint32_t>(bmp.size()),
                            bmp.substr(0, 18) + le32(1000000) + le32(1000000) + bmp.substr(26)) +
            kEnd,
@@ -223,7 +222,7 @@ TEST(RaeFile, PicturesKeepTheirPixelFormatAndBytes) {
     report.Items(0).Grafico = c.picture;
     saveReport(dir / "r.RAE", report);
     const std::string saved = lptest::TempDir::read(dir / "r.RAE");
-    EXPECT_NE(saved.find(name("Grafico.Data") + '\x0A' + le32(static_cast<std::uint32_t>(bmp.size() + 4)) +
+    EXPECT_NE(saved.find(raeName("Grafico.Data") + '\x0A' + le32(static_cast<std::uint32_t>(bmp.size() + 4)) +
                          le32(static_cast<std::uint32_t>(bmp.size())) + bmp),
               std::string::npos);
     TAssetReportDB again;

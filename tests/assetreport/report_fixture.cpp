@@ -28,4 +28,13 @@ assetreport::TAssetReportDB sampleReport(int items) {
   return report;
 }
 
+std::string le32(std::uint32_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
+          static_cast<char>(v >> 24)};
+}
+
+std::string raeName(const std::string& name) { return static_cast<char>(name.size()) + name; }
+
+std::string raeHeader(std::uint32_t items) { return std::string("Tv\0\0", 4) + le32(items); }
+
 }  // namespace lptest

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -8,6 +10,7 @@
 #include <cstdio>
 
 #include "apps/install/form_zovevidaras.h"
+#include "net/base64.h"
 #include "net/credentials.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
@@ -47,12 +50,16 @@ std::pair<std::string, std::string> recordLogin() {
   return {field(0), field(31)};
 }
 
-int runInstall(const std::string& arguments, const std::string& input, std::string& output) {
-  const std::string command = "printf '%s\\n' '" + input + "' | " + INSTALL_PATH + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
+// Runs a shell command line that starts install, with standard error joined to `output`.
+int runShell(const std::string& command, std::string& output) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
   return WEXITSTATUS(pclose(pipe));
+}
+
+int runInstall(const std::string& arguments, const std::string& input, std::string& output) {
+  return runShell("printf '%s\\n' '" + input + "' | " + INSTALL_PATH + " " + arguments, output);
 }
 
 const std::vector<std::string> kExpectedLines = {
@@ -141,6 +148,57 @@ TEST_F(InstallTest, ArgumentsItCannotRunWithWriteNothing) {
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(platform::configDir() / "WEX.BIN"));
   }
+}
+
+TEST_F(InstallTest, InputThatEndsBeforeAnyLineChangesNothing) {
+  std::string output;
+  ASSERT_EQ(runInstall("--user ana --password-stdin", "abc", output), 0) << output;
+  const std::string settings = lptest::readBytes(platform::registryFilePath());
+  const std::string record = lptest::readBytes(platform::configDir() / "WEX.BIN");
+  const struct {
+    const char* name;
+    std::string command;
+  } cases[] = {
+      {"a producer that failed", std::string("false | ") + INSTALL_PATH + " --user bia --password-stdin"},
+      {"an empty descriptor", std::string(INSTALL_PATH) + " --user bia --password-fd 3 3</dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    output.clear();
+    EXPECT_EQ(runShell(c.command, output), 1) << output;
+    EXPECT_NE(output.find("nada foi gravado"), std::string::npos) << output;
+    EXPECT_EQ(lptest::readBytes(platform::registryFilePath()), settings);
+    EXPECT_EQ(lptest::readBytes(platform::configDir() / "WEX.BIN"), record);
+  }
+  // An empty line is a password chosen empty.
+  output.clear();
+  EXPECT_EQ(runInstall("--user bia --password-stdin", "", output), 0) << output;
+  EXPECT_EQ(recordLogin(), (std::pair<std::string, std::string>{"BIA", ""}));
+}
+
+// Letters take the capitals Windows-1252 holds; micro and sharp s have none
+// there and stay, as do the record's bytes (the record is read as code-page bytes).
+TEST_F(InstallTest, UpperCasesAsTheCodePageDoes) {
+  std::string output;
+  ASSERT_EQ(runInstall("--user an\u00e1\u00b5 --password-stdin", "\u00df\u00e7\u00ff\u0161x", output), 0) << output;
+  EXPECT_EQ(recordLogin(), (std::pair<std::string, std::string>{"AN\xC1\xB5", "\xDF\xC7\x9F\x8AX"}));
+  const auto lines = settingLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sz Con1Login=AN\u00c1\u00b5"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sz Con1InitStr=" + net::Base64Encode("\xDF\xC7\x9F\x8AX")),
+            lines.end());
+
+  // The window's edits take the same capitals as they are typed (QTest types ASCII only).
+  install::TFormZovevidaras form;
+  form.show();
+  const auto type = [&](const char* name, const char* utf8) {
+    for (const QChar c : QString::fromUtf8(utf8)) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(control<QLineEdit>(form, name), &press);
+    }
+    return control<QLineEdit>(form, name)->text().toStdString();
+  };
+  EXPECT_EQ(type("EdLogin", "an\u00e1\u00b5"), "AN\u00c1\u00b5");
+  EXPECT_EQ(type("EdPassword", "\u00df\u00e7\u00ff\u0161x"), "\u00df\u00c7\u0178\u0160X");
 }
 
 TEST_F(InstallTest, AFailedWriteIsShownAndTheWindowStays) {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "platform/file.h"
 #include "tests/setupkeeper/installation.h"
 #include "tests/setupkeeper/tree.h"
 #include "tests/support/temp_dir.h"
@@ -108,6 +109,38 @@ TEST_F(BackupCopyTest, AStoppedOrFailedCopyIsReportedIncomplete) {
   EXPECT_FALSE(copy(error));
   EXPECT_NE(error.find("Backup incompleto"), std::string::npos) << error;
   EXPECT_NE(error.find((backup / "Wex32.exe").string()), std::string::npos) << error;
+}
+
+TEST_F(BackupCopyTest, ASecondCopyThatFailsLeavesTheEarlierCopyWhole) {
+  std::string error;
+  ASSERT_TRUE(copy(error)) << error;
+  const auto first = lptest::readTree(backup);
+  const fs::path changed = source / "dados/ABCD4.LP";
+  std::ofstream(changed, std::ios::binary) << std::string(100000, 'n');
+  lptest::setTime(changed, 1400000000);
+  const struct {
+    const char* name;
+    void (*fault)();
+  } cases[] = {
+      {"stopped after 4 KB of the file", [] { platform::FileFaults::failWritesAfter("ABCD4.LP", 4096); }},
+      {"the new copy cannot be created", [] { platform::FileFaults::failWriteOpens("ABCD4.LP"); }},
+      {"the rename fails", [] { platform::FileFaults::failRenames("ABCD4.LP"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.fault();
+    error.clear();
+    EXPECT_FALSE(copy(error));
+    platform::FileFaults::clear();
+    EXPECT_NE(error.find("Backup incompleto em " + backup.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(changed.string()), std::string::npos) << error;
+    // The earlier copy keeps its bytes, mode and time, and nothing is left beside it.
+    const auto now = lptest::readTree(backup);
+    EXPECT_EQ(now.at("dados/ABCD4.LP"), first.at("dados/ABCD4.LP"));
+    for (const auto& [name, entry] : now) EXPECT_EQ(first.count(name), 1u) << name;
+  }
+  ASSERT_TRUE(copy(error)) << error;
+  EXPECT_EQ(lptest::readTree(backup), lptest::readTree(source));
 }
 
 TEST_F(BackupCopyTest, SkipsAndNamesSpecialFiles) {
