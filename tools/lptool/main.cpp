@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
   parser.addOption(nominal);
   const QCommandLineOption dir("dir", "fetch: a pasta dos arquivos LP", "PASTA");
   const QCommandLineOption server("server", "fetch: o endereço http ou https em lugar de VOR\\DirLPs", "URL");
-  const QCommandLineOption timeout("timeout", "fetch: segundos sem receber nada até desistir (30)", "SEGUNDOS");
+  const QCommandLineOption timeout(
+      "timeout", "fetch: segundos sem receber nada, ou sem receber 1 KB, até desistir (30)", "SEGUNDOS");
   parser.addOption(dir);
   parser.addOption(server);
   parser.addOption(timeout);
