@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "editor/events.h"
+#include "editor/paired_commit.h"
 #include "editor/price_text.h"
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "store/calendar.h"
+#include "store/events_pair.h"
 #include "store/little_endian.h"
 #include "store/short_real.h"
 #include "xls/xls_file.h"
@@ -113,11 +115,17 @@ Outcome exportText(SeriesView& view, const std::string& path, const Progress& pr
       break;
     }
   }
-  if (!text.write(line) || !text.commit()) return failed(error, text.errorText());
-  const std::string events = eventsFileName(path);
-  std::string reason;
-  if (!platform::writeFileAtomically(events, view.nominal() ? std::string() : eventsFileBytes(file), reason))
-    return failed(error, "O texto foi gravado, mas o arquivo de eventos não: " + reason);
+  if (!text.write(line)) return failed(error, text.errorText());
+  const std::string eventsName = eventsFileName(path);
+  std::optional<std::string> oldEvents;
+  if (std::error_code ec; std::filesystem::exists(eventsName, ec)) {
+    std::string reason;
+    if (!platform::readWholeFile(eventsName, oldEvents.emplace(), reason)) return failed(error, reason);
+  }
+  platform::AtomicFileWriter events(eventsName);
+  if (!events.open() || !events.write(view.nominal() ? std::string() : eventsFileBytes(file)))
+    return failed(error, events.errorText());
+  if (!commitEventsThenMain(&events, oldEvents, text, error)) return Outcome::Failed;
   if (outcome == Outcome::Cancelled) error = "Exportação interrompida";
   return outcome;
 }
@@ -240,6 +248,15 @@ std::string lpFileBytes(const std::vector<TRegistroLP>& records, const std::vect
   return bytes;
 }
 
+// What is wrong with the pair an import replaces, when its header and overflow
+// file disagree (a write stopped between the two); "" when there is no LP file.
+std::string pairDisagreement(const std::string& lpPath, std::string_view overflow, const std::string& overflowName) {
+  platform::File old;
+  unsigned char header[kHeaderSize];
+  if (!old.open(lpPath, platform::OpenMode::Read) || !old.readExact(header, sizeof header)) return {};
+  return eventsPairDisagreement(header, overflow, overflowName);
+}
+
 std::string overflowBytes(const std::vector<TEvento>& events) {
   std::string bytes(events.size() * kEventSize, '\0');
   for (std::size_t k = 0; k < events.size(); ++k)
@@ -312,8 +329,10 @@ Outcome importSeries(const std::string& textPath, const std::string& lpPath, con
   const std::string overflowName = lpPath + "x";
   const auto staleOverflow = platform::findCaseInsensitive(overflowName);
   const bool writeOverflow = std::ssize(events) > kHeaderEventSlots || staleOverflow;
-  std::string oldOverflow;
-  if (staleOverflow && !platform::readWholeFile(*staleOverflow, oldOverflow, reason)) return failed(error, reason);
+  std::optional<std::string> oldOverflow;
+  if (staleOverflow && !platform::readWholeFile(*staleOverflow, oldOverflow.emplace(), reason))
+    return failed(error, reason);
+  if (oldOverflow) summary.replacedPair = pairDisagreement(lpPath, *oldOverflow, staleOverflow->string());
   const std::filesystem::path overflowPath = staleOverflow ? *staleOverflow : std::filesystem::path(overflowName);
 
   platform::AtomicFileWriter lp(lpPath);
@@ -321,18 +340,7 @@ Outcome importSeries(const std::string& textPath, const std::string& lpPath, con
   if (!lp.open() || !lp.write(lpFileBytes(records, events))) return failed(error, lp.errorText());
   if (writeOverflow && (!overflow.open() || !overflow.write(overflowBytes(events))))
     return failed(error, overflow.errorText());
-  if (writeOverflow && !overflow.commit()) return failed(error, overflow.errorText());
-  if (!lp.commit()) {
-    error = lp.errorText();
-    // The old series keeps its own events.
-    if (writeOverflow) {
-      std::string undoReason;
-      if (staleOverflow ? !platform::writeFileAtomically(overflowPath, oldOverflow, undoReason)
-                        : !std::filesystem::remove(overflowPath))
-        error += "; " + overflowPath.string() + " ficou com a nova lista de eventos " + undoReason;
-    }
-    return Outcome::Failed;
-  }
+  if (!commitEventsThenMain(writeOverflow ? &overflow : nullptr, oldOverflow, lp, error)) return Outcome::Failed;
   return Outcome::Done;
 }
 
@@ -348,6 +356,8 @@ std::string summaryText(const ImportSummary& summary) {
     text += "\n" + std::to_string(summary.events) + " eventos carregados de " + summary.eventsFile;
   else
     text += "\nSem arquivo de eventos (" + summary.eventsFile + ")";
+  if (!summary.replacedPair.empty())
+    text += "\nO arquivo substitu\u00eddo e seus eventos n\u00e3o concordavam: " + summary.replacedPair;
   return text;
 }
 

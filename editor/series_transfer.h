@@ -26,9 +26,10 @@ bool isWorkbookName(const std::string& path);
 std::string eventsFileName(const std::string& textPath);
 
 // The text export writes the grid's columns 1 to 8 of every record as it shows
-// them (nominal or stored), then the events file beside it, empty for nominal
-// values, which already carry the events. Each file is replaced whole, so a
-// failure keeps the old one; a cancel keeps the lines written so far.
+// them (nominal or stored), and the events file beside it, empty for nominal
+// values, which already carry the events. Both are replaced whole and together
+// (paired_commit.h), so a failure keeps the old pair; a cancel keeps the lines
+// written so far.
 Outcome exportText(SeriesView& view, const std::string& path, const Progress& progress, std::string& error);
 Outcome exportWorkbook(SeriesView& view, const std::string& path, const Progress& progress, std::string& error);
 // The one isWorkbookName chooses.
@@ -48,11 +49,15 @@ struct ImportSummary {
   bool eventsFileFound = false;
   std::string eventsFile;
   int events = 0;
+  // What was wrong with the pair replaced, when its header and overflow file
+  // disagreed (an earlier write stopped between the two); "" when they agreed.
+  std::string replacedPair;
 };
 // Builds `lpPath` (replacing an existing file) from the text and its events
 // file. Everything is read and checked first and both the LP file and its
 // overflow file are written under temporary names, so a failure or a cancel
-// leaves an existing file as it was.
+// leaves an existing file as it was; they are committed as paired_commit.h
+// says.
 Outcome importSeries(const std::string& textPath, const std::string& lpPath, const Progress& progress,
                      ImportSummary& summary, std::string& error);
 // What the import did, in a few lines for the user.

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "net/credentials.h"
+#include "net/lp_body_check.h"
 #include "net/program_options.h"
 #include "net/zun_hosts_rec.h"
 #include "platform/case_fold.h"
 #include "platform/file.h"
-#include "store/little_endian.h"
 #include "store/lp_records.h"
 
 namespace net {
@@ -26,36 +26,28 @@ class TemporaryFileStream : public HttpStream {
   explicit TemporaryFileStream(const std::filesystem::path& target) : writer_(target) {}
   bool open() { return writer_.open(); }
   bool rewind() override {
-    if (written_ == 0) return true;
-    written_ = 0;
-    head_.clear();
+    if (check_.size() == 0) return true;
+    check_.reset();
     return writer_.open();
   }
   bool write(const char* bytes, std::size_t n) override {
-    if (written_ + static_cast<std::int64_t>(n) > kMaxLpDownloadBytes) {
-      error_ = "resposta maior que " + std::to_string(kMaxLpDownloadBytes) + " bytes, o limite de um arquivo LP";
+    if (check_.size() + static_cast<std::int64_t>(n) > store::kMaxFileSize) {
+      error_ = "resposta maior que " + std::to_string(store::kMaxFileSize) + " bytes, o limite de um arquivo LP";
       return false;
     }
-    if (head_.size() < 2) head_.append(bytes, std::min<std::size_t>(n, 2 - head_.size()));
-    written_ += static_cast<std::int64_t>(n);
+    check_.add(bytes, n);
     return writer_.write({bytes, n});
   }
   bool truncate() override { return true; }
   std::string errorText() const override { return error_.empty() ? writer_.errorText() : error_; }
 
   // Why the body is not an LP file; "" when it is.
-  std::string refusal() const {
-    if (written_ < kMinLpDownloadBytes || head_.size() < 2 ||
-        store::readLe16(reinterpret_cast<const unsigned char*>(head_.data())) != store::kMagicNumber)
-      return "a resposta do servidor n\u00e3o \u00e9 um arquivo LP (" + std::to_string(written_) + " bytes)";
-    return {};
-  }
+  std::string refusal() const { return check_.refusal(); }
   platform::AtomicFileWriter& writer() { return writer_; }
 
  private:
   platform::AtomicFileWriter writer_;
-  std::int64_t written_ = 0;
-  std::string head_;
+  LpBodyCheck check_;
   std::string error_;
 };
 

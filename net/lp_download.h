@@ -17,10 +17,6 @@
 
 namespace net {
 
-// What a downloaded body must be to become an LP file.
-inline constexpr std::int64_t kMinLpDownloadBytes = 969;
-inline constexpr std::int64_t kMaxLpDownloadBytes = 1000 + 32 * 65536;
-
 // A name taken as a file name: not empty, not "." or "..", without "/", "\",
 // ":" or control characters.
 bool isBareFileName(std::string_view name);

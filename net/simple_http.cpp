@@ -88,6 +88,7 @@ struct HttpCallbacks {
     TSimpleHTTP& http = self(p);
     const std::string_view line(data, size * count);
     http.lastActivity_ = nowMilliseconds();
+    http.periodBytes_ += static_cast<std::int64_t>(line.size());
     if (!http.sawHeader_) {
       http.sawHeader_ = true;
       // The first line of an answer: the request went out.
@@ -116,13 +117,28 @@ struct HttpCallbacks {
       curl_easy_getinfo(asCurl(http.curlHandle()), CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
       if (pretransfer <= 0) return 0;
       http.ready_ = true;
-      http.lastActivity_ = nowMilliseconds();
+      http.lastActivity_ = http.periodStart_ = nowMilliseconds();
+      http.periodBytes_ = 0;
       http.SetState(fsConnected);
     }
-    if (http.StallTimeout > 0 &&
-        nowMilliseconds() - http.lastActivity_ > static_cast<std::int64_t>(http.StallTimeout) * 1000) {
-      http.stalled_ = true;
+    if (http.StallTimeout == 0) return 0;
+    const std::int64_t now = nowMilliseconds();
+    const std::int64_t period = static_cast<std::int64_t>(http.StallTimeout) * 1000;
+    if (now - http.lastActivity_ > period) {
+      http.timedOut_ = "No data received for " + std::to_string(http.StallTimeout) + " seconds";
       return 1;
+    }
+    // A server that drips a byte now and then is never silent for long: bound the
+    // rate too. A server gone silent is left to the check above, which names it.
+    if (now - http.periodStart_ >= period && now - http.lastActivity_ < 1000) {
+      if (http.periodBytes_ < TWinInetControl::kLowestBytesPerPeriod) {
+        http.timedOut_ = "transfer\u00eancia lenta demais: menos de " +
+                         std::to_string(TWinInetControl::kLowestBytesPerPeriod) + " bytes recebidos em " +
+                         std::to_string(http.StallTimeout) + " segundos";
+        return 1;
+      }
+      http.periodStart_ = now;
+      http.periodBytes_ = 0;
     }
     return 0;
   }
@@ -437,6 +453,7 @@ bool TSimpleHTTP::SendRequest(const std::string& verb) {
 
 bool TSimpleHTTP::received(const char* data, std::size_t n) {
   lastActivity_ = nowMilliseconds();
+  periodBytes_ += static_cast<std::int64_t>(n);
   if (!stream_->write(data, n)) {
     streamError_ = stream_->errorText();
     return false;
@@ -455,12 +472,13 @@ int TSimpleHTTP::performWithRetries() {
   CURLcode rc = CURLE_OK;
   for (unsigned attempt = 0;; ++attempt) {
     errorBuffer[0] = '\0';
-    sawHeader_ = stalled_ = ready_ = false;
+    sawHeader_ = ready_ = false;
+    timedOut_.clear();
     streamError_.clear();
     lastActivity_ = nowMilliseconds();
     SetState(fsResolvingName);
     rc = curl_easy_perform(curl);
-    if (rc == CURLE_OK || sawHeader_ || cancel_ || stalled_) break;
+    if (rc == CURLE_OK || sawHeader_ || cancel_ || !timedOut_.empty()) break;
     // Only a connection that never came up is tried again.
     const bool notConnected = rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST ||
                               rc == CURLE_COULDNT_RESOLVE_PROXY || (rc == CURLE_OPERATION_TIMEDOUT && !ready_);
@@ -475,9 +493,9 @@ int TSimpleHTTP::performWithRetries() {
   if (cancel_) {
     lastError_ = wininet::kCancelled;
     lastResponse_ = "Transfer cancelled";
-  } else if (stalled_) {
+  } else if (!timedOut_.empty()) {
     lastError_ = wininet::kTimeout;
-    lastResponse_ = "No data received for " + std::to_string(StallTimeout) + " seconds";
+    lastResponse_ = timedOut_;
   } else if (rc == CURLE_WRITE_ERROR && !streamError_.empty()) {
     lastError_ = wininet::kConnectionAborted;
     lastResponse_ = streamError_;
@@ -524,7 +542,7 @@ bool TSimpleHTTP::ReadBody(HttpStream& stream) {
   const bool cut = stream.truncate();
   if (code != 0) {
     // Nothing came back: the connection itself failed.
-    if (!sawHeader_ && !cancel_ && !stalled_) HandleError(code);
+    if (!sawHeader_ && !cancel_ && timedOut_.empty()) HandleError(code);
     raiseReadError(code);
   }
   if (!cut) {

@@ -95,7 +95,9 @@ class TWinInetControl {
   std::string ProxyUserName;
   std::string ProxyPassword;
   // Seconds without a byte after which a transfer fails; 0 waits for ever.
+  // Fewer than kLowestBytesPerPeriod bytes in a whole such period fail it too.
   unsigned StallTimeout = 30;
+  static constexpr std::int64_t kLowestBytesPerPeriod = 1024;
   // From any thread: a running transfer ends within a second; nothing else
   // changes, so no handler of this component runs on the calling thread.
   void cancelTransfer();
@@ -193,11 +195,13 @@ class TSimpleHTTP : public TWinInetControl {
   HttpStream* stream_ = nullptr;
   bool requestOpen_ = false;
   bool sawHeader_ = false;
-  bool stalled_ = false;
-  bool ready_ = false;  // connected and the request under way
+  std::string timedOut_;  // why the progress callback ended the transfer; "" while it runs on
+  bool ready_ = false;    // connected and the request under way
   long status_ = 0;
   std::int64_t contentLength_ = -1;
   std::int64_t lastActivity_ = 0;  // steady clock, milliseconds
+  std::int64_t periodStart_ = 0;   // the rate's current period: its start and the bytes it got
+  std::int64_t periodBytes_ = 0;
   std::string streamError_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ namespace {
 
 // ---- fault injection -------------------------------------------------------
 
-enum class FaultKind { Write, Read, Open, WriteOpen, Rename, Truncate };
+enum class FaultKind { Write, Read, Open, WriteOpen, Rename, Truncate, Exit };
 
 struct Fault {
   FaultKind kind;
@@ -38,7 +39,10 @@ void addFault(FaultKind kind, std::string pathPart, std::int64_t budget = 0) {
 }
 
 bool matches(const Fault& fault, FaultKind kind, const std::filesystem::path& path) {
-  return fault.kind == kind && path.native().find(fault.pathPart) != std::string::npos;
+  if (fault.kind != kind) return false;
+  // An exit names one file of a pair whose other name may contain it ("A.LP", "A.LPx").
+  if (kind == FaultKind::Exit) return path.native().ends_with(fault.pathPart);
+  return path.native().find(fault.pathPart) != std::string::npos;
 }
 
 bool faulted(FaultKind kind, const std::filesystem::path& path) {
@@ -123,7 +127,6 @@ bool finalTarget(const std::filesystem::path& path, std::filesystem::path& resul
 // ---- temporary files -------------------------------------------------------
 
 constexpr std::string_view kTempMark = ".tmp.";
-constexpr std::time_t kStaleAfterSeconds = 24 * 60 * 60;
 
 std::string randomSuffix() {
   std::uint64_t value = 0;
@@ -158,23 +161,31 @@ bool isOurTemporary(std::string_view name) {
          all(tail.substr(dot + 1), "0123456789");
 }
 
-// Runs killed before their rename left these behind. Once per folder and
-// process: a bulk export writes thousands of files into one folder.
-void removeStaleTemporaries(const std::filesystem::path& folder) {
+// Runs killed between naming a temporary file and renaming it left these
+// behind. A writer holds its temporary file locked until the name is gone, so
+// one of ours (by name and owner) that no one holds is a leftover, whatever its
+// age. Once per folder and process: a bulk export writes thousands of files
+// into one folder.
+void removeLeftoverTemporaries(const std::filesystem::path& folder) {
   static std::mutex mutex;
   static std::set<std::string> swept;
   {
     const std::lock_guard lock(mutex);
     if (!swept.insert(folder.native()).second) return;
   }
-  const std::time_t now = std::time(nullptr);
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::filesystem::path& entry = it->path();
     if (!isOurTemporary(entry.filename().native())) continue;
-    struct stat st {};
-    if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if (now - st.st_mtime > kStaleAfterSeconds) ::unlink(entry.c_str());
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(entry.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev)
+      ::unlink(entry.c_str());
+    ::close(fd);
   }
 }
 
@@ -192,14 +203,19 @@ int createNamedTemporary(const std::filesystem::path& target, std::filesystem::p
   return -1;
 }
 
+// Names an unnamed file; false with errno set (EEXIST when the name is taken).
+bool linkDescriptor(int fd, const std::filesystem::path& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  // Without /proc, the descriptor itself (which needs more privilege).
+  return errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 // Gives an unnamed temporary file a fresh name beside the target; false with errno set.
 bool linkTemporary(int fd, const std::filesystem::path& target, std::filesystem::path& name) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = temporaryName(target);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    // Without /proc, the descriptor itself (which needs more privilege).
-    if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (linkDescriptor(fd, name)) return true;
     if (errno != EEXIST) break;
   }
   const int error = errno;
@@ -465,6 +481,7 @@ bool AtomicFileWriter::inspectTarget() {
 bool AtomicFileWriter::open() {
   abort();
   failed_ = false;
+  prepared_ = false;
   error_.clear();
   if (faulted(FaultKind::Open, target_) || faulted(FaultKind::WriteOpen, target_)) return refuse(systemReason(EACCES));
   if (!inspectTarget()) return false;
@@ -474,10 +491,12 @@ bool AtomicFileWriter::open() {
     while (fd < 0 && errno == EINTR);
   } else {
     const std::filesystem::path folder = folderOf(final_);
-    removeStaleTemporaries(folder);
+    removeLeftoverTemporaries(folder);
     // Unnamed until commit, so nothing can stand in its place and a killed run leaves nothing.
     fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) fd = createNamedTemporary(final_, temp_);
+    // Held until the name is gone: the sweep above leaves a held file alone.
+    if (fd >= 0) ::flock(fd, LOCK_EX);
   }
   if (fd < 0) {
     // Creating in a folder fails with "no such file" only when the folder is missing.
@@ -558,21 +577,20 @@ bool AtomicFileWriter::commit() { return finishCommit(true); }
 
 bool AtomicFileWriter::commitWithoutReplacing() { return finishCommit(false); }
 
-bool AtomicFileWriter::finishCommit(bool replace) {
-  targetExists_ = false;
+bool AtomicFileWriter::fail(const char* action, int error) {
+  error_ = describe(action, target_, error);
+  abort();
+  return false;
+}
+
+bool AtomicFileWriter::prepare() {
   if (failed_ || !file_.isOpen()) {
     if (!failed_) error_ = describe(kNotOpen, target_, EBADF);
     abort();
     return false;
   }
-  if (streamed_) return commitStream();
-  const auto fail = [this](const char* action, int error) {
-    error_ = describe(action, target_, error);
-    abort();
-    return false;
-  };
+  if (streamed_ || prepared_) return true;
   if (!file_.sync()) return fail(kWriting, file_.errorNumber());
-
   mode_t mode = 0666 & ~currentUmask();
   struct stat old {};
   if (permissions_ != std::filesystem::perms::unknown)
@@ -580,15 +598,32 @@ bool AtomicFileWriter::finishCommit(bool replace) {
   else if (::stat(final_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     mode = old.st_mode & 07777;
   if (::fchmod(file_.fd_, mode) != 0) return fail(kWriting, errno);
-  if (temp_.empty() && !linkTemporary(file_.fd_, final_, temp_)) return fail(kWriting, errno);
-  if (!file_.close()) return fail(kWriting, file_.errorNumber());
+  prepared_ = true;
+  return true;
+}
 
+bool AtomicFileWriter::finishCommit(bool replace) {
+  targetExists_ = false;
+  if (!prepare()) return false;
+  if (streamed_) return commitStream();
+  // An unnamed file that must not replace takes its final name in one step; one
+  // that replaces needs a name for the rename, given as late as possible.
+  const bool linkToFinal = !replace && temp_.empty();
+  if (replace && temp_.empty() && !linkTemporary(file_.fd_, final_, temp_)) return fail(kWriting, errno);
+
+  if (faulted(FaultKind::Exit, target_)) ::_exit(FileFaults::kExitStatus);
   if (faulted(FaultKind::Rename, target_) || faulted(FaultKind::Rename, temp_)) return fail(kReplacing, EACCES);
-  if (replace ? ::rename(temp_.c_str(), final_.c_str()) != 0 : !renameWithoutReplacing(temp_, final_)) {
+  const bool done = linkToFinal ? linkDescriptor(file_.fd_, final_)
+                    : replace   ? ::rename(temp_.c_str(), final_.c_str()) == 0
+                                : renameWithoutReplacing(temp_, final_);
+  if (!done) {
     targetExists_ = errno == EEXIST;
     return fail(kReplacing, errno);
   }
   temp_.clear();
+  // The data is on the disk already (prepare), and Linux releases the
+  // descriptor whatever close says: the commit stands.
+  file_.close();
   syncFolder(final_.parent_path());
   return true;
 }
@@ -666,6 +701,7 @@ void failOpens(std::string pathPart) { addFault(FaultKind::Open, std::move(pathP
 void failWriteOpens(std::string pathPart) { addFault(FaultKind::WriteOpen, std::move(pathPart)); }
 void failRenames(std::string pathPart) { addFault(FaultKind::Rename, std::move(pathPart)); }
 void failTruncates(std::string pathPart) { addFault(FaultKind::Truncate, std::move(pathPart)); }
+void exitBeforeRename(std::string pathPart) { addFault(FaultKind::Exit, std::move(pathPart)); }
 void clear() {
   const std::lock_guard lock(g_faultMutex);
   g_faults.clear();

@@ -68,9 +68,11 @@ class File {
 // Streams a new version of a file into a temporary file beside it; commit()
 // flushes and renames it over the target, so a failure at any point leaves the
 // old file as it was. Destroying an uncommitted writer removes the temporary.
-// The temporary file has no name until commit where the file system allows it;
-// elsewhere it gets an unpredictable one, and stale ones of ours (older than a
-// day) are removed from the folder by the next write there.
+// The temporary file has no name until commit where the file system allows it
+// (a commit that must not replace links it straight to the target; one that
+// replaces names it just before the rename); elsewhere it gets an unpredictable
+// one. A writer holds its temporary file locked, so the next write in the folder
+// removes the names of ours that no one holds, left by killed runs.
 // What stands at the target decides the rest:
 // - a symbolic link is followed and its final target replaced in its own folder;
 // - a FIFO or a character device (standard output among them) is written
@@ -98,6 +100,10 @@ class AtomicFileWriter {
   bool copyFrom(int descriptor);
   // The new file's access and modification times; after the last write.
   bool setTimes(const std::timespec& accessed, const std::timespec& modified);
+  // Flushes the data and sets the mode now, so that a commit() that follows is
+  // only the rename: for files that must change together, each prepared before
+  // the first commits. commit() prepares a writer that was not.
+  bool prepare();
   bool commit();
   // commit() that leaves a file standing at the target as it is: false, with
   // targetExists() true, when one appeared meanwhile.
@@ -112,6 +118,7 @@ class AtomicFileWriter {
   bool inspectTarget();
   bool commitStream();
   bool finishCommit(bool replace);
+  bool fail(const char* action, int error);  // error_ from the action and reason; abort()
 
   std::filesystem::path target_;
   std::filesystem::path final_;  // the file replaced: the target, or where its links lead
@@ -121,6 +128,7 @@ class AtomicFileWriter {
   bool ownFile_ = false;
   bool streamed_ = false;
   bool failed_ = false;
+  bool prepared_ = false;
   bool targetExists_ = false;
   std::string error_;
 };
@@ -149,6 +157,11 @@ void failOpens(std::string pathPart);
 void failWriteOpens(std::string pathPart);
 void failRenames(std::string pathPart);
 void failTruncates(std::string pathPart);
+// The process ends (_exit with kExitStatus) where a commit to a target whose
+// path ends with `pathEnd` would rename or link, as a kill there would: for
+// tests in a child process.
+inline constexpr int kExitStatus = 86;
+void exitBeforeRename(std::string pathEnd);
 void clear();
 }  // namespace FileFaults
 

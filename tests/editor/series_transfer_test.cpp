@@ -1,11 +1,14 @@
 #include "editor/series_transfer.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "platform/file.h"
 #include "store/calendar.h"
+#include "store/events_pair.h"
 #include "store/short_real.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/killed_commit.h"
 #include "tests/support/workbook_reader.h"
 
 namespace store::editor {
@@ -231,6 +234,61 @@ TEST_F(EditorTest, ImportOverAStaleOverflowFileEmptiesIt) {
   EXPECT_EQ(lptest::readBytes(lptest::overflowPath(target)), "");
   EXPECT_EQ(summaryText(summary), "1 registros importados\n1 linhas ignoradas (3)\nSem arquivo de eventos (" +
                                       (dir / "dados.prt").string() + ")");
+}
+
+// What the store would read: the overflow file's list against the header.
+std::string pairProblem(const std::filesystem::path& lp) {
+  const std::string bytes = lptest::readBytes(lp);
+  return eventsPairDisagreement(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                lptest::readBytes(lptest::overflowPath(lp)), "eventos");
+}
+
+TEST_F(EditorTest, AnImportKilledBetweenItsTwoFilesLeavesAPairThatSaysSo) {
+  // A series without events becomes one of 130, which need the overflow file.
+  const auto target = lptest::writeLp(dir / "PAR.LP", threeDays().withEvents({}));
+  const std::string before = lptest::readBytes(target);
+  open("ORIGEM.LP", manyEvents());
+  SeriesView view(file);
+  std::string error;
+  const auto text = dir / "serie.txt";
+  ASSERT_EQ(exportText(view, text.string(), {}, error), Outcome::Done) << error;
+
+  ImportSummary summary;
+  EXPECT_EQ(
+      lptest::killedAtTheRename(target, [&] { importSeries(text.string(), target.string(), {}, summary, error); }),
+      platform::FileFaults::kExitStatus);
+  EXPECT_EQ(lptest::readBytes(target), before) << "the LP file was to be renamed last";
+  EXPECT_PRED2(lptest::mentions, pairProblem(target), "deveria ter 120");
+
+  // The next import names the pair it replaces, and leaves one that agrees.
+  ASSERT_EQ(importSeries(text.string(), target.string(), {}, summary, error), Outcome::Done) << error;
+  EXPECT_PRED2(lptest::mentions, summaryText(summary), "n\u00e3o concordavam");
+  EXPECT_PRED2(lptest::mentions, summaryText(summary), "PAR.LPx");
+  EXPECT_EQ(pairProblem(target), "");
+  EXPECT_EQ(lptest::readLp(target).events.size(), 130u);
+}
+
+TEST_F(EditorTest, AnExportChangesItsTextAndEventsTogether) {
+  open("SERIE.LP", threeDays());
+  SeriesView view(file);
+  const struct {
+    const char* name;
+    std::function<void()> fault;
+  } cases[] = {
+      {"the events file fails", [] { platform::FileFaults::failWritesAfter("saida.prt", 3); }},
+      {"the text's rename fails", [] { platform::FileFaults::failRenames("saida.txt"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto out = dir.write("saida.txt", "o texto de antes");
+    const auto events = dir.write("saida.prt", "os eventos de antes");
+    c.fault();
+    std::string error;
+    EXPECT_EQ(exportSeries(view, out.string(), {}, error), Outcome::Failed);
+    platform::FileFaults::clear();
+    EXPECT_EQ(lptest::readBytes(out), "o texto de antes");
+    EXPECT_EQ(lptest::readBytes(events), "os eventos de antes");
+  }
 }
 
 TEST_F(EditorTest, AFailedExportKeepsTheOldFile) {

@@ -35,6 +35,9 @@ class LpDownloadTest : public testing::Test {
 TEST_F(LpDownloadTest, OnlyACompleteLpBodyIsInstalled) {
   HttpAnswer shortBody{.body = lp.substr(0, 1000), .announcedLength = static_cast<long long>(lp.size())};
   HttpAnswer stall{.body = lp, .stallAfter = 100};
+  std::string manyEvents = lp;
+  manyEvents[2] = static_cast<char>(121);
+  const std::string refusedSize = "Http Status: 200 (a resposta do servidor tem ";
   const struct {
     const char* name;
     HttpAnswer answer;
@@ -51,13 +54,31 @@ TEST_F(LpDownloadTest, OnlyACompleteLpBodyIsInstalled) {
        net::DownloadResult::Failed,
        "Http Status: 200 (a resposta do servidor n\u00e3o \u00e9 um arquivo LP (2013 bytes))"},
       {"small.lp", {.body = lp.substr(0, 968)}, net::DownloadResult::Failed, "Http Status: 200 (a resposta"},
+      {"mark-only.lp",
+       {.body = lp.substr(0, 2) + std::string(1200, 'x')},
+       net::DownloadResult::Failed,
+       refusedSize + "1202 bytes, que n\u00e3o s\u00e3o 1000 + 32 x n"},
+      {"long.lp", {.body = lp + "tail"}, net::DownloadResult::Failed, refusedSize + std::to_string(lp.size() + 4)},
+      {"no-length.lp", {.body = lp, .framing = HttpAnswer::Framing::Close}, net::DownloadResult::Installed, "Download"},
+      {"no-length-cut.lp",
+       {.body = lp.substr(0, lp.size() - 20), .framing = HttpAnswer::Framing::Close},
+       net::DownloadResult::Failed,
+       refusedSize + std::to_string(lp.size() - 20)},
+      {"events.lp",
+       {.body = manyEvents},
+       net::DownloadResult::Failed,
+       "Http Status: 200 (o cabe\u00e7alho da resposta declara 121 eventos"},
       {"error.lp", {.status = 500, .body = lp}, net::DownloadResult::Failed, "Http Status: 500"},
       {"short.lp", shortBody, net::DownloadResult::Failed, "Http Status: -1 (Error 12030 ("},
       {"stall.lp", stall, net::DownloadResult::Failed, "Http Status: -1 (Error 12002 (No data received"},
+      {"drip.lp",
+       {.body = lp, .dripMilliseconds = 100},
+       net::DownloadResult::Failed,
+       "Http Status: -1 (Error 12002 (transfer\u00eancia lenta demais: menos de 1024 bytes recebidos em 1 segundos)"},
       {"huge.lp",
        {.body = lp + std::string(32 * 65536, 'x')},
        net::DownloadResult::Failed,
-       "Http Status: -1 (Error 12030 (resposta maior que 2098152 bytes"},
+       "Http Status: -1 (Error 12030 (resposta maior que 2098120 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <future>
 
+#include "tests/support/killed_commit.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -398,50 +400,76 @@ TEST_F(FileTest, EachKindOfOutputPathIsReplacedStreamedOrRefused) {
   }
 }
 
-TEST_F(FileTest, AKilledWriterLeavesNothingThatOutlivesADay) {
-  const fs::path target = dir.write("big.txt", "old");
-  const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_RDWR, 0600);
-  const bool unnamed = probe >= 0;
-  if (unnamed) ::close(probe);
-
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    AtomicFileWriter writer(target);
-    const char opened = writer.open() && writer.write(std::string(1 << 20, 'x'));
-    (void)!::write(ready[1], &opened, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char opened = 0;
-  EXPECT_EQ(::read(ready[0], &opened, 1), 1);
-  ::close(ready[0]);
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  ASSERT_TRUE(opened);
-
-  auto left = entries();
-  left.erase(std::find(left.begin(), left.end(), "big.txt"));
-  EXPECT_EQ(left.size(), unnamed ? 0u : 1u);
-
-  // What the killed run left, once a day old, goes with the next write in the
-  // folder; a fresh one (a run still going) and names of others stay.
-  const auto age = [this](const std::string& name, int hours) {
-    const fs::path p = dir / name;
-    if (!fs::exists(p)) dir.write(name, "x");
-    const timespec times[2] = {{std::time(nullptr) - hours * 3600, 0}, {std::time(nullptr) - hours * 3600, 0}};
-    ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+TEST_F(FileTest, AKilledCommitLeavesNoNameOnceTheFolderIsWrittenAgain) {
+  const struct {
+    const char* name;
+    bool replace;
+    std::vector<std::string> leftAtOnce;  // "*" for our temporary name
+  } cases[] = {
+      {"a replacement, between naming and renaming", true, {"*", "out.txt"}},
+      {"a new file, which never has another name", false, {}},
   };
-  for (const auto& name : left) age(name, 25);
-  age("registry.txt.tmp.4242.7", 48);
-  age("big.txt.tmp.0123456789abcdef", 1);
-  age("notes.tmp.txt", 48);
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir / std::to_string(++index);
+    fs::create_directory(folder);
+    const fs::path out = folder / "out.txt";
+    if (c.replace) dir.write(std::to_string(index) + "/out.txt", "old");
+    EXPECT_EQ(lptest::killedAtTheRename(out,
+                                        [&] {
+                                          AtomicFileWriter writer(out);
+                                          if (writer.open() && writer.write(std::string(1 << 16, 'x')))
+                                            c.replace ? writer.commit() : writer.commitWithoutReplacing();
+                                        }),
+              FileFaults::kExitStatus);
+    auto left = entries(folder);
+    for (auto& name : left)
+      if (name.starts_with("out.txt.tmp.")) name = "*";
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.leftAtOnce);
+    if (c.replace) EXPECT_EQ(lptest::TempDir::read(out), "old");
+
+    // The next write in the folder, at once, removes what the killed run left.
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(folder / "next.txt", "n", error)) << error;
+    const std::vector<std::string> after =
+        c.replace ? std::vector<std::string>{"next.txt", "out.txt"} : std::vector<std::string>{"next.txt"};
+    EXPECT_EQ(entries(folder), after);
+  }
+}
+
+TEST_F(FileTest, TheSweepTakesOnlyOurNamesThatNoWriterHolds) {
+  const struct {
+    const char* name;
+    bool held;  // a live writer holds it
+    bool otherOwner;
+    bool swept;
+  } cases[] = {
+      {"big.txt.tmp.0123456789abcdef", false, false, true},
+      {"registry.txt.tmp.4242.7", false, false, true},  // as earlier versions named them
+      {"held.txt.tmp.00000000deadbeef", true, false, false},
+      {"theirs.txt.tmp.0123456789abcdef", false, true, false},
+      {"notes.tmp.txt", false, false, false},
+      {"x.tmp.0123456789abcdeg", false, false, false},
+  };
+  std::vector<int> holders;
+  for (const auto& c : cases) {
+    const fs::path p = dir.write(c.name, "x");
+    if (c.otherOwner) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    if (c.held) {
+      holders.push_back(::open(p.c_str(), O_RDWR));
+      ASSERT_EQ(::flock(holders.back(), LOCK_EX), 0);
+    }
+  }
   std::string error;
-  ASSERT_TRUE(writeFileAtomically(target, "new", error)) << error;
-  EXPECT_EQ(entries(), (std::vector<std::string>{"big.txt", "big.txt.tmp.0123456789abcdef", "notes.tmp.txt"}));
+  ASSERT_TRUE(writeFileAtomically(dir / "next.txt", "n", error)) << error;
+  const auto left = entries();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::find(left.begin(), left.end(), c.name) == left.end(), c.swept);
+  }
+  for (const int fd : holders) ::close(fd);
 }
 
 TEST_F(FileTest, OnlyRegularFilesOfASaneSizeAreReadWhole) {

@@ -14,6 +14,7 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -323,7 +324,8 @@ bool HttpTestServer::serveRequest(Connection& connection, RecordedRequest& reque
   const long long limit = answer.stallAfter >= 0 ? std::min(answer.stallAfter, size) : size;
   std::string block;
   while (sent < limit) {
-    const long long n = std::min<long long>(65536, limit - sent);
+    const long long n = answer.dripMilliseconds > 0 ? 1 : std::min<long long>(65536, limit - sent);
+    if (answer.dripMilliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.dripMilliseconds));
     if (answer.generatedBytes > 0) {
       // The letters a to z over and over, cut from one prepared run.
       static const std::string letters = [] {

@@ -82,6 +82,7 @@ TEST_F(AnalysisCommandsTest, IndicatorAssetPrintsItsSixteenValues) {
 }
 
 TEST_F(AnalysisCommandsTest, FormulaPrintsItsValueOrItsMessage) {
+  const std::string zeros(95, '0');  // 100 characters with "2*" and "333"
   const std::vector<Case> cases{
       {"arithmetic", "'2+3*4'", 0, "14\n"},
       {"shortest text that reads back", "'1/3'", 0, "0.3333333333333333\n"},
@@ -100,6 +101,9 @@ TEST_F(AnalysisCommandsTest, FormulaPrintsItsValueOrItsMessage) {
       {"bad day", "--today 32/01/2024 1", 2, "lptool: --today precisa de DD/MM/AAAA: 32/01/2024 (veja --help)\n"},
       {"bad repeat", "--repeat 0 1", 2, "lptool: --repeat precisa de um número positivo (veja --help)\n"},
       {"no expression", "", 2, "lptool: formula precisa de uma EXPRESSAO (veja --help)\n"},
+      {"a text of 100 characters", "'2*" + zeros + "333'", 0, "666\n"},
+      {"a longer text is not cut into another formula", "'2*" + zeros + "3333'", 2,
+       "lptool: a fórmula tem 101 caracteres; o máximo é 100 (veja --help)\n"},
   };
   runCases("formula", cases);
 }

@@ -148,7 +148,9 @@ TEST_F(LptoolTest, CheckComparesTheOverflowFileWithTheHeader) {
       {"another list", fund, otherOverflow, "não começa com os 120 eventos"},
       {"emptied", shortList, "", "não começa com os 2 eventos"},
       {"the header's list", shortList, headerEntries, nullptr},
-      {"more than a short header", shortList, headerEntries + headerEntries.substr(0, 7), "deveria ter mais de 120"},
+      {"more than a short header", shortList, headerEntries + headerEntries.substr(0, 7), "deveria ter 3"},
+      {"an old file without events beside a new list", LpContent(lptest::lpDays({36526})), fullOverflow,
+       "deveria ter 120"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

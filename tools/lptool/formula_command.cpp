@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -53,6 +54,12 @@ int runFormulaCommand(const std::vector<std::string>& arguments) {
   if (const auto done = parse(parser, arguments)) return *done;
   const QStringList positional = parser.positionalArguments();
   if (positional.size() != 1) return usage("formula precisa de uma EXPRESSAO");
+  // The formula keeps only its first 100 characters: a longer text would run as another formula.
+  const std::string text = positional[0].toStdString();
+  const auto characters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+  if (characters > static_cast<std::ptrdiff_t>(terminal::TFormula::kMaxTexto))
+    return usage("a f\u00f3rmula tem " + std::to_string(characters) + " caracteres; o m\u00e1ximo \u00e9 " +
+                 std::to_string(terminal::TFormula::kMaxTexto));
 
   std::optional<FixedClock> clock;
   std::unique_ptr<terminal::TerminalHost> host;
@@ -78,7 +85,7 @@ int runFormulaCommand(const std::vector<std::string>& arguments) {
     return usage(e.what());
   }
 
-  terminal::TFormula formula(positional[0].toStdString(), host.get());
+  terminal::TFormula formula(text, host.get());
   if (!formula.InterpretaECalcula()) {
     std::cerr << "lptool: " << (formula.Interpretada() ? formula.MensagemCalculo() : formula.MensagemInterpretacao())
               << "\n";

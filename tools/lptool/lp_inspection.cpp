@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "store/arquivo_de_serie.h"
 #include "store/day_number_text.h"
+#include "store/events_pair.h"
 #include "store/little_endian.h"
 #include "store/lp_files.h"
 #include "store/short_real.h"
@@ -74,34 +75,19 @@ bool readFile(const std::filesystem::path& file, bool withHeader, store::TArquiv
   return ok;
 }
 
-// An overflow file replaces the header's list when the file is read, so it must
-// hold that list: begin with the header's entries, and hold more than 120 unless
-// it holds exactly the header's list (the store rewrites one that exists even
-// for a short list). Anything else was left by an older list or a cut write.
+// An overflow file replaces the header's list when the file is read, so the pair
+// must agree.
 bool checkOverflowFile(store::TArquivoDeSerie& lp, std::vector<std::string>& problems, std::string& error) {
   const auto overflow = platform::findCaseInsensitive(lp.NomeArquivo + "x");
   if (!overflow) return true;
   std::string bytes;
   if (!platform::readWholeFile(*overflow, bytes, error)) return false;
   const std::string name = "arquivo de eventos " + printableName(overflow->filename().string());
-  if (bytes.size() % store::kEventSize != 0) {
-    problems.push_back(name + " tem " + std::to_string(bytes.size()) +
-                       " bytes, que não formam eventos inteiros de 7 bytes: gravação interrompida");
-    return true;
-  }
-  const auto count = static_cast<int>(bytes.size() / store::kEventSize);
-  const int inHeader = std::min<int>(lp.header()[store::kEventCountOffset], store::kHeaderEventSlots);
-  const auto* entries = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* slots = lp.header() + store::kEventsOffset;
-  const bool beginsWithHeader = count >= inHeader && std::equal(entries, entries + inHeader * store::kEventSize, slots);
-  if (!beginsWithHeader)
-    problems.push_back(name + " não começa com os " + std::to_string(inHeader) +
-                       " eventos do cabeçalho: está velho ou incompleto");
-  else if (count <= store::kHeaderEventSlots && count != inHeader)
-    problems.push_back(name + " tem " + std::to_string(count) + " eventos e o cabeçalho " + std::to_string(inHeader) +
-                       " (deveria ter mais de 120): está velho ou incompleto");
-  if (count > store::kMaxEvents)
-    problems.push_back(name + " tem " + std::to_string(count) + " eventos; só os primeiros 3000 são lidos");
+  if (std::string problem = store::eventsPairDisagreement(lp.header(), bytes, name); !problem.empty())
+    problems.push_back(std::move(problem));
+  if (bytes.size() / store::kEventSize > store::kMaxEvents)
+    problems.push_back(name + " tem " + std::to_string(bytes.size() / store::kEventSize) +
+                       " eventos; só os primeiros 3000 são lidos");
   return true;
 }
 

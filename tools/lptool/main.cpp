@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
       {"nominal", "export: valores nominais (com os eventos aplicados de volta)"},
       {"dir", "fetch: a pasta dos arquivos LP", "PASTA"},
       {"server", "fetch: o endereço http ou https em lugar de VOR\\DirLPs", "URL"},
-      {"timeout", "fetch: segundos sem receber nada até desistir (30)", "SEGUNDOS"},
+      {"timeout", "fetch: segundos sem receber nada, ou sem receber 1 KB, até desistir (30)", "SEGUNDOS"},
   });
   parser.addPositionalArgument("comando", "info, dump, check, sample, summary, use-directory, export, import ou fetch");
   parser.addPositionalArgument("caminho",
