@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -15,6 +16,26 @@ namespace {
 
 constexpr std::string_view kWorkbookName = "planilha.xlsx";
 constexpr int kMaxDecimals = 30;
+// Characters a column shows without widening.
+constexpr std::size_t kDefaultWidth = 8;
+
+std::size_t codePoints(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Characters of a number as its notation shows it.
+std::size_t shownWidth(double value, platform::Notation notation) {
+  const std::size_t decimals = static_cast<std::size_t>(std::clamp(notation.decimals, 0, kMaxDecimals));
+  const std::size_t fraction = decimals > 0 ? decimals + 1 : 0;
+  const std::size_t sign = value < 0 ? 1 : 0;
+  if (notation.scientific) return sign + 1 + fraction + 4;
+  const double magnitude = std::fabs(value);
+  const std::size_t digits = magnitude >= 10 && std::isfinite(magnitude)
+                                 ? static_cast<std::size_t>(std::min(std::floor(std::log10(magnitude)), 308.0)) + 1
+                                 : 1;
+  return sign + digits + fraction;
+}
 
 bool isPlainSign(char c) { return c == '/' || c == '-' || c == '.' || c == ':' || c == ',' || c == ' '; }
 
@@ -62,6 +83,8 @@ XlsxFile::XlsxFile(std::string_view shortDate) : folder_(makePrivateFolder()), t
     if (workbook_ != nullptr) sheet_ = workbook_add_worksheet(workbook_, "Plan1");
     if (sheet_ == nullptr) throw EXlsError("Não foi possível criar a planilha XLSX (memória insuficiente)");
     dateFormat_ = format(dateFormatCode(shortDate));
+    // Month names ("MMMM") are the widest fields a short date holds.
+    dateWidth_ = codePoints(shortDate) + (shortDate.find("MMMM") != std::string_view::npos ? 5 : 0);
   } catch (...) {
     release();
     throw;
@@ -83,21 +106,28 @@ void XlsxFile::label(int row, int col, std::string_view text) {
   check(
       worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value.c_str(), nullptr),
       row, col);
+  fit(col, codePoints(text));
 }
 
 void XlsxFile::date(int row, int col, std::uint16_t serial) {
   check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), serial, dateFormat_),
         row, col);
+  fit(col, dateWidth_);
 }
 
 void XlsxFile::number(int row, int col, double value, platform::Notation notation) {
   check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value,
                                format(numberFormatCode(notation))),
         row, col);
+  fit(col, shownWidth(value, notation));
 }
 
 void XlsxFile::saveToFile(const std::filesystem::path& file) {
   if (workbook_ == nullptr) throw EXlsError("A planilha XLSX já foi gravada");
+  // The columns go out with the workbook's end, whenever they are set.
+  for (const auto& [col, characters] : widths_)
+    worksheet_set_column(sheet_, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
+                         static_cast<double>(characters) + 1, nullptr);
   const lxw_error error = workbook_close(workbook_);  // frees the workbook in any case
   workbook_ = nullptr;
   sheet_ = nullptr;
@@ -144,6 +174,12 @@ lxw_format* XlsxFile::format(const std::string& code) {
   if (added == nullptr) throw EXlsError("Não foi possível criar a planilha XLSX (memória insuficiente)");
   format_set_num_format(added, code.c_str());
   return formats_[code] = added;
+}
+
+void XlsxFile::fit(int col, std::size_t characters) {
+  if (characters <= kDefaultWidth) return;
+  std::size_t& width = widths_[col];
+  width = std::max(width, std::min<std::size_t>(characters, 255));
 }
 
 void XlsxFile::check(int error, int row, int col) const {

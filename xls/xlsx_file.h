@@ -50,6 +50,8 @@ class XlsxFile : public SheetCells {
  private:
   lxw_format* format(const std::string& code);
   void check(int error, int row, int col) const;
+  // Widens the column to `characters` at least, so that no cell shows "###".
+  void fit(int col, std::size_t characters);
   void release();
 
   std::filesystem::path folder_;  // private temporary folder of the workbook's files
@@ -57,6 +59,8 @@ class XlsxFile : public SheetCells {
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* dateFormat_ = nullptr;
+  std::size_t dateWidth_ = 0;
+  std::map<int, std::size_t> widths_;  // columns wider than the default, in characters
   std::map<std::string, lxw_format*> formats_;
 };
 
