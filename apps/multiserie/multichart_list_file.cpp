@@ -39,7 +39,10 @@ std::string storedForm(const std::string& path, std::string_view lpDirectory) {
   const std::string folder = store::withTrailingSlash(std::string(lpDirectory));
   const bool inFolder = path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
                         path.find('/', folder.size()) == std::string::npos;
-  return inFolder ? path.substr(folder.size()) : path;
+  if (!inFolder) return path;
+  // A name the reader would take for a Windows path ("c:x") keeps its folder.
+  const std::string name = path.substr(folder.size());
+  return platform::isWindowsPath(name) ? path : name;
 }
 
 void putPath(std::string& record, std::size_t offset, const std::string& original, std::string_view lpDirectory) {

@@ -163,6 +163,7 @@ TEST(MultichartListFile, SeriesOfTheLpFolderAreStoredByNameAndLongPathsElsewhere
       {"in the folder", folder + "/", inside, "ABCD4.LP"},
       {"folder named without the final slash", folder, inside, "ABCD4.LP"},
       {"a short path elsewhere as it is", folder + "/", "/dados/XPTO3.LP", "/dados/XPTO3.LP"},
+      {"a name the reader takes for a Windows path keeps its folder", "/lps/", "/lps/c:x.LP", "/lps/c:x.LP"},
       {"a long path elsewhere", folder + "/", "/home/ana/Documentos/outras/XPTO3.LP.antigo", nullptr},
       {"a subfolder is elsewhere", folder + "/", folder + "/velhos/ABCD4.LP", nullptr},
       {"no LP folder", "", inside, nullptr},
