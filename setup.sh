@@ -29,7 +29,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3 python3-xlrd locales
+  python3 python3-xlrd python3-openpyxl locales
   clang-format-14 git
   xvfb xauth
   help2man desktop-file-utils
@@ -38,6 +38,7 @@ PACKAGES=(
   libgif-dev imagemagick
   libcurl4-openssl-dev ca-certificates libssl-dev
   libmuparser-dev
+  libxlsxwriter-dev
 )
 # What ./setup.sh run starts on the sample data, and the command lines it lists
 # where there is no display (paths below the build folder).

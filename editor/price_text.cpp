@@ -11,16 +11,6 @@
 namespace store::editor {
 namespace {
 
-int decimalsFor(double a) {
-  if (a < 0.099) return 6;
-  if (a < 0.99) return 5;
-  if (a < 9.9) return 4;
-  if (a < 99) return 3;
-  if (a < 999) return 2;
-  if (a < 9999) return 1;
-  return 0;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text in the form from_chars reads ("." as the point, no grouping, no
@@ -87,18 +77,31 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+platform::Notation priceNotation(double x) {
+  const double a = std::fabs(x);
+  if (x == 0) return {0, false};
+  if (a > 1000000 || a < 0.01) return {3, true};
+  if (a < 0.099) return {6, false};
+  if (a < 0.99) return {5, false};
+  if (a < 9.9) return {4, false};
+  if (a < 99) return {3, false};
+  if (a < 999) return {2, false};
+  if (a < 9999) return {1, false};
+  return {0, false};
+}
+
 void appendPrice(std::string& out, int width, double x, char decimalPoint) {
   const std::size_t start = out.size();
-  const double a = std::fabs(x);
-  if (a > 1000000) {
-    platform::appendScientific(out, x, 3, 3);
-  } else if (x == 0) {
+  const platform::Notation notation = priceNotation(x);
+  if (x == 0) {
     out += '0';
     return;
-  } else if (a < 0.01) {
-    platform::appendScientific(out, x, 3, 3, width);
+  }
+  if (notation.scientific) {
+    // Above a million the width is ignored.
+    platform::appendScientific(out, x, notation.decimals, 3, std::fabs(x) > 1000000 ? 0 : width);
   } else {
-    platform::appendFixed(out, x, decimalsFor(a), width);
+    platform::appendFixed(out, x, notation.decimals, width);
   }
   if (decimalPoint != '.') std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', decimalPoint);
 }

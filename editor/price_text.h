@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_text.h"
+
 namespace store::editor {
 
 // Decimals by magnitude, right-aligned in `width`; scientific with four
 // significant digits and a three-digit signed exponent below 0.01 (5.000E-003)
 // and above 1000000 (1.500E+006, where the width is ignored); "0" for zero.
 std::string FormataPreco(int width, double x);
+// How FormataPreco writes `x`.
+platform::Notation priceNotation(double x);
 // The same appended to `out`, with the decimal point given (the grid draws
 // thousands of these).
 void appendPrice(std::string& out, int width, double x, char decimalPoint);

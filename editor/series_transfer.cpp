@@ -14,7 +14,9 @@
 #include "store/events_pair.h"
 #include "store/little_endian.h"
 #include "store/short_real.h"
+#include "xls/sheet_cells.h"
 #include "xls/xls_file.h"
+#include "xls/xlsx_file.h"
 
 namespace store::editor {
 namespace {
@@ -74,12 +76,59 @@ bool isTokenChar(char c) {
   return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == 'E' || c == 'e';
 }
 
+// Final extension `extension` (lower case, with its point) in any letter case.
+bool hasExtension(const std::string& path, std::string_view extension) {
+  const std::string name = fileNamePart(path);
+  return name.size() > extension.size() && lower(name.substr(name.size() - extension.size())) == extension;
+}
+
+// The workbook's cells: the grid's titles over one row per record, then `save`.
+template <class Save>
+Outcome saveWorkbook(SeriesView& view, xls::SheetCells& cells, Save&& save, const Progress& progress,
+                     std::string& error) {
+  const int n = view.rowCount();
+  for (int c = 1; c <= 9; ++c) cells.label(0, c - 1, kColumnTitles[c]);
+  const platform::Notation integer{0, false};
+  Outcome outcome = Outcome::Done;
+  for (int i = 1; i <= n; ++i) {
+    const TRegistroLP* r = view.record(i);
+    if (!r) return failed(error, view.errorText() + "; nada foi exportado");
+    const double factor = view.eventFactor(i);
+    cells.date(i, 0, r->Data);
+    const float prices[] = {r->Fechamento, r->Maximo, r->Minimo, r->Abertura, r->Medio};
+    for (int k = 0; k < 5; ++k) {
+      double value = 0;
+      if (view.nominal()) {
+        value = factor * prices[k];
+      } else {
+        std::string shown;
+        appendPrice(shown, kExportWidth, prices[k], '.');
+        value = platform::parseDouble(trimmed(shown)).value_or(0.0);
+      }
+      cells.number(i, k + 1, value, priceNotation(value));
+    }
+    cells.number(i, 6, r->NumNeg, integer);
+    cells.number(i, 7, r->Volume, integer);
+    cells.number(i, 8, factor, priceNotation(factor));
+    if (cancelled(progress, percentOf(i, n))) {
+      outcome = Outcome::Cancelled;
+      error = "Exportação interrompida";
+      break;
+    }
+  }
+  try {
+    save();
+  } catch (const std::exception& e) {
+    return failed(error, e.what());
+  }
+  return outcome;
+}
+
 }  // namespace
 
-bool isWorkbookName(const std::string& path) {
-  const std::string name = fileNamePart(path);
-  return name.size() > 4 && lower(name.substr(name.size() - 4)) == ".xls";
-}
+bool isWorkbookName(const std::string& path) { return hasExtension(path, ".xls"); }
+
+bool isXlsxName(const std::string& path) { return hasExtension(path, ".xlsx"); }
 
 std::string eventsFileName(const std::string& textPath) {
   const std::string name = fileNamePart(textPath);
@@ -138,43 +187,24 @@ Outcome exportWorkbook(SeriesView& view, const std::string& path, const Progress
                              std::to_string(xls::TXlsFile::kReaderMaxRows - 1) + " linhas de dados: " + path +
                              " não foi gravado");
   xls::TXlsFile book;
-  for (int c = 1; c <= 9; ++c) book.WriteLabel(0, c - 1, kColumnTitles[c]);
-  Outcome outcome = Outcome::Done;
-  for (int i = 1; i <= n; ++i) {
-    const TRegistroLP* r = view.record(i);
-    if (!r) return failed(error, view.errorText() + "; nada foi exportado");
-    const double factor = view.eventFactor(i);
-    book.WriteDate(i, 0, r->Data);
-    const float prices[] = {r->Fechamento, r->Maximo, r->Minimo, r->Abertura, r->Medio};
-    for (int k = 0; k < 5; ++k) {
-      double value = 0;
-      if (view.nominal()) {
-        value = factor * prices[k];
-      } else {
-        std::string shown;
-        appendPrice(shown, kExportWidth, prices[k], '.');
-        value = platform::parseDouble(trimmed(shown)).value_or(0.0);
-      }
-      book.WriteNumber(i, k + 1, value);
-    }
-    book.WriteNumber(i, 6, r->NumNeg);
-    book.WriteNumber(i, 7, r->Volume);
-    book.WriteNumber(i, 8, factor);
-    if (cancelled(progress, percentOf(i, n))) {
-      outcome = Outcome::Cancelled;
-      error = "Exportação interrompida";
-      break;
-    }
-  }
+  xls::Biff2Cells cells(book);
+  return saveWorkbook(
+      view, cells, [&] { book.SaveToFile(path); }, progress, error);
+}
+
+Outcome exportXlsx(SeriesView& view, const std::string& path, const Progress& progress, std::string& error) {
+  error.clear();
   try {
-    book.SaveToFile(path);
+    xls::XlsxFile book(platform::userSeparators().shortDate);
+    return saveWorkbook(
+        view, book, [&] { book.saveToFile(path); }, progress, error);
   } catch (const std::exception& e) {
     return failed(error, e.what());
   }
-  return outcome;
 }
 
 Outcome exportSeries(SeriesView& view, const std::string& path, const Progress& progress, std::string& error) {
+  if (isXlsxName(path)) return exportXlsx(view, path, progress, error);
   return isWorkbookName(path) ? exportWorkbook(view, path, progress, error) : exportText(view, path, progress, error);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The editor's exports of an open series (tab-separated text with its events
-// file, or a BIFF2 workbook) and the import that builds an LP file from such a
+// file, or a BIFF2 or Office Open XML workbook) and the import that builds an LP file from such a
 // text and its events file.
 #include <functional>
 #include <optional>
@@ -21,6 +21,8 @@ enum class Outcome { Done, Cancelled, Failed };
 // Whether an export named so gets the workbook: its final extension is ".xls"
 // in any letter case.
 bool isWorkbookName(const std::string& path);
+// The same for the Office Open XML workbook: a final ".xlsx".
+bool isXlsxName(const std::string& path);
 // The events file of a text: a final ".txt" (any case) becomes ".prt", else
 // ".prt" is appended.
 std::string eventsFileName(const std::string& textPath);
@@ -32,7 +34,11 @@ std::string eventsFileName(const std::string& textPath);
 // written so far.
 Outcome exportText(SeriesView& view, const std::string& path, const Progress& progress, std::string& error);
 Outcome exportWorkbook(SeriesView& view, const std::string& path, const Progress& progress, std::string& error);
-// The one isWorkbookName chooses.
+// The same columns as an Office Open XML workbook: dates in the user's short
+// date, prices with the text export's decimals, trades and volume as integers.
+Outcome exportXlsx(SeriesView& view, const std::string& path, const Progress& progress, std::string& error);
+// By the final extension: the Office Open XML workbook (isXlsxName), the BIFF2
+// one (isWorkbookName), else the text.
 Outcome exportSeries(SeriesView& view, const std::string& path, const Progress& progress, std::string& error);
 
 // One line of the import text; nullopt for a line that does not read as a record.

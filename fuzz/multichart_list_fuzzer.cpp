@@ -12,8 +12,8 @@
 
 namespace {
 
-// A Windows path becomes "/" and its file name, which is shorter than the path
-// was, so every decoded list fits the record again.
+// A bare name or a Windows path becomes "/" and its file name, which is stored
+// as that name again, so every decoded list fits the record again.
 constexpr std::string_view kLpDirectory = "/";
 
 void check(std::string_view bytes, multiserie::ProgramBuild build) {
@@ -23,8 +23,8 @@ void check(std::string_view bytes, multiserie::ProgramBuild build) {
   } catch (const store::EStoreError&) {
     return;
   }
-  const auto again =
-      multiserie::decodeMultichartList(multiserie::encodeMultichartList(list, build), build, kLpDirectory, "fuzz.MCH");
+  const auto again = multiserie::decodeMultichartList(multiserie::encodeMultichartList(list, build, kLpDirectory),
+                                                      build, kLpDirectory, "fuzz.MCH");
   if (!(again == list)) std::abort();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/case_fold.h"
 #include "platform/registry.h"
+#include "store/settings.h"
 
 namespace net {
 namespace {
@@ -62,6 +63,10 @@ TNqProgramOptions::TNqProgramOptions() : options_(definedOptions()) {
     options_.front().Default = cwd;
   }
   for (auto& option : options_) option.Value = expanded(option.Default);
+  // Unless DirLPs is set, the LP files are where the user keeps them, not below the current folder.
+  if (const std::string chosen = store::chosenLpDirectory(); !chosen.empty())
+    for (auto& option : options_)
+      if (option.Name == "DirLPs") option.Value = chosen;
   if (!key) return;
   for (auto& option : options_)
     if (const auto stored = key->readString(option.Name); stored && !stored->empty()) option.Value = *stored;

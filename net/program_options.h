@@ -25,7 +25,8 @@ struct TNqProgramOption {
 class TNqProgramOptions {
  public:
   // Reads the settings as they are now: DirIni (when the terminal's key exists),
-  // the defaults with their macros replaced, then the overrides.
+  // the defaults with their macros replaced, DirLPs from the LP folder the user
+  // chose (store::chosenLpDirectory) when there is one, then the overrides.
   TNqProgramOptions();
   // The process's options, made at the first lookup.
   static TNqProgramOptions& instance();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/ini_file.h"
@@ -49,13 +50,26 @@ void takeSeparator(std::string_view text, char& target) {
   if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) target = text[0];
 }
 
+// The locale the C library takes dates from, by its own order of the variables.
+std::string_view timeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"})
+    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
+  return "C";
+}
+
+// "pt_BR.UTF-8" names a country; "C", "C.UTF-8" and "POSIX" do not, and their
+// "%m/%d/%y" is an order no user of the suite writes dates in.
+bool namesCountry(std::string_view locale) {
+  return locale.substr(0, locale.find_first_of(".@")).find('_') != std::string_view::npos;
+}
+
 Separators localeSeparators() {
   Separators out;
   const locale_t locale = newlocale(LC_ALL_MASK, "", nullptr);
   if (locale == nullptr) return out;
   takeSeparator(nl_langinfo_l(RADIXCHAR, locale), out.decimal);
   takeSeparator(nl_langinfo_l(THOUSEP, locale), out.thousands);
-  applyLocaleDateFormat(nl_langinfo_l(D_FMT, locale), out);
+  if (namesCountry(timeLocaleName())) applyLocaleDateFormat(nl_langinfo_l(D_FMT, locale), out);
   freelocale(locale);
   return out;
 }

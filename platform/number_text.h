@@ -9,6 +9,13 @@
 
 namespace platform {
 
+// How a number is written: `decimals` digits after the point, in scientific
+// notation or not. Exports that write numbers as cells pass it on as a format.
+struct Notation {
+  int decimals = 2;
+  bool scientific = false;
+};
+
 // "%*.*f" in the C locale: `decimals` digits after ".", right-aligned with blanks in
 // at least `width` characters. Rounds the exact binary value to nearest, ties to even.
 std::string formatFixed(double value, int decimals, int width = 0);
@@ -30,7 +37,8 @@ std::optional<double> parseDouble(std::string_view text);
 std::optional<std::int64_t> parseInt(std::string_view text);
 
 // The user's separators and short date format: from the profile's "intl" section
-// (sDecimal, sThousand, sDate, sShortDate) when present, else from the system locale.
+// (sDecimal, sThousand, sDate, sShortDate) when present, else from the system locale;
+// a locale naming no country (C, C.UTF-8, POSIX) leaves the date as "dd/MM/yyyy".
 struct Separators {
   char decimal = '.';
   char thousands = ',';

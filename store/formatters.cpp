@@ -38,23 +38,22 @@ void setSeparators(char decimal, char thousandsSeparator) {
 
 void useUserSeparators() { separatorsDefined().reset(); }
 
-void formatValueInto(std::string& text, double value) {
+platform::Notation valueNotation(double value) {
   const double m = std::fabs(value);
-  if (value == 0) return platform::appendFixed(text, value, 2, 6);
-  if (m > 1e8 || m < 0.001) return platform::appendScientific(text, value, 2, 4, 11);
-  int decimals = 4;
-  if (m >= 10000) {
-    decimals = 0;
-  } else if (m >= 1000) {
-    decimals = 1;
-  } else if (m >= 100) {
-    decimals = 2;
-  } else if (m >= 10) {
-    decimals = 3;
-  } else if (m < 0.1) {
-    decimals = 6;
-  }
-  platform::appendFixed(text, value, decimals, 6);
+  if (value == 0) return {2, false};
+  if (m > 1e8 || m < 0.001) return {2, true};
+  if (m >= 10000) return {0, false};
+  if (m >= 1000) return {1, false};
+  if (m >= 100) return {2, false};
+  if (m >= 10) return {3, false};
+  if (m < 0.1) return {6, false};
+  return {4, false};
+}
+
+void formatValueInto(std::string& text, double value) {
+  const platform::Notation notation = valueNotation(value);
+  if (notation.scientific) return platform::appendScientific(text, value, notation.decimals, 4, 11);
+  platform::appendFixed(text, value, notation.decimals, 6);
 }
 
 std::string FormataValor(double value) {

@@ -4,6 +4,8 @@
 // FormataVariacao, FormataEnxuto and FormataMilhar use the program's separators.
 #include <string>
 
+#include "platform/number_text.h"
+
 namespace store {
 
 // The program's separators: the user's by default; a program that wants fixed
@@ -20,6 +22,8 @@ void useUserSeparators();
 // Decimals by magnitude in at least 6 characters; scientific in 11 characters
 // above 1E8 or below 0.001 (" 1.50E+0009").
 std::string FormataValor(double value);
+// How FormataValor writes `value`.
+platform::Notation valueNotation(double value);
 // FormataValor appended to `text`, for export loops that write many cells.
 void formatValueInto(std::string& text, double value);
 // Decimals by magnitude, trimmed, "+" in front of values above zero.

@@ -108,6 +108,11 @@ void InicializaPrograma(std::string_view argv0, LpDirectorySource source) {
   initCalendar(marketLetters);
 }
 
+std::string chosenLpDirectory() {
+  if (!DiretorioLP.empty()) return DiretorioLP;
+  return lpDirectoryFromSetting(LeTextoPerfil(kDirectoryValue));
+}
+
 bool setLpDirectory(std::string_view directory, std::string& error) {
   DiretorioLP = withTrailingSlash(std::string(directory));
   return GravaTextoRegistro(kDirectoryValue, DiretorioLP, error);

@@ -38,6 +38,11 @@ enum class LpDirectorySource { Registry, Profile };
 // DiretorioLP, VirgulaDecimal, the month labels and today's day number.
 void InicializaPrograma(std::string_view argv0, LpDirectorySource source);
 
+// The LP folder the user chose: this program's DiretorioLP, else the profile's
+// ZODE value DiretorioSeriesLP, which `lptool use-directory` sets for every
+// program. Empty when neither is set.
+std::string chosenLpDirectory();
+
 // A directory text with "/" at its end; an empty one stays empty.
 std::string withTrailingSlash(std::string directory);
 

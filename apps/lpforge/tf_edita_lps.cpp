@@ -276,10 +276,11 @@ void TFEditaLPs::MCriaNovaClick() {
 
 void TFEditaLPs::MExportaClick() {
   if (!aberto_) return;
-  const auto name = platform::dialogs().saveFileName(fileRequest(
-      "Nome do arquivo de texto a exportar", "Arquivo formato Texto|*.TXT|Formato Excel (*.xls)|*.xls", "TXT"));
+  const auto name = platform::dialogs().saveFileName(
+      fileRequest("Nome do arquivo de texto a exportar",
+                  "Arquivo formato Texto|*.TXT|Formato Excel (*.xls)|*.xls|Formato Excel XLSX (*.xlsx)|*.xlsx", "TXT"));
   if (!name) return;
-  const bool workbook = store::editor::isWorkbookName(*name);
+  const bool workbook = store::editor::isWorkbookName(*name) || store::editor::isXlsxName(*name);
   progress_->start(
       QString::fromStdString("Exportando " + *name + (workbook ? " (formato Excel)" : " (formato texto)")));
   std::string error;

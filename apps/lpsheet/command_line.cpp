@@ -20,6 +20,7 @@
 #include "store/full_date.h"
 #include "store/process_values.h"
 #include "xls/xls_file.h"
+#include "xls/xlsx_file.h"
 
 namespace lpsheet {
 namespace {
@@ -28,7 +29,7 @@ constexpr int kMaxBars = 10000;
 
 using platform::UsageError;
 
-enum class Format { Xls, Metastock };
+enum class Format { Xls, Xlsx, Metastock };
 
 const QStringList& optionNames() {
   static const QStringList names{"format",   "output", "bars", "weekly",  "remove-holidays",
@@ -38,15 +39,18 @@ const QStringList& optionNames() {
 }
 
 void addOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(
-      QString::fromUtf8("Exporta séries LP para uma planilha Excel (BIFF2) ou um arquivo Metastock ASCII, como o\n"
-                        "assistente do programa, sem abrir janela e sem alterar as escolhas guardadas.\n"
-                        "Sem opções, a palavra AUTO repete a última exportação do assistente no diretório atual.\n"
-                        "Com --options, sozinha, abre só a janela \"Opções do Wex\"."));
+  parser.setApplicationDescription(QString::fromUtf8(
+      "Exporta séries LP para uma planilha Excel (BIFF2 ou XLSX) ou um arquivo Metastock ASCII,\ncomo o "
+      "assistente do programa, sem abrir janela e sem alterar as escolhas guardadas.\n"
+      "Sem opções, a palavra AUTO repete a última exportação do assistente no diretório atual.\n"
+      "Com --options, sozinha, abre só a janela \"Opções do Wex\"."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOptions({
-      {"format", QString::fromUtf8("Formato: xls ou metastock."), "formato"},
+      {"format",
+       QString::fromUtf8("Formato: xls (BIFF2), xlsx (Office Open XML, com datas e casas decimais formatadas) "
+                         "ou metastock."),
+       "formato"},
       {"output", QString::fromUtf8("Arquivo de saída; \"-\" manda o texto Metastock à saída padrão."), "arquivo"},
       {"bars", QString::fromUtf8("Número de barras, de 1 a 10000 (padrão: 1, ou o da lista --mch)."), "n"},
       {"weekly", QString::fromUtf8("Barras semanais (padrão: diárias).")},
@@ -69,9 +73,10 @@ void addOptions(QCommandLineParser& parser) {
 Format formatOption(const QCommandLineParser& parser) {
   const QString format = parser.value("format").toLower();
   if (format == "xls") return Format::Xls;
+  if (format == "xlsx") return Format::Xlsx;
   if (format == "metastock") return Format::Metastock;
   throw UsageError("--format: formato desconhecido \"" + parser.value("format").toStdString() +
-                   "\" (use xls ou metastock)");
+                   "\" (use xls, xlsx ou metastock)");
 }
 
 int barsOption(const QString& text) {
@@ -149,6 +154,12 @@ std::string exportTo(Format format, const std::string& output, const SheetExport
     book.SaveToFile(output);
     return writtenLine(true, rows, "em " + output);
   }
+  if (format == Format::Xlsx) {
+    xls::XlsxFile book(platform::userSeparators().shortDate);
+    const int rows = ExportXLSX(request, book);
+    book.saveToFile(output);
+    return writtenLine(true, rows, "em " + output);
+  }
   const char dateSeparator = platform::userSeparators().date;
   if (output != "-") return writtenLine(false, exportMetastockFile(request, dateSeparator, output), "em " + output);
   const int quotes = writeMetastock(request, dateSeparator, [&](std::string_view bytes) {
@@ -182,7 +193,7 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
       if (!parser.isSet(required)) throw UsageError(std::string("falta --") + required + " (veja --help)");
     const Format format = formatOption(parser);
     const std::string output = parser.value("output").toStdString();
-    if (format == Format::Xls && output == "-") throw UsageError("--output: a planilha precisa de um arquivo");
+    if (format != Format::Metastock && output == "-") throw UsageError("--output: a planilha precisa de um arquivo");
     const std::string written = exportTo(format, output, requestOf(parser), standardOutput, terminalOutput);
     messages << "lpsheet: " << written << "\n";
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The exports without a window:
-//   lpsheet --format xls|metastock --output FILE [--bars N] [--weekly]
+//   lpsheet --format xls|xlsx|metastock --output FILE [--bars N] [--weekly]
 //           [--remove-holidays] [--indexer FILE] [--fields Fechamento,Volume,...]
 //           [--today DD/MM/YYYY] (--mch FILE | SERIES...)
 // They start from the wizard's defaults (1 bar, daily, "Fechamento"), never from

@@ -10,6 +10,12 @@ int fieldCode(std::string_view name) {
   return 0;
 }
 
+std::string_view fieldName(int code) {
+  for (const ExportField& field : kExportFields)
+    if (field.code == code) return field.name;
+  return {};
+}
+
 double FieldValue(const store::TArquivoLP& component, int code) {
   switch (code) {
     case 1: return component.Fechamento();

@@ -26,6 +26,8 @@ inline constexpr std::array<ExportField, 6> kExportFields{{
 
 // The code of a field name, matched exactly; 0 for an unknown name.
 int fieldCode(std::string_view name);
+// The name of a code; empty for an unknown code.
+std::string_view fieldName(int code);
 // The field's value of the series' current item; 0 for code 0.
 double FieldValue(const store::TArquivoLP& component, int code);
 

@@ -9,8 +9,11 @@
 #include "apps/lpsheet/export_series.h"
 #include "platform/paths.h"
 #include "store/calendar.h"
+#include "store/formatters.h"
 #include "store/series/arquivo_lp.h"
+#include "xls/sheet_cells.h"
 #include "xls/xls_file.h"
+#include "xls/xlsx_file.h"
 
 namespace lpsheet {
 namespace {
@@ -52,34 +55,48 @@ std::uint16_t loadFirstDay(store::TArquivoLP& component, const std::string& entr
   return dayOf(component);
 }
 
-}  // namespace
+// Trades and volumes are counts; the prices show the decimals of the text export.
+platform::Notation notationOf(int code, double value) {
+  if (code == fieldCode("Volume") || code == fieldCode("Negócios")) return {0, false};
+  return store::valueNotation(value);
+}
 
-int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const ExportProgress& progress) {
+// The refusals that need no series loaded.
+void checkRequest(const SheetExportRequest& request, const ExportProgress& progress, bool readerLimited) {
   checkSeriesCount(request);
   progress.gauge(0);
   if (request.fieldCodes.empty()) throw ESheetExportError("Nenhum campo selecionado");
-  checkColumns(request);
+  if (readerLimited) checkColumns(request);
+}
 
-  book.Clear();
+int fillSheet(const SheetExportRequest& request, xls::SheetCells& cells, const ExportProgress& progress) {
   auto series = createSeries(request, request.bars);
   const int fieldCount = static_cast<int>(request.fieldCodes.size());
 
-  book.WriteLabel(0, 0, "Data");
+  cells.label(0, 0, "Data");
   std::uint16_t start = request.today;
   for (std::size_t i = 0; i < series.size(); ++i) {
     store::TArquivoLP& component = *series[i];
-    book.WriteLabel(0, fieldCount * static_cast<int>(i) + 1, platform::windowsFileName(component.Ativo()));
+    cells.label(0, fieldCount * static_cast<int>(i) + 1, platform::windowsFileName(component.Ativo()));
     const std::uint16_t first = loadFirstDay(component, request.series[i]);
     if (first != 0 && first < start) start = first;
   }
-  checkRows(start, request.today);
+  if (cells.readerLimited()) {
+    checkRows(start, request.today);
+  } else {
+    // Formats with number formats get the field names, so two fields of a series tell apart.
+    for (std::size_t i = 0; i < series.size(); ++i)
+      for (int k = 0; k < fieldCount; ++k)
+        cells.label(1, fieldCount * static_cast<int>(i) + k + 1,
+                    fieldName(request.fieldCodes[static_cast<std::size_t>(k)]));
+  }
 
   int row = kHeadingRows;
   const long span = static_cast<long>(request.today) - start;
   for (long d = start; d <= request.today; ++d) {
     const auto day = static_cast<std::uint16_t>(d);
     if (!store::DiaUtil(day)) continue;
-    book.WriteDate(row, 0, day);
+    cells.date(row, 0, day);
     progress.day(day);
     if (span > 0) progress.gauge(static_cast<int>(static_cast<long>(row) * 700 / 5 / span));
     for (std::size_t i = 0; i < series.size(); ++i) {
@@ -87,13 +104,29 @@ int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const Expo
       // Undated items (day 0) fall behind every day too.
       while (dayOf(component) < day && hasNext(component)) next(component);
       if (dayOf(component) != day) continue;
-      for (int k = 0; k < fieldCount; ++k)
-        book.WriteNumber(row, fieldCount * static_cast<int>(i) + k + 1,
-                         FieldValue(component, request.fieldCodes[static_cast<std::size_t>(k)]));
+      for (int k = 0; k < fieldCount; ++k) {
+        const int code = request.fieldCodes[static_cast<std::size_t>(k)];
+        const double value = FieldValue(component, code);
+        cells.number(row, fieldCount * static_cast<int>(i) + k + 1, value, notationOf(code, value));
+      }
     }
     ++row;
   }
   return row;
+}
+
+}  // namespace
+
+int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const ExportProgress& progress) {
+  checkRequest(request, progress, true);
+  book.Clear();
+  xls::Biff2Cells cells(book);
+  return fillSheet(request, cells, progress);
+}
+
+int ExportXLSX(const SheetExportRequest& request, xls::XlsxFile& book, const ExportProgress& progress) {
+  checkRequest(request, progress, book.readerLimited());
+  return fillSheet(request, book, progress);
 }
 
 }  // namespace lpsheet

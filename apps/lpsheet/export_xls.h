@@ -7,7 +7,8 @@
 
 namespace xls {
 class TXlsFile;
-}
+class XlsxFile;
+}  // namespace xls
 
 namespace lpsheet {
 
@@ -17,5 +18,10 @@ namespace lpsheet {
 // records), store::EStoreError for series that do not load and xls::EXlsError
 // for a label the format cannot hold.
 int ExportXLS(const SheetExportRequest& request, xls::TXlsFile& book, const ExportProgress& progress = {});
+// The same sheet as an Office Open XML workbook: the second heading row names
+// each column's field, dates show in the user's short date, prices with the
+// text export's decimals, volumes and trades as integers, and no BIFF2 limit
+// applies. Rows stream into `book` as they are made.
+int ExportXLSX(const SheetExportRequest& request, xls::XlsxFile& book, const ExportProgress& progress = {});
 
 }  // namespace lpsheet

@@ -26,6 +26,7 @@
 #include "store/calendar.h"
 #include "store/process_values.h"
 #include "xls/xls_file.h"
+#include "xls/xlsx_file.h"
 
 namespace lpsheet {
 namespace {
@@ -34,7 +35,12 @@ constexpr const char* kCaption = "Exportação de registros de .LPs";
 constexpr const char* kSettingsKey = "Software\\Quorvel\\lpsheet\\CurrentVersion";
 constexpr const char* kSeriesFilter = "Série de Longo Prazo (*.LP)|*.LP";
 constexpr int kFormatPage = 0, kSeriesPage = 1, kFieldsPage = 2, kFinishPage = 3;
-constexpr int kMetastock = 1;
+constexpr int kMetastock = 1, kXlsx = 2;
+
+const char* extensionOf(int format) {
+  if (format == kMetastock) return "txt";
+  return format == kXlsx ? "xlsx" : "xls";
+}
 
 void moveItem(QListWidget* from, QListWidget* to, int row) { to->addItem(from->takeItem(row)); }
 
@@ -50,15 +56,18 @@ TFormLPs2XLS::TFormLPs2XLS(bool automatic, QWidget* parent)
     : QWidget(parent, platform::kMainWindowFlags),
       SaveXLS(new platform::SaveFileDialog(this, "Arquivo de Excel (BIFF2)|*.XLS", "XLS")),
       SaveTXTMetastock(new platform::SaveFileDialog(this, "Arquivo Metastock ASCII (TXT)|*.TXT", "TXT")),
+      SaveXLSX(new platform::SaveFileDialog(this, "Pasta de trabalho do Excel (XLSX)|*.xlsx", "xlsx")),
       automatic_(automatic),
       settings_(new platform::FormSettings(
           this, QString::fromLatin1(kSettingsKey),
           {"LBFieldsDentro.Items.Strings", "LBFieldsFora.Items.Strings", "LBSeries.Items.Strings",
            "RGFormato.ItemIndex", "CBIndexadas.Checked", "CBTiraFeriados.Checked", "EdNPeriodos.Value",
-           "RGPeriodicidade.ItemIndex", "EdIndexador.Text", "SaveTXTMetastock.FileName", "SaveXLS.FileName"})) {
+           "RGPeriodicidade.ItemIndex", "EdIndexador.Text", "SaveTXTMetastock.FileName", "SaveXLS.FileName",
+           "SaveXLSX.FileName"})) {
   setupUi(this);
   SaveXLS->setObjectName("SaveXLS");
   SaveTXTMetastock->setObjectName("SaveTXTMetastock");
+  SaveXLSX->setObjectName("SaveXLSX");
   // After the window's own controls: the dialog has an "EdIndexador" too, and
   // lookups by name (the kept settings, the tests) must meet the window's first.
   DlgMultiSerieLP = new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpsheet, this);
@@ -122,8 +131,7 @@ void TFormLPs2XLS::runAutomatic() {
     platform::dialogs().showMessage(
         platform::MessageKind::Information, kCaption,
         LStatusGravacao->text().toStdString() + " em " +
-            (std::filesystem::current_path() / AutoFileName(RGFormato->itemIndex() == kMetastock ? "txt" : "xls"))
-                .string());
+            (std::filesystem::current_path() / AutoFileName(extensionOf(RGFormato->itemIndex()))).string());
   close();
   QCoreApplication::exit(written ? 0 : kExitFailure);
 }
@@ -265,7 +273,8 @@ bool TFormLPs2XLS::BSalvaArquivoClick() {
   bool written = false;
   platform::reportingErrors(kCaption, [&] {
     const platform::WaitCursor wait;
-    written = RGFormato->itemIndex() == kMetastock ? ExportMetastock() : ExportXLS();
+    const int format = RGFormato->itemIndex();
+    written = format == kMetastock ? ExportMetastock() : format == kXlsx ? ExportXLSX() : ExportXLS();
   })();
   return written;
 }
@@ -295,18 +304,36 @@ void TFormLPs2XLS::showGauge(int percent) {
   LStatusGravacao->repaint();
 }
 
-bool TFormLPs2XLS::ExportXLS() {
-  const QString dateFormat = QString::fromStdString(platform::userSeparators().shortDate);
+ExportProgress TFormLPs2XLS::workbookProgress() {
   ExportProgress progress;
-  progress.showDay = [&](std::uint16_t day) { LStatusGravacao->setText(shortDate(day, dateFormat)); };
+  progress.showDay = [this, dateFormat = QString::fromStdString(platform::userSeparators().shortDate)](
+                         std::uint16_t day) { LStatusGravacao->setText(shortDate(day, dateFormat)); };
   progress.showGauge = [this](int percent) { showGauge(percent); };
+  return progress;
+}
+
+void TFormLPs2XLS::showWorkbookWritten(int rows) {
+  Saved = true;
+  LStatusGravacao->setText(QString::number(rows) + QStringLiteral(" linhas gravadas"));
+}
+
+bool TFormLPs2XLS::ExportXLS() {
   xls::TXlsFile book;
-  const int rows = lpsheet::ExportXLS(requestFromControls(), book, progress);
+  const int rows = lpsheet::ExportXLS(requestFromControls(), book, workbookProgress());
   std::string file;
   if (!chooseFile(SaveXLS, "xls", file)) return false;
   book.SaveToFile(file);
-  Saved = true;
-  LStatusGravacao->setText(QString::number(rows) + QStringLiteral(" linhas gravadas"));
+  showWorkbookWritten(rows);
+  return true;
+}
+
+bool TFormLPs2XLS::ExportXLSX() {
+  xls::XlsxFile book(platform::userSeparators().shortDate);
+  const int rows = lpsheet::ExportXLSX(requestFromControls(), book, workbookProgress());
+  std::string file;
+  if (!chooseFile(SaveXLSX, "xlsx", file)) return false;
+  book.saveToFile(file);
+  showWorkbookWritten(rows);
   return true;
 }
 

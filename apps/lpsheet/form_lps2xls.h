@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "apps/lpsheet/export_progress.h"
 #include "apps/lpsheet/export_request.h"
 #include "apps/lpsheet/ui_form_lps2xls.h"
 
@@ -56,15 +57,19 @@ class TFormLPs2XLS : public QWidget, private Ui::TFormLPs2XLS {
   bool BSalvaArquivoClick();
   bool ExportXLS();
   bool ExportMetastock();
+  bool ExportXLSX();
 
   // Our additions: the unattended run and helpers of the handlers above.
   void runAutomatic();
   SheetExportRequest requestFromControls() const;
   bool chooseFile(platform::SaveFileDialog* dialog, const char* extension, std::string& file);
   void showGauge(int percent);
+  ExportProgress workbookProgress();
+  void showWorkbookWritten(int rows);
 
   platform::SaveFileDialog* SaveXLS;
   platform::SaveFileDialog* SaveTXTMetastock;
+  platform::SaveFileDialog* SaveXLSX;
   multiserie::TDlgMultiSerieLP* DlgMultiSerieLP = nullptr;
   const bool automatic_;
   platform::FormSettings* settings_;

@@ -156,7 +156,7 @@ void TDlgMultiSerieLP::BSaveMultichartClick() {
                                         .defaultExtension = kMultichartExtension});
   if (!name) return;
   lastMultichartFile_ = *name;
-  saveMultichartList(*name, listFromControls(), build_);
+  saveMultichartList(*name, listFromControls(), build_, store::DiretorioLP);
 }
 
 MultichartList TDlgMultiSerieLP::listFromControls() const {

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "store/little_endian.h"
+#include "store/settings.h"
 #include "store/store_error.h"
 
 namespace multiserie {
@@ -31,7 +32,21 @@ std::int32_t int32At(std::string_view record, std::size_t offset) {
   return static_cast<std::int32_t>(store::readLe32(reinterpret_cast<const unsigned char*>(record.data() + offset)));
 }
 
-void putPath(std::string& record, std::size_t offset, const std::string& path) {
+// A series in the LP folder goes by its file name, which the reader completes
+// again to the same text.
+std::string storedForm(const std::string& path, std::string_view lpDirectory) {
+  if (lpDirectory.empty()) return path;
+  const std::string folder = store::withTrailingSlash(std::string(lpDirectory));
+  const bool inFolder = path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                        path.find('/', folder.size()) == std::string::npos;
+  if (!inFolder) return path;
+  // A name the reader would take for a Windows path ("c:x") keeps its folder.
+  const std::string name = path.substr(folder.size());
+  return platform::isWindowsPath(name) ? path : name;
+}
+
+void putPath(std::string& record, std::size_t offset, const std::string& original, std::string_view lpDirectory) {
+  const std::string path = storedForm(original, lpDirectory);
   std::string offending;
   const auto bytes = platform::utf8ToCp1252(path, &offending);
   if (!bytes)
@@ -39,7 +54,8 @@ void putPath(std::string& record, std::size_t offset, const std::string& path) {
                              "\", que não cabe no texto em Windows-1252 da lista multichart");
   if (bytes->size() > kPathWidth)
     throw store::EStoreError("O caminho " + path + " tem " + std::to_string(bytes->size()) +
-                             " caracteres; a lista multichart só guarda caminhos de até " + std::to_string(kPathWidth));
+                             " caracteres; a lista multichart só guarda caminhos de até " + std::to_string(kPathWidth) +
+                             " (as séries da pasta de LPs, só pelo nome)");
   record[offset] = static_cast<char>(bytes->size());
   std::copy(bytes->begin(), bytes->end(), record.begin() + static_cast<std::ptrdiff_t>(offset + 1));
 }
@@ -52,6 +68,9 @@ std::string pathAt(std::string_view record, std::size_t offset, std::string_view
   std::string path = platform::cp1252ToUtf8(stored);
   // The original programs stored drive paths; only the file name still means something here.
   if (platform::isWindowsPath(path)) return std::string(lpDirectory) + platform::windowsFileName(path);
+  // A bare name is a series of the LP folder.
+  if (!path.empty() && !lpDirectory.empty() && path.find('/') == std::string::npos)
+    return store::withTrailingSlash(std::string(lpDirectory)) + path;
   return path;
 }
 
@@ -61,14 +80,15 @@ std::size_t multichartRecordSize(ProgramBuild build) {
   return build == ProgramBuild::Lpsheet ? kLpsheetRecordSize : kLpchartsRecordSize;
 }
 
-std::string encodeMultichartList(const MultichartList& list, ProgramBuild build) {
+std::string encodeMultichartList(const MultichartList& list, ProgramBuild build, std::string_view lpDirectory) {
   if (list.series.size() > kMaxSeries)
     throw store::EStoreError("A lista multichart guarda no máximo " + std::to_string(kMaxSeries) +
                              " séries; esta tem " + std::to_string(list.series.size()));
   std::string record(multichartRecordSize(build), '\0');
   putInt32(record, 0, static_cast<std::int32_t>(list.series.size()));
-  for (std::size_t i = 0; i < list.series.size(); ++i) putPath(record, kSeriesOffset + i * kFieldSize, list.series[i]);
-  putPath(record, kIndexerOffset, list.indexer);
+  for (std::size_t i = 0; i < list.series.size(); ++i)
+    putPath(record, kSeriesOffset + i * kFieldSize, list.series[i], lpDirectory);
+  putPath(record, kIndexerOffset, list.indexer, lpDirectory);
   putInt32(record, kPeriodsOffset, list.periods);
   record[kWeeklyOffset] = list.weekly ? 1 : 0;
   record[kIndexedOffset] = list.indexed ? 1 : 0;
@@ -115,8 +135,9 @@ MultichartList loadMultichartList(const std::filesystem::path& file, ProgramBuil
   return decodeMultichartList(std::string_view(buffer.data(), got), build, lpDirectory, file.string());
 }
 
-void saveMultichartList(const std::filesystem::path& file, const MultichartList& list, ProgramBuild build) {
-  const std::string record = encodeMultichartList(list, build);
+void saveMultichartList(const std::filesystem::path& file, const MultichartList& list, ProgramBuild build,
+                        std::string_view lpDirectory) {
+  const std::string record = encodeMultichartList(list, build, lpDirectory);
   std::string error;
   if (!platform::writeFileAtomically(file, record, error))
     throw store::EStoreError("Erro na criação de arquivo\n" + error);

@@ -1,8 +1,8 @@
 #pragma once
 // The multichart list file (".MCH"): one fixed record holding up to 20 series
 // paths, the indexer path and the load options they share. Paths are stored in
-// Windows-1252 in fields of 40 characters; a path that does not fit is refused,
-// never cut.
+// Windows-1252 in fields of 40 characters; a series of the LP folder is stored
+// by its file name, and a path elsewhere that does not fit is refused, never cut.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,15 +33,17 @@ struct MultichartList {
 
 std::size_t multichartRecordSize(ProgramBuild build);
 
-// The record's bytes. Raises store::EStoreError naming the path when one is longer
-// than 40 characters or holds a character Windows-1252 lacks, and when the list
-// has more than 20 series.
-std::string encodeMultichartList(const MultichartList& list, ProgramBuild build);
+// The record's bytes. A path directly in `lpDirectory` (when given) is stored as
+// its file name. Raises store::EStoreError naming the path when what is stored
+// is longer than 40 characters or holds a character Windows-1252 lacks, and
+// when the list has more than 20 series.
+std::string encodeMultichartList(const MultichartList& list, ProgramBuild build, std::string_view lpDirectory = {});
 
 // Reads the record at the start of `bytes`; bytes after it are ignored. The lpsheet
 // build also takes the shorter lpcharts record (divide flag false). Length bytes
-// above 40 are clamped. A Windows path (drive letter or backslash, left by the
-// original programs) becomes its file name in `lpDirectory`. `source` names the
+// above 40 are clamped. A bare file name, and a Windows path (drive letter or
+// backslash, left by the original programs), become the file name in
+// `lpDirectory` (when given). `source` names the
 // file in messages. Raises store::EInOutError when the bytes are fewer than a
 // record, store::EStoreError when the series count lies outside 0 to 20.
 MultichartList decodeMultichartList(std::string_view bytes, ProgramBuild build, std::string_view lpDirectory,
@@ -54,6 +56,7 @@ MultichartList loadMultichartList(const std::filesystem::path& file, ProgramBuil
 // Replaces the file atomically. Raises store::EStoreError for a list that cannot be
 // encoded (nothing is written) and ("Erro na criação de arquivo" and the reason)
 // when the file cannot be written.
-void saveMultichartList(const std::filesystem::path& file, const MultichartList& list, ProgramBuild build);
+void saveMultichartList(const std::filesystem::path& file, const MultichartList& list, ProgramBuild build,
+                        std::string_view lpDirectory = {});
 
 }  // namespace multiserie

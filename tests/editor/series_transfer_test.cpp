@@ -91,21 +91,57 @@ TEST_F(EditorTest, WorkbookExportReadsBackInASpreadsheetReader) {
   EXPECT_PRED2(lptest::mentions, nominal, "1\t7\tnumber\t123456792.0\n");        // volumes never multiplied
 }
 
+TEST_F(EditorTest, XlsxExportFormatsDatesPricesAndCounts) {
+  open("SERIE.LP", threeDays());
+  SeriesView view(file);
+  std::string error;
+  const auto book = dir / "Serie.XLSX";
+  ASSERT_EQ(exportSeries(view, book.string(), {}, error), Outcome::Done) << error;
+  const auto [status, cells] = lptest::readXlsx(book);
+  if (status == 77) GTEST_SKIP() << cells;
+  ASSERT_EQ(status, 0) << cells;
+  for (const char* expected : {
+           "4\t9\n",
+           "0\t0\tlabel\tData\tGeneral\n",
+           "0\t8\tlabel\tFator\tGeneral\n",
+           "1\t0\tdate\t2000-01-01\tdd/mm/yyyy\n",
+           "1\t1\tnumber\t12.34\t0.000\n",
+           "1\t3\tnumber\t9.75\t0.0000\n",
+           "1\t6\tnumber\t1234.0\t0\n",                  // trades
+           "1\t7\tnumber\t123456792.0\t0\n",             // volume
+           "1\t8\tnumber\t2.199999809265137\t0.0000\n",  // the format keeps 16 digits
+           "2\t1\tnumber\t0.005\t0.000E+00\n",
+           "2\t2\tnumber\t0.0\t0\n",
+           "3\t1\tnumber\t1500000.0\t0.000E+00\n",
+       }) {
+    SCOPED_TRACE(expected);
+    EXPECT_PRED2(lptest::mentions, cells, expected);
+  }
+}
+
 TEST_F(EditorTest, NamesChooseTheFormatAndTheEventsFile) {
   const struct {
     const char* name;
-    bool workbook;
+    bool workbook, xlsx;
     const char* events;
   } cases[] = {
-      {"dados.TXT", false, "dados.prt"},         {"dir/notas.txt", false, "dir/notas.prt"},
-      {"a.txt/dados", false, "a.txt/dados.prt"}, {"dados.csv", false, "dados.csv.prt"},
-      {"x.txt.bak", false, "x.txt.bak.prt"},     {"Serie.XLS", true, "Serie.XLS.prt"},
-      {"serie.xlsx", false, "serie.xlsx.prt"},   {"a.xls/serie", false, "a.xls/serie.prt"},
-      {"a.xls/", false, "a.xls/.prt"},
+      {"dados.TXT", false, false, "dados.prt"},
+      {"dir/notas.txt", false, false, "dir/notas.prt"},
+      {"a.txt/dados", false, false, "a.txt/dados.prt"},
+      {"dados.csv", false, false, "dados.csv.prt"},
+      {"x.txt.bak", false, false, "x.txt.bak.prt"},
+      {"Serie.XLS", true, false, "Serie.XLS.prt"},
+      {"serie.xlsx", false, true, "serie.xlsx.prt"},
+      {"Serie.XLSX", false, true, "Serie.XLSX.prt"},
+      {".xlsx", false, false, ".xlsx.prt"},
+      {"a.xlsx/serie", false, false, "a.xlsx/serie.prt"},
+      {"a.xls/serie", false, false, "a.xls/serie.prt"},
+      {"a.xls/", false, false, "a.xls/.prt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(isWorkbookName(c.name), c.workbook);
+    EXPECT_EQ(isXlsxName(c.name), c.xlsx);
     EXPECT_EQ(eventsFileName(c.name), c.events);
   }
 }

@@ -81,6 +81,7 @@ TEST_F(CommandLine, SaysWhatItWroteAndGivesATerminalUtf8) {
   const auto accented = lp("ação.lp", {lpDay(jan2004(6), 1, 1, 1, 20, 5)});
   const auto text = dir / "saida.txt";
   const auto sheet = dir / "saida.xls";
+  const auto xlsx = dir / "saida.xlsx";
   struct Case {
     QStringList arguments;
     std::string line;
@@ -89,6 +90,8 @@ TEST_F(CommandLine, SaysWhatItWroteAndGivesATerminalUtf8) {
        "lpsheet: 3 cotações gravadas em " + text.string() + "\n"},
       {{"--format", "xls", "--output", q(sheet.string()), "--today", "07/01/2004", q(a)},
        "lpsheet: 4 linhas gravadas em " + sheet.string() + "\n"},  // two heading rows, 6 and 7 January
+      {{"--format", "XLSX", "--output", q(xlsx.string()), "--today", "07/01/2004", q(a)},
+       "lpsheet: 4 linhas gravadas em " + xlsx.string() + "\n"},
       {{"--format", "metastock", "--output", "-", q(b)}, "lpsheet: 1 cotação gravada na saída padrão\n"},
   };
   for (const auto& c : cases) {
@@ -151,6 +154,8 @@ TEST_F(CommandLine, UsageErrorsAndFailures) {
            Case{{"--format", "csv", "--output", "x", q(a)}, kExitUsage, "csv"},
            Case{{"--format", "metastock", q(a)}, kExitUsage, "falta --output"},
            Case{{"--format", "xls", "--output", "-", q(a)}, kExitUsage, "a planilha precisa de um arquivo"},
+           Case{{"--format", "xlsx", "--output", "-", q(a)}, kExitUsage, "a planilha precisa de um arquivo"},
+           Case{{"--format", "xlsx", "--output", q(dir.path().string() + "/nada/x.xlsx"), q(a)}, kExitFailure, "/nada"},
            Case{{"--format", "xls", "--output", "x", "--bars", "0", q(a)}, kExitUsage, "--bars"},
            Case{{"--format", "xls", "--output", "x", "--bars", "10001", q(a)}, kExitUsage, "10001"},
            Case{{"--format", "xls", "--output", "x", "--fields", "Maximo", q(a)}, kExitUsage, "\"Maximo\""},

@@ -20,6 +20,7 @@
 #include "tests/lpsheet/series_files.h"
 #include "tests/support/workbook_reader.h"
 #include "xls/xls_file.h"
+#include "xls/xlsx_file.h"
 
 namespace lpsheet {
 namespace {
@@ -290,6 +291,71 @@ TEST_F(XlsExport, Refusals) {
       EXPECT_PRED2(lptest::mentions, error, c.part);
     else
       EXPECT_EQ(error, "(no error)");
+  }
+}
+
+class XlsxExport : public MetastockExport {
+ protected:
+  std::string exported(const SheetExportRequest& r, int* rows = nullptr) {
+    xls::XlsxFile book("dd/MM/yyyy");
+    const int reached = ExportXLSX(r, book);
+    if (rows) *rows = reached;
+    const auto file = dir / "saida.xlsx";
+    book.saveToFile(file);
+    const auto [status, output] = lptest::readXlsx(file);
+    if (status == 77) return "skip: " + output;
+    EXPECT_EQ(status, 0) << output.substr(0, 2000);
+    return output;
+  }
+};
+
+TEST_F(XlsxExport, NamesEachColumnsFieldAndFormatsDatesPricesAndVolumes) {
+  const auto a = lp("ABCD3.lp", {lpDay(jan2004(2), 1, 1, 1, 10.5, 100), lpDay(jan2004(5), 1, 1, 1, 0.25, 200),
+                                 lpDay(jan2004(7), 1, 1, 1, 1234.5, 300)});
+  const auto b = lp("xyz.lp", {lpDay(jan2004(6), 1, 1, 1, 20, 5, 7)});
+  auto r = request({a, b});
+  r.fieldCodes = {fieldCode("Fechamento"), fieldCode("Volume"), fieldCode("Negócios")};
+  int rows = 0;
+  const std::string cells = exported(r, &rows);
+  if (cells.starts_with("skip")) GTEST_SKIP() << cells;
+  EXPECT_EQ(rows, 7);
+  EXPECT_EQ(cells,
+            "7\t7\n"
+            "0\t0\tlabel\tData\tGeneral\n0\t1\tlabel\tabcd3.lp\tGeneral\n0\t4\tlabel\txyz.lp\tGeneral\n"
+            "1\t1\tlabel\tFechamento\tGeneral\n1\t2\tlabel\tVolume\tGeneral\n1\t3\tlabel\tNegócios\tGeneral\n"
+            "1\t4\tlabel\tFechamento\tGeneral\n1\t5\tlabel\tVolume\tGeneral\n1\t6\tlabel\tNegócios\tGeneral\n"
+            "2\t0\tdate\t2004-01-02\tdd/mm/yyyy\n2\t1\tnumber\t10.5\t0.000\n2\t2\tnumber\t100.0\t0\n"
+            "2\t3\tnumber\t0.0\t0\n"
+            "3\t0\tdate\t2004-01-05\tdd/mm/yyyy\n3\t1\tnumber\t0.25\t0.0000\n3\t2\tnumber\t200.0\t0\n"
+            "3\t3\tnumber\t0.0\t0\n"
+            "4\t0\tdate\t2004-01-06\tdd/mm/yyyy\n4\t4\tnumber\t20.0\t0.000\n4\t5\tnumber\t5.0\t0\n"
+            "4\t6\tnumber\t7.0\t0\n"
+            "5\t0\tdate\t2004-01-07\tdd/mm/yyyy\n5\t1\tnumber\t1234.5\t0.0\n5\t2\tnumber\t300.0\t0\n"
+            "5\t3\tnumber\t0.0\t0\n"
+            "6\t0\tdate\t2004-01-08\tdd/mm/yyyy\n");
+}
+
+TEST_F(XlsxExport, TakesSheetsTheOldFormatRefuses) {
+  const auto a = lp("abcd3.lp", {lpDay(jan2004(5), 1, 2, 0.5, 1.5)});
+  const auto old = lp("velha.lp", lptest::lpDayRange(jan2004(1) - 30000, 23000));
+  const struct {
+    const char* what;
+    std::size_t series;
+    std::size_t fields;
+    int bars;
+    int moreRowsThan;
+  } cases[] = {
+      {"257 columns", 64, 4, 1, 2},
+      {"more rows than 16,384", 1, 1, 20000, 16384},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = request({});
+    r.series.assign(c.series, c.bars > 1 ? old : a);
+    r.fieldCodes.assign(c.fields, 1);
+    r.bars = c.bars;
+    xls::XlsxFile book("dd/MM/yyyy");
+    EXPECT_GT(ExportXLSX(r, book), c.moreRowsThan);
   }
 }
 

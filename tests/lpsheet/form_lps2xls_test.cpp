@@ -25,6 +25,7 @@
 #include "tests/lpsheet/series_files.h"
 #include "tests/support/find_control.h"
 #include "tests/support/run_command.h"
+#include "tests/support/workbook_reader.h"
 
 namespace lpsheet {
 namespace {
@@ -69,14 +70,14 @@ class Wizard : public lptest::SeriesFiles {
 };
 
 TEST_F(Wizard, MetastockSkipsTheFieldsPageBothWays) {
-  for (const int format : {0, 1}) {
+  for (const int format : {0, 1, 2}) {
     SCOPED_TRACE(format);
     TFormLPs2XLS form;
     control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(format);
     EXPECT_EQ(page(form), "SelTipoArquivo");
     EXPECT_FALSE(control<QPushButton>(form, "BPrevious")->isEnabled());
     const QStringList forward =
-        format == 0 ? QStringList{"SelSeries", "SelFields", "Finish"} : QStringList{"SelSeries", "Finish"};
+        format != 1 ? QStringList{"SelSeries", "SelFields", "Finish"} : QStringList{"SelSeries", "Finish"};
     for (const QString& expected : forward) {
       click(form, "BNext");
       EXPECT_EQ(page(form), expected);
@@ -191,6 +192,15 @@ TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
   EXPECT_EQ(status->text().toStdString(), "6 linhas gravadas");
   EXPECT_TRUE(std::filesystem::exists(xls));
   EXPECT_EQ(dialogs.calls.back().request.filter, "Arquivo de Excel (BIFF2)|*.XLS");
+
+  control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(2);
+  const auto xlsx = dir / "saida.xlsx";
+  dialogs.fileNames.push_back(xlsx.string());
+  click(form, "BSalvaArquivo");
+  EXPECT_EQ(status->text().toStdString(), "6 linhas gravadas");
+  EXPECT_EQ(dialogs.calls.back().request.filter, "Pasta de trabalho do Excel (XLSX)|*.xlsx");
+  const auto [readStatus, cells] = lptest::readXlsx(xlsx);
+  if (readStatus != 77) EXPECT_PRED2(lptest::mentions, cells, "2\t0\tdate\t2004-01-05\tdd/mm/yyyy\n");
 
   control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
   control<QSpinBox>(form, "EdNPeriodos")->setValue(5);

@@ -151,6 +151,45 @@ TEST(MultichartListFile, ReadingClampsLengthsAndIgnoresMeaninglessBytes) {
   EXPECT_TRUE(list.indexed);
 }
 
+TEST(MultichartListFile, SeriesOfTheLpFolderAreStoredByNameAndLongPathsElsewhereRefused) {
+  const std::string folder = "/home/ana/Documentos/quorvel32/LPs";
+  const std::string inside = folder + "/ABCD4.LP";  // 43 characters
+  const struct {
+    const char* name;
+    std::string lpDirectory;
+    std::string series;
+    const char* stored;  // nullptr: refused, naming the series
+  } cases[] = {
+      {"in the folder", folder + "/", inside, "ABCD4.LP"},
+      {"folder named without the final slash", folder, inside, "ABCD4.LP"},
+      {"a short path elsewhere as it is", folder + "/", "/dados/XPTO3.LP", "/dados/XPTO3.LP"},
+      {"a name the reader takes for a Windows path keeps its folder", "/lps/", "/lps/c:x.LP", "/lps/c:x.LP"},
+      {"a long path elsewhere", folder + "/", "/home/ana/Documentos/outras/XPTO3.LP.antigo", nullptr},
+      {"a subfolder is elsewhere", folder + "/", folder + "/velhos/ABCD4.LP", nullptr},
+      {"no LP folder", "", inside, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MultichartList list;
+    list.series = {c.series};
+    list.indexer = c.series;
+    if (!c.stored) {
+      try {
+        encodeMultichartList(list, ProgramBuild::Lpsheet, c.lpDirectory);
+        ADD_FAILURE() << "encoded";
+      } catch (const store::EStoreError& e) {
+        EXPECT_PRED2(mentions, e.what(), c.series);
+      }
+      continue;
+    }
+    const std::string record = encodeMultichartList(list, ProgramBuild::Lpsheet, c.lpDirectory);
+    const std::string stored = c.stored;
+    EXPECT_EQ(record.substr(4, 1 + stored.size()), static_cast<char>(stored.size()) + stored);    // first series
+    EXPECT_EQ(record.substr(824, 1 + stored.size()), static_cast<char>(stored.size()) + stored);  // indexer
+    EXPECT_EQ(decodeMultichartList(record, ProgramBuild::Lpsheet, c.lpDirectory, "x"), list);
+  }
+}
+
 TEST(MultichartListFile, WindowsPathsBecomeFileNamesInTheLpDirectory) {
   MultichartList old;
   old.series = {"C:\\DADOS\\LPS\\ABCD4.LP", "LPS\\XPTO3.LP", "/aqui/PETR4.LP"};

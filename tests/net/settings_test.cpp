@@ -5,7 +5,9 @@
 #include "net/base64.h"
 #include "net/program_options.h"
 #include "net/zun_hosts_rec.h"
+#include "platform/ini_file.h"
 #include "platform/registry.h"
+#include "store/process_values.h"
 #include "tests/store/lp_fixture.h"
 
 namespace {
@@ -35,6 +37,36 @@ TEST_F(ProgramOptionsTest, DefaultsMacrosAndLiteralOverrides) {
   EXPECT_EQ(options.Value("DirLPs"), cwd + "LPs/");
   EXPECT_EQ(options.Value("DirSIDs"), "<%DirIni%>literal/") << "an override is taken as it stands";
   EXPECT_EQ(options.Value("DirHtml"), cwd + "html/") << "an empty override is no override";
+}
+
+TEST_F(ProgramOptionsTest, DirLPsUnsetIsTheLpFolderTheUserChose) {
+  const struct {
+    const char* name;
+    const char* stored;   // the option DirLPs kept under the key; nullptr: not set
+    const char* program;  // this program's DiretorioLP
+    const char* profile;  // the profile's ZODE DiretorioSeriesLP
+    const char* expected;
+  } cases[] = {
+      {"nothing chosen: below the current folder", nullptr, "", "", "LPs/"},
+      {"use-directory's profile value", nullptr, "", "/home/ana/cotacoes", "/home/ana/cotacoes/"},
+      {"this program's own folder first", nullptr, "/dados/lp/", "/home/ana/cotacoes/", "/dados/lp/"},
+      {"a set option wins", "/opt/lps/", "/dados/lp/", "/home/ana/cotacoes/", "/opt/lps/"},
+      {"an empty option is not set", "", "/dados/lp/", "", "/dados/lp/"},
+  };
+  const std::string savedDirectory = store::DiretorioLP;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::deleteRegistryKey("Software\\Quorvel\\Wex32");
+    std::string error;
+    if (c.stored) ASSERT_TRUE(platform::RegistryKey::create(net::kProgramOptionsKey)->writeString("DirLPs", c.stored));
+    ASSERT_TRUE(platform::writeProfileString(platform::Profile::Windows, "ZODE", "DiretorioSeriesLP", c.profile, error))
+        << error;
+    store::DiretorioLP = c.program;
+    const net::TNqProgramOptions options;
+    EXPECT_EQ(options.Value("DirLPs"), c.expected);
+  }
+  store::DiretorioLP = savedDirectory;
+  std::filesystem::remove(platform::profilePath(platform::Profile::Windows));
 }
 
 TEST_F(ProgramOptionsTest, OnlyWritableOptionsChangeAndAreStored) {

@@ -160,22 +160,38 @@ TEST_F(UserSeparators, TheProfileWinsKeyByKey) {
   EXPECT_EQ(userSeparators().date, '-');
 }
 
-TEST_F(UserSeparators, WithoutProfileTheLocaleDecides) {
-  // The tests run with LC_ALL=C: no thousands separator, "%m/%d/%y".
-  const Separators c = userSeparators();
-  EXPECT_EQ(c.decimal, '.');
-  EXPECT_EQ(c.thousands, ',');
-  EXPECT_EQ(c.date, '/');
-  EXPECT_EQ(c.shortDate, "MM/dd/yy");
+struct ShortDateCase {
+  const char* name;
+  const char* locale;
+  const char* profileShortDate;  // nullptr: nothing in the profile
+  const char* shortDate;
+  char decimal, thousands;
+};
 
+TEST_F(UserSeparators, ShortDateFromProfileElseFromALocaleNamingACountry) {
   ASSERT_TRUE(lptest::ensureLocale("pt_BR.UTF-8")) << "cannot make pt_BR.UTF-8";
-  setenv("LC_ALL", "pt_BR.UTF-8", 1);
-  const Separators br = userSeparators();
-  setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(br.decimal, ',');
-  EXPECT_EQ(br.thousands, '.');
-  EXPECT_EQ(br.date, '/');
-  EXPECT_EQ(br.shortDate, "dd/MM/yyyy");
+  const ShortDateCase cases[] = {
+      {"C: no country, so not its M/d/yy", "C", nullptr, "dd/MM/yyyy", '.', ','},
+      {"C.UTF-8", "C.UTF-8", nullptr, "dd/MM/yyyy", '.', ','},
+      {"POSIX", "POSIX", nullptr, "dd/MM/yyyy", '.', ','},
+      {"pt_BR", "pt_BR.UTF-8", nullptr, "dd/MM/yyyy", ',', '.'},
+      {"profile over C.UTF-8", "C.UTF-8", "yyyy-MM-dd", "yyyy-MM-dd", '.', ','},
+      {"profile over pt_BR", "pt_BR.UTF-8", "d/M/yy", "d/M/yy", ',', '.'},
+  };
+  for (const ShortDateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(profilePath(Profile::Windows));
+    std::string error;
+    if (c.profileShortDate)
+      ASSERT_TRUE(writeProfileString(Profile::Windows, "intl", "sShortDate", c.profileShortDate, error)) << error;
+    setenv("LC_ALL", c.locale, 1);
+    const Separators s = userSeparators();
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(s.shortDate, c.shortDate);
+    EXPECT_EQ(s.date, '/');
+    EXPECT_EQ(s.decimal, c.decimal);
+    EXPECT_EQ(s.thousands, c.thousands);
+  }
 }
 
 }  // namespace
