@@ -114,6 +114,7 @@ TEST_F(SettingsWindowsTest, HostBoxesFitTheirNamesAndPortBoxesStayNarrow) {
     SCOPED_TRACE(name);
     auto* port = control<QLineEdit>(form, name);
     EXPECT_LT(port->width(), control<QLineEdit>(form, "EdZunHost")->width() / 2);
+    EXPECT_GE(port->contentsRect().width(), port->fontMetrics().horizontalAdvance("65535"));
   }
   EXPECT_EQ(control<QCheckBox>(form, "CBWinInetProxyUsaAuth")->text(), "Login do proxy");
 }
