@@ -39,10 +39,12 @@ TFormAssetReport::TFormAssetReport(QWidget* parent)
   on(ermina1, &QAction::triggered, &TFormAssetReport::ermina1Click);
   on(NovoRelatorio1, &QAction::triggered, &TFormAssetReport::NovoRelatorio1Click);
   on(ColaGrafico1, &QAction::triggered, &TFormAssetReport::ColaGrafico1Click);
+  on(AbreImagem1, &QAction::triggered, &TFormAssetReport::AbreImagem1Click);
   on(CreatePDF1, &QAction::triggered, &TFormAssetReport::CreatePDF1Click);
   on(About1, &QAction::triggered, &TFormAssetReport::About1Click);
   on(BEditaItem, &QPushButton::clicked, &TFormAssetReport::BEditaItemClick);
   on(BColaGrafico, &QPushButton::clicked, &TFormAssetReport::ColaGrafico1Click);
+  on(BAbreImagem, &QPushButton::clicked, &TFormAssetReport::AbreImagem1Click);
   on(BExcluiItem, &QPushButton::clicked, &TFormAssetReport::BExcluiItemClick);
   on(BSalvaReport, &QPushButton::clicked, &TFormAssetReport::CreatePDF1Click);
 }
@@ -96,13 +98,28 @@ void TFormAssetReport::ColaGrafico1Click() {
   const auto pasted = platform::clipboard().picture();
   const QImage image = pasted ? platform::toQImage(*pasted) : QImage();
   if (image.isNull()) throw EReportError("Clipboard não contém bitmap");
-  const ReportPicture picture = ReportPicture::fromImage(image);
+  addItemWithPicture(ReportPicture::fromImage(image));
+}
+
+void TFormAssetReport::AbreImagem1Click() {
+  platform::FileDialogRequest request;
+  request.caption = "Abre imagem";
+  request.filter = "Imagens (BMP, PNG, JPEG)|*.bmp;*.png;*.jpg;*.jpeg|Todos os arquivos|*.*";
+  const auto name = platform::dialogs().openFileName(request);
+  if (!name) return;
+  std::string error;
+  auto picture = ReportPicture::fromImageFile(*name, error);
+  if (!picture) throw EReportError(error);
+  addItemWithPicture(*picture);
+}
+
+void TFormAssetReport::addItemWithPicture(const ReportPicture& picture) {
   TFormEditItemAssetReport dialog(this);
   dialog.showPicture(picture);
   if (dialog.exec() != QDialog::Accepted) return;
   TItemAssetReport item;
   dialog.applyTo(item);
-  // A picture the user chose in the dialog wins over the pasted one.
+  // A picture the user chose in the dialog wins over the given one.
   if (!dialog.pictureChanged()) item.Grafico = picture;
   report_.Add(std::move(item));
   modified_ = true;

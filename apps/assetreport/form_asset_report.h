@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the report's items, pasted from the clipboard and edited
-// one by one, the report file loaded and saved, and the PDF written.
+// The main window: the report's items, pasted from the clipboard or read from a
+// picture file and edited one by one, the report file loaded and saved, and the
+// PDF written.
 #include <QMainWindow>
 
 #include "apps/assetreport/asset_report_db.h"
@@ -30,12 +31,15 @@ class TFormAssetReport : public QMainWindow, private Ui::TFormAssetReport {
   void ermina1Click();
   void NovoRelatorio1Click();
   void ColaGrafico1Click();
+  void AbreImagem1Click();
   void CreatePDF1Click();
   void About1Click();
   void BEditaItemClick();
   void BExcluiItemClick();
   // Our additions.
   void refillList();
+  // Asks for the new item's texts beside `picture` and adds it.
+  void addItemWithPicture(const ReportPicture& picture);
   void showStatus(const std::string& text);
   // False when the file was not saved (cancelled or failed).
   bool saveReportFile();

@@ -3,16 +3,15 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "apps/lpbulk/asset_code.h"
 #include "apps/lpbulk/bulk_export.h"
 #include "apps/lpbulk/export_report.h"
+#include "apps/lpbulk/lp_folder.h"
 #include "platform/file.h"
 #include "platform/usage_error.h"
 #include "platform/widgets/command_line_help.h"
@@ -74,21 +73,13 @@ std::vector<std::string> assetListFile(const std::string& file) {
   return *lines;
 }
 
-// The folder the codes complete against must be there: otherwise every column
-// would come out empty.
 std::string directoryOption(const QCommandLineParser& parser) {
   const bool given = parser.isSet("dir");
   const std::string directory = given ? parser.value("dir").toStdString() : store::DiretorioLP;
-  if (directory.empty()) return directory;  // bare codes then name files of the current directory
-  std::string folder = directory;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  std::error_code ec;
-  const auto status = std::filesystem::status(folder, ec);
-  const std::string what = given ? "--dir: " + folder : "a pasta de LPs do programa, " + folder + ",";
-  const std::string hint = given ? "" : " (dê a pasta com --dir)";
-  if (!std::filesystem::exists(status)) throw UsageError(what + " não existe" + hint);
-  if (!std::filesystem::is_directory(status)) throw UsageError(what + " não é uma pasta" + hint);
-  return directory;
+  const LpFolderCheck check = checkLpFolder(directory);
+  if (check.problem.empty()) return directory;
+  const std::string what = given ? "--dir: " + check.folder : "a pasta de LPs do programa, " + check.folder + ",";
+  throw UsageError(what + " " + check.problem + (given ? "" : " (dê a pasta com --dir)"));
 }
 
 BulkExportRequest requestOf(const QCommandLineParser& parser) {

@@ -9,6 +9,7 @@
 #include "apps/lpbulk/bulk_export.h"
 #include "apps/lpbulk/date_day_number.h"
 #include "apps/lpbulk/export_report.h"
+#include "apps/lpbulk/lp_folder.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -88,6 +89,12 @@ void TFormLPBulkExport::closeEvent(QCloseEvent* event) {
 }
 
 void TFormLPBulkExport::BExportaClick() {
+  const LpFolderCheck check = checkLpFolder(EdDirLPs->text().toStdString());
+  if (!check.problem.empty()) {
+    LResultado->setText(QString::fromStdString("A pasta de LPs " + check.folder + " " + check.problem + "."));
+    LResultado->show();
+    return platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, LResultado->text().toStdString());
+  }
   // The setting is best effort: the export itself uses the directory in memory.
   std::string ignored;
   store::setLpDirectory(EdDirLPs->text().toStdString(), ignored);
@@ -115,7 +122,6 @@ void TFormLPBulkExport::BExportaClick() {
   PBExportacao->hide();
   LResultado->setText(done ? QString::fromStdString(reportLine(summary))
                            : QString::fromUtf8("A exportação falhou; o arquivo não foi alterado."));
-  LResultado->setToolTip(LResultado->text());
   LResultado->show();
   if (!done) platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, error);
 }

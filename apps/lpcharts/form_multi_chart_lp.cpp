@@ -13,8 +13,12 @@
 #include "apps/lpcharts/multi_chart.h"
 #include "apps/lpcharts/short_date.h"
 #include "apps/multiserie/dlg_multi_serie_lp.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/file.h"
 #include "platform/number_text.h"
+#include "platform/widgets/qt_clipboard.h"
 #include "platform/widgets/qt_text.h"
 #include "platform/widgets/reporting_errors.h"
 #include "platform/widgets/wait_cursor.h"
@@ -90,6 +94,9 @@ TFormMultiChartLP::TFormMultiChartLP(QWidget* parent) : QWidget(parent, platform
   connect(BZoomOut, &QToolButton::clicked, this, &TFormMultiChartLP::BZoomOutClick);
   connect(BitBtn1, &QPushButton::clicked, this, &TFormMultiChartLP::BitBtn1Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TFormMultiChartLP::SpeedButton1Click);
+  connect(BCopiaGrafico, &QToolButton::clicked, this, &TFormMultiChartLP::BCopiaGraficoClick);
+  connect(BSalvaImagem, &QToolButton::clicked, this,
+          platform::reportingErrors(kCaption, this, &TFormMultiChartLP::BSalvaImagemClick));
   connect(CBCursor, &QCheckBox::toggled, this, [this](bool on) {
     if (!on) hideCross();
   });
@@ -140,6 +147,26 @@ void TFormMultiChartLP::SpeedButton1Click() {
     MultiGrafico->render(&painter, printer->pageRect(QPrinter::DevicePixel), MultiGrafico->rect());
   });
   preview.exec();
+}
+
+// Both take the chart at the size the window shows it, without the crosshair.
+void TFormMultiChartLP::BCopiaGraficoClick() {
+  hideCross();
+  platform::clipboard().setPicture(platform::toClipboardPicture(chartImage(*chart_, chart_->size().toSize())));
+}
+
+void TFormMultiChartLP::BSalvaImagemClick() {
+  platform::FileDialogRequest request;
+  request.caption = "Salva imagem";
+  request.filter = "Imagem PNG|*.png";
+  request.defaultExtension = "png";
+  const auto name = platform::dialogs().saveFileName(request);
+  if (!name) return;
+  hideCross();
+  const std::string png = chartPng(*chart_, chart_->size().toSize());
+  if (png.empty()) throw store::EStoreError("Erro na criação da imagem PNG para " + *name);
+  std::string error;
+  if (!platform::writeFileAtomically(*name, png, error)) throw store::EStoreError(error);
 }
 
 void TFormMultiChartLP::MultiGraficoMouseMove(QPoint position) {

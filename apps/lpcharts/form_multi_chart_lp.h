@@ -34,6 +34,8 @@ class TFormMultiChartLP : public QWidget, private Ui::TFormMultiChartLP {
   void MultiGraficoUndoZoom();
   void BitBtn1Click();
   void SpeedButton1Click();
+  void BCopiaGraficoClick();
+  void BSalvaImagemClick();
   void MultiGraficoMouseMove(QPoint position);
   void DrawChart();
   // Our additions: helpers of the handlers above.

@@ -1,6 +1,9 @@
 #include "apps/lpforge/tf_ed_eventos.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "apps/lpforge/file_requests.h"
 #include "apps/lpforge/tf_ins_evento.h"
@@ -26,8 +29,6 @@ bool yes(const std::string& question) {
 
 TFEdEventos::TFEdEventos(TFInsEvento& newEvent, QWidget* parent) : QDialog(parent), newEvent_(newEvent) {
   setupUi(this);
-  const int widths[] = {30, 26, 62, 89};
-  for (int c = 0; c < 4; ++c) GridEventos->setColumnWidth(c, widths[c]);
   connect(BInsere, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TFEdEventos::BInsereClick));
   connect(BApaga, &QPushButton::clicked, this, platform::reportingErrors(kCaption, this, &TFEdEventos::BApagaClick));
   connect(BtnExporta, &QPushButton::clicked, this,
@@ -54,6 +55,21 @@ void TFEdEventos::fill() {
     for (int c = 0; c < 4; ++c)
       GridEventos->setItem(static_cast<int>(r) - 1, c, new QTableWidgetItem(QString::fromStdString(rows[r][c])));
   StNEventos->setText(QString::number(file_->eventCount()) + " eventos");
+  fitColumns();
+}
+
+// The original widths are the least; a header, a date or a long factor widens
+// its column so that nothing is cut.
+void TFEdEventos::fitColumns() {
+  const int least[] = {30, 26, 62, 89};
+  int width = 2 * GridEventos->frameWidth() + GridEventos->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < 4; ++c) {
+    GridEventos->resizeColumnToContents(c);
+    GridEventos->setColumnWidth(c, std::max(least[c], GridEventos->columnWidth(c)));
+    width += GridEventos->columnWidth(c);
+  }
+  // The window grows with the columns rather than hiding one behind a scroll bar.
+  GridEventos->setMinimumWidth(width);
 }
 
 // 1-based, as the list counts entries; 0 with nothing selected.

@@ -27,6 +27,7 @@ class TFEdEventos : public QDialog, private Ui::TFEdEventos {
 
  private:
   void fill();
+  void fitColumns();
   int selectedRow() const;
   void BInsereClick();
   void BApagaClick();

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "apps/lpforge/day_dates.h"
 #include "apps/lpforge/file_requests.h"
@@ -89,6 +92,13 @@ void TFEditaLPs::setColumnWidths() {
   GridCots->setColumnWidth(8, fit("000,000,000.00"));
 }
 
+// The window's width that shows every column beside the grid's scroll bar.
+int TFEditaLPs::gridWidth() const {
+  int width = 2 * GridCots->frameWidth() + GridCots->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < store::editor::kColumnCount; ++c) width += GridCots->columnWidth(c);
+  return width;
+}
+
 void TFEditaLPs::setPanelIcons() {
   const struct {
     QToolButton* button;
@@ -154,7 +164,7 @@ void TFEditaLPs::FormCreate() {
   EdDia->setDate(dateOfDay(store::Hoje));
   setWindowTitle(kCaption);
   enablePanel(false);
-  resize(618, 407);
+  resize(std::max(618, gridWidth()), 407);
   dayEditor_ = new TFEditaDiaDeSerieLP(this);
   newEvent_ = new TFInsEvento(this);
   eventList_ = new TFEdEventos(*newEvent_, this);

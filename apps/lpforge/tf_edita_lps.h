@@ -41,6 +41,7 @@ class TFEditaLPs : public QMainWindow, private Ui::TFEditaLPs {
  private:
   void FormCreate();
   void setColumnWidths();
+  int gridWidth() const;
   void setPanelIcons();
   void enablePanel(bool enabled);
   void closeSeries();

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 #include <filesystem>
@@ -45,6 +46,15 @@ class BusyBar {
   QProgressBar* bar_;
 };
 
+// Where the capture is drawn in `area`: at its top left, at its own size or
+// scaled down to fit, never stretched out of its proportions.
+QRect pictureRect(QSize picture, QRect area) {
+  const QSize shown = picture.width() <= area.width() && picture.height() <= area.height()
+                          ? picture
+                          : picture.scaled(area.size(), Qt::KeepAspectRatio);
+  return QRect(area.topLeft(), shown);
+}
+
 }  // namespace
 
 TFormScreengrab::TFormScreengrab(ScreenSource screen, QWidget* parent)
@@ -64,6 +74,7 @@ TFormScreengrab::TFormScreengrab(ScreenSource screen, QWidget* parent)
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     connect(clipboard, &QClipboard::dataChanged, this, &TFormScreengrab::clipboardChanged);
   clipboardChanged();
+  placeOnScreen();
 }
 
 void TFormScreengrab::clipboardChanged() {
@@ -77,7 +88,17 @@ void TFormScreengrab::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const int top = Panel1->geometry().bottom() + 1;
-  painter.drawImage(QRect(0, top, width(), height() - top), picture_);
+  painter.drawImage(pictureRect(picture_.size(), QRect(0, top, width(), height() - top)), picture_);
+}
+
+// A window manager may put a new window partly off the screen: it starts
+// centred on the free area of the screen, no larger than that area.
+void TFormScreengrab::placeOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  resize(size().boundedTo(area.size()));
+  move(area.center() - rect().center());
 }
 
 void TFormScreengrab::BIniciaCapturaClick() {

@@ -31,10 +31,11 @@ class TFormScreengrab : public QWidget, private Ui::TFormScreengrab {
   void BIniciaCapturaClick();
   void BLimpaCLipboardClick();
   void BSalvaBMPClick();
-  // Our additions: the grab once this window is off the screen, and the return
-  // from the selection window.
+  // Our additions: the grab once this window is off the screen, the return
+  // from the selection window, and the first place of the window.
   void grabAndSelect();
   void captureEnded();
+  void placeOnScreen();
 
   ScreenSource screen_;
   TFormTransparente* FormTransparente;

@@ -75,17 +75,20 @@ void TFormTransparente::FormMouseMove(QPoint position) {
 }
 
 void TFormTransparente::FormMouseUp(QPoint position) {
-  if (!dragging_) return;
-  dragging_ = false;
-  end_ = position;
-  // A click without movement holds no picture: the clipboard keeps what it had.
-  // Window coordinates are the screen's; the picture may hold more pixels per point.
-  const qreal ratio = screen_.devicePixelRatio();
-  const QRectF points = selectionRect(start_, end_);
-  const QRect rect =
-      QRectF(points.topLeft() * ratio, points.size() * ratio).toAlignedRect().intersected(screen_.rect());
-  if (!points.isEmpty() && !rect.isEmpty())
-    platform::clipboard().setPicture(platform::toClipboardPicture(screen_.copy(rect)));
+  if (!armed_) return;
+  if (dragging_) {
+    dragging_ = false;
+    end_ = position;
+    // A click without movement holds no picture: the clipboard keeps what it had.
+    // Window coordinates are the screen's; the picture may hold more pixels per point.
+    const qreal ratio = screen_.devicePixelRatio();
+    const QRectF points = selectionRect(start_, end_);
+    const QRect rect =
+        QRectF(points.topLeft() * ratio, points.size() * ratio).toAlignedRect().intersected(screen_.rect());
+    if (!points.isEmpty() && !rect.isEmpty())
+      platform::clipboard().setPicture(platform::toClipboardPicture(screen_.copy(rect)));
+  }
+  // A release without a drag (its press came before the window) ends the capture too.
   endCapture();
 }
 

@@ -20,7 +20,8 @@ class TFormTransparente : public QWidget, private Ui::TFormTransparente {
   void startCapture(const QImage& screen);
 
  signals:
-  // The capture ended: taken, or cancelled by a click, Esc or a rectangle without area.
+  // The capture ended: taken, or cancelled by a click, a release without a drag,
+  // Esc or a rectangle without area.
   void captureEnded();
 
  protected:

@@ -1,5 +1,9 @@
 #include "net/widgets/form_cnf_hosts_wex_net.h"
 
+#include <QStyle>
+
+#include <algorithm>
+
 #include "net/widgets/form_escolha_de_servidor_qc.h"
 #include "platform/dialogs.h"
 #include "platform/widgets/reporting_errors.h"
@@ -8,12 +12,22 @@ namespace net {
 namespace {
 
 constexpr const char* kCaption = "Hosts para Acesso";
-constexpr const char* kHiddenPassword = "******";
+
+// A stored password shows as a fixed mark, never as its length; none shows as an empty box.
+QString hiddenPassword(const std::string& stored) { return stored.empty() ? QString() : QStringLiteral("******"); }
 
 int portOf(const QLineEdit* edit, int fallback) {
   bool ok = false;
   const int port = edit->text().trimmed().toInt(&ok);
   return ok ? port : fallback;
+}
+
+// Widens a host box to show the whole name it holds.
+void fitToText(QLineEdit* edit) {
+  const QMargins margins = edit->textMargins() + edit->contentsMargins();
+  const int needed = edit->fontMetrics().horizontalAdvance(edit->text() + "  ") + margins.left() + margins.right() +
+                     edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) * 2;
+  edit->setMinimumWidth(std::max(edit->minimumWidth(), needed));
 }
 
 }  // namespace
@@ -49,14 +63,15 @@ void TFormCnfHostsWexNet::FormCreate() {
   EdProxyPort->setText(QString::number(rec_.ProxyPort));
   CBProxyUsaAuth->setChecked(rec_.ProxyUsaAuth);
   EdProxyLogin->setText(QString::fromStdString(rec_.ProxyLogin));
-  EdProxyPW->setText(kHiddenPassword);
+  EdProxyPW->setText(hiddenPassword(rec_.ProxyPW));
   CBWinInetProxyUsaAuth->setChecked(rec_.WinInetProxyUsaAuth);
   EdWinInetProxyLogin->setText(QString::fromStdString(rec_.WinInetProxyLogin));
-  EdWinInetProxyPW->setText(kHiddenPassword);
+  EdWinInetProxyPW->setText(hiddenPassword(rec_.WinInetProxyPW));
   proxyPasswordEdited_ = winInetPasswordEdited_ = false;
   RGTipoAcesso->setItemIndex(rec_.WinInetAccessType);
   EdWinInetHostPort->setText(QString::fromStdString(rec_.WinInetHostPort));
   CBAutoStart->setChecked(rec_.AutoStart);
+  for (QLineEdit* host : {EdZunHost, EdZunHost2, EdProxyHost}) fitToText(host);
   PageControl1->setCurrentIndex(0);
   updateEnabling();
 }

@@ -26,7 +26,8 @@ class TFormCnfHostsWexNet : public QDialog, private Ui::TFormCnfHostsWexNet {
   void chooseServer(QLineEdit* host, QLineEdit* port);
 
   TZunHostsRec rec_;
-  // A password box shows "******" until the user edits it; only then is its text the password.
+  // A password box shows "******" for a stored password (empty for none) until
+  // the user edits it; only then is its text the password.
   bool proxyPasswordEdited_ = false;
   bool winInetPasswordEdited_ = false;
 };

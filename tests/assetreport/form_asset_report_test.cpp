@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "apps/assetreport/form_edit_item_asset_report.h"
 #include "apps/assetreport/rae_file.h"
@@ -132,6 +134,50 @@ TEST_F(FormAssetReportTest, PictureChosenInTheDialogWinsOverThePastedOne) {
   QTest::mouseClick(control<QPushButton>(form, "BColaGrafico"), Qt::LeftButton);
   ASSERT_EQ(form.report().Count(), 1u);
   EXPECT_EQ(form.report().Items(0).Grafico, ReportPicture::fromImage(kOther));
+}
+
+// A chart saved by another program becomes an item as a pasted one does.
+TEST_F(FormAssetReportTest, OpensAPictureFileAsANewItem) {
+  const QImage chart = lptest::twoColourImage(40, 30, qRgb(200, 0, 0), qRgb(0, 0, 200), QImage::Format_RGB32);
+  const struct {
+    const char* name;
+    const char* format;
+    bool exact;  // JPEG only comes back near its colours
+  } cases[] = {{"grafico.png", "PNG", true}, {"grafico.BMP", "BMP", true}, {"grafico.jpg", "JPEG", false}};
+  TFormAssetReport form;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(chart.save(QString::fromStdString((dir / c.name).string()), c.format));
+    dialogs.fileNames = {(dir / c.name).string()};
+    whenItemDialogOpens([&](TFormEditItemAssetReport& dialog) {
+      EXPECT_EQ(control<QLabel>(dialog, "Image1")->pixmap().size(), chart.size());
+      type(dialog, "EdNomeAtivo", c.name);
+      QTest::mouseClick(control<QPushButton>(dialog, "BOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(control<QPushButton>(form, "BAbreImagem"), Qt::LeftButton);
+    ASSERT_EQ(listLines(form).back(), c.name);
+    const ReportPicture& picture = form.report().Items(form.report().Count() - 1).Grafico;
+    EXPECT_EQ(picture.bmp().substr(0, 2), "BM");
+    const QImage back = picture.image();
+    ASSERT_EQ(back.size(), chart.size());
+    for (const QPoint p : {QPoint(2, 2), QPoint(37, 27), QPoint(5, 15)}) {
+      const QColor want = chart.pixelColor(p), got = back.pixelColor(p);
+      const int off = std::abs(want.red() - got.red()) + std::abs(want.blue() - got.blue());
+      EXPECT_LE(off, c.exact ? 0 : 40) << p.x() << "," << p.y();
+    }
+  }
+  EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front();
+
+  // Cancelled, or a file that holds no picture: no item.
+  dir.write("texto.png", "não é imagem");
+  for (const std::optional<std::string>& answer :
+       {std::optional<std::string>(), std::optional((dir / "texto.png").string())}) {
+    dialogs.fileNames = {answer};
+    QTest::mouseClick(control<QPushButton>(form, "BAbreImagem"), Qt::LeftButton);
+  }
+  EXPECT_EQ(form.report().Count(), 3u);
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_NE(dialogs.messages()[0].find((dir / "texto.png").string()), std::string::npos) << dialogs.messages()[0];
 }
 
 TEST_F(FormAssetReportTest, PastingWithoutAPictureChangesNothing) {

@@ -19,7 +19,6 @@
 #include "platform/widgets/check_list_box.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/directory_edit.h"
-#include "platform/widgets/elided_label.h"
 #include "platform/widgets/save_file_dialog.h"
 #include "store/process_values.h"
 #include "store/settings.h"
@@ -115,7 +114,7 @@ TEST_F(FormLPBulkExportTest, AnEmptyListIsOfferedTheDirectorysCodes) {
   EXPECT_FALSE(fill->isEnabled());
 }
 
-TEST_F(FormLPBulkExportTest, ALongResultLineIsCutAndLeavesTheLayoutAlone) {
+TEST_F(FormLPBulkExportTest, ALongResultLineWrapsWholeInTheWindow) {
   TFormLPBulkExport form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -123,21 +122,51 @@ TEST_F(FormLPBulkExportTest, ALongResultLineIsCutAndLeavesTheLayoutAlone) {
   QStringList codes;
   for (int i = 0; i < 40; ++i) codes << QStringLiteral("NADA%1").arg(i);
   control<QPlainTextEdit>(form, "MemoAtivos")->setPlainText(codes.join('\n'));
-  auto* items = control<platform::CheckListBox>(form, "CLBTipos");
-  const QRect itemsBefore = items->geometry();
-  const QRect memoBefore = control<QPlainTextEdit>(form, "MemoAtivos")->geometry();
   dialogs.fileNames.push_back((work / "tabela.txt").string());
   QTest::mouseClick(control<QPushButton>(form, "BExporta"), Qt::LeftButton);
   QApplication::processEvents();
 
-  auto* result = control<platform::ElidedLabel>(form, "LResultado");
-  EXPECT_TRUE(result->text().contains("Sem arquivo LP (40)")) << result->text().toStdString();
-  EXPECT_EQ(result->toolTip(), result->text());
-  EXPECT_TRUE(result->shownText().endsWith(QChar(0x2026))) << result->shownText().toStdString();
-  EXPECT_LE(result->fontMetrics().horizontalAdvance(result->shownText()), result->contentsRect().width());
-  EXPECT_EQ(items->geometry(), itemsBefore);
-  EXPECT_EQ(control<QPlainTextEdit>(form, "MemoAtivos")->geometry(), memoBefore);
+  auto* result = control<QLabel>(form, "LResultado");
+  EXPECT_TRUE(result->text().endsWith("e mais 35.")) << result->text().toStdString();
+  EXPECT_TRUE(result->wordWrap());
+  // Tall enough for its wrapped lines, inside the window.
+  EXPECT_GE(result->height(), result->heightForWidth(result->width()));
+  EXPECT_GT(result->height(), result->fontMetrics().height());
+  EXPECT_TRUE(form.rect().contains(result->geometry()));
+  EXPECT_TRUE(control<platform::CheckListBox>(form, "CLBTipos")->isVisible());
   EXPECT_EQ(form.size(), QSize(298, 294));
+}
+
+// A folder that is not there would give a table of empty columns: nothing is
+// asked or written, and the window names the folder.
+TEST_F(FormLPBulkExportTest, AMissingLpFolderIsRefusedBeforeWriting) {
+  work.write("arquivo", "");
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string named;
+    const char* problem;
+  } cases[] = {
+      {"missing", (work / "LPs").string(), (work / "LPs").string(), "não existe"},
+      {"missing, with a slash", (work / "LPs/").string(), (work / "LPs").string(), "não existe"},
+      {"a file", (work / "arquivo").string(), (work / "arquivo").string(), "não é uma pasta"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.calls.clear();
+    TFormLPBulkExport form;
+    form.show();
+    control<platform::DirectoryEdit>(form, "EdDirLPs")->setText(QString::fromStdString(c.typed));
+    control<QPlainTextEdit>(form, "MemoAtivos")->setPlainText("ABCD4");
+    dialogs.fileNames = {(work / "tabela.txt").string()};
+    QTest::mouseClick(control<QPushButton>(form, "BExporta"), Qt::LeftButton);
+    const std::string expected = "A pasta de LPs " + c.named + " " + c.problem + ".";
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].what, "message");
+    EXPECT_EQ(dialogs.calls[0].text, expected);
+    EXPECT_EQ(control<QLabel>(form, "LResultado")->text().toStdString(), expected);
+    EXPECT_FALSE(std::filesystem::exists(work / "tabela.txt"));
+  }
 }
 
 // The window's file, byte for byte the command line's for the same inputs.

@@ -16,15 +16,19 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include <optional>
+
 #include "apps/lpcharts/chart_editor.h"
 #include "apps/lpcharts/multi_chart.h"
 #include "apps/lpcharts/multi_chart_view.h"
 #include "apps/lpcharts/short_date.h"
 #include "apps/multiserie/dlg_multi_serie_lp.h"
 #include "apps/multiserie/multichart_list_file.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
+#include "platform/widgets/qt_clipboard.h"
 #include "tests/lpcharts/chart_series_files.h"
 #include "tests/store/lp_fixture.h"
 #include "tests/support/find_control.h"
@@ -244,6 +248,64 @@ TEST_F(MultiChartWindow, TheEditorChangesTheChartOnlyOnOk) {
     EXPECT_EQ(second->pen().width(), ok ? 4 : 1);
     EXPECT_EQ(first->isVisible(), !ok);
     EXPECT_EQ(second->pen().color(), lineColour(1));
+  }
+}
+
+// The drawn chart reaches a report through the clipboard or a PNG file, both as
+// the window shows it and without the crosshair over it.
+TEST_F(MultiChartWindow, CopiesAndSavesTheChartAsAPicture) {
+  struct RecordedClipboard : platform::RecordingClipboard {
+    RecordedClipboard() { platform::setClipboard(this); }
+    ~RecordedClipboard() override { platform::setClipboard(nullptr); }
+  } clipboard;
+  chooseList();
+  auto* first = static_cast<QLineSeries*>(chart->series().front());
+  control<QAbstractButton>(form, "CBCursor")->click();
+  QTest::mouseMove(viewport(), QPoint(2, 2));
+  QTest::mouseMove(viewport(), viewPoint(chart->mapToPosition(first->at(2), first)));
+  const auto hasYellow = [](const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) == qRgb(255, 255, 0)) return true;
+    return false;
+  };
+  ASSERT_TRUE(hasYellow(control<MultiChartView>(form, "MultiGrafico")->grab().toImage())) << "no crosshair shown";
+
+  click(form, "BCopiaGrafico");
+  ASSERT_EQ(clipboard.pictures.size(), 1u);
+  const QImage copied = platform::toQImage(clipboard.pictures.front());
+  EXPECT_EQ(copied.size(), chart->size().toSize());
+  EXPECT_FALSE(hasYellow(copied));
+
+  const struct {
+    const char* name;
+    std::optional<std::string> answer;
+    bool written;
+  } cases[] = {
+      {"cancelled", std::nullopt, false},
+      {"saved", (dir / "grafico.png").string(), true},
+      {"no such folder", (dir / "nada" / "grafico.png").string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.calls.clear();
+    script.fileNames = {c.answer};
+    click(form, "BSalvaImagem");
+    ASSERT_FALSE(script.calls.empty());
+    EXPECT_EQ(script.calls.front().request.defaultExtension, "png");
+    if (!c.answer) {
+      EXPECT_EQ(script.calls.size(), 1u);
+      continue;
+    }
+    const QImage saved(QString::fromStdString(*c.answer), "PNG");
+    EXPECT_EQ(!saved.isNull(), c.written);
+    if (c.written) {
+      EXPECT_EQ(saved.convertToFormat(QImage::Format_ARGB32), copied.convertToFormat(QImage::Format_ARGB32));
+      EXPECT_EQ(script.calls.size(), 1u) << script.messages().front();
+    } else {
+      ASSERT_EQ(script.messages().size(), 1u);
+      EXPECT_NE(script.messages().front().find(*c.answer), std::string::npos) << script.messages().front();
+    }
   }
 }
 

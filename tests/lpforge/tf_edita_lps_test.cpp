@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -290,6 +292,30 @@ TEST_F(TFEditaLPsTest, TheEventListInsertsAppliesAndUndoes) {
   disk = lptest::readLp(path);
   EXPECT_TRUE(disk.events.empty());
   EXPECT_EQ(disk.records, original);
+}
+
+// Both grids show every column whole: the main window opens wide enough for
+// all of them, and the event list fits its columns to their texts.
+TEST_F(TFEditaLPsTest, TheGridsShowTheirColumnsWhole) {
+  TFEditaLPs form;
+  openWith(form, {36526, 36527, 36528}, {{'F', 36527, 1.2345678}, {'V', 36528, 1000.0}});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* grid = control<QTableView>(form, "GridCots");
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+  EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
+
+  whenModal([&](QWidget* list) {
+    auto* events = control<QTableWidget>(*list, "GridEventos");
+    for (int c = 0; c < events->columnCount(); ++c) {
+      SCOPED_TRACE(c);
+      EXPECT_GE(events->columnWidth(c), static_cast<QAbstractItemView*>(events)->sizeHintForColumn(c));
+      EXPECT_GE(events->columnWidth(c), events->horizontalHeader()->sectionSizeHint(c));
+    }
+    EXPECT_GE(events->viewport()->width(), events->horizontalHeader()->length());
+    QTest::mouseClick(control<QPushButton>(*list, "BFecha"), Qt::LeftButton);
+  });
+  QTest::mouseClick(control<QToolButton>(form, "BEventos"), Qt::LeftButton);
 }
 
 TEST_F(TFEditaLPsTest, ExportAndImportWriteWhatTheCommandLineWrites) {

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -51,26 +52,36 @@ class SettingsWindowsTest : public testing::Test {
   platform::ScriptedDialogs dialogs;
 };
 
+// A stored password shows as a mark, none as an empty box; either changes only when edited.
 TEST_F(SettingsWindowsTest, PasswordBoxesChangeOnlyWhenEdited) {
   const struct {
     const char* name;
+    bool stored;
     const char* editedBox;  // nullptr: none
     const char* typed;
     const char* proxyPassword;
     const char* downloadPassword;
   } cases[] = {
-      {"nothing typed", nullptr, "", "quote-secret", "download-secret"},
-      {"the download box", "EdWinInetProxyPW", "novo", "quote-secret", "novo"},
-      {"the quote proxy box", "EdProxyPW", "outro", "outro", "download-secret"},
-      {"six asterisks typed", "EdWinInetProxyPW", "******", "quote-secret", "******"},
+      {"nothing typed", true, nullptr, "", "quote-secret", "download-secret"},
+      {"the download box", true, "EdWinInetProxyPW", "novo", "quote-secret", "novo"},
+      {"the quote proxy box", true, "EdProxyPW", "outro", "outro", "download-secret"},
+      {"six asterisks typed", true, "EdWinInetProxyPW", "******", "quote-secret", "******"},
+      {"none stored, nothing typed", false, nullptr, "", "", ""},
+      {"none stored, one typed", false, "EdProxyPW", "primeira", "primeira", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    storedWithPasswords();
+    if (c.stored) {
+      storedWithPasswords();
+    } else {
+      std::string error;
+      EXPECT_TRUE(net::TZunHostsRec().save(error)) << error;
+    }
     net::TFormCnfHostsWexNet form;
     control<QRadioButton>(form, "RBProxyHttp")->click();
     control<QLineEdit>(form, "EdProxyHost")->setText("proxy");
-    EXPECT_EQ(control<QLineEdit>(form, "EdProxyPW")->text(), "******");
+    for (const char* box : {"EdProxyPW", "EdWinInetProxyPW"})
+      EXPECT_EQ(control<QLineEdit>(form, box)->text(), c.stored ? "******" : "") << box;
     if (c.editedBox) {
       auto* box = control<QLineEdit>(form, c.editedBox);
       box->selectAll();
@@ -81,6 +92,31 @@ TEST_F(SettingsWindowsTest, PasswordBoxesChangeOnlyWhenEdited) {
     EXPECT_EQ(back.ProxyPW, c.proxyPassword);
     EXPECT_EQ(back.WinInetProxyPW, c.downloadPassword);
   }
+}
+
+// Host boxes show a whole server name; port boxes take a port's few digits.
+TEST_F(SettingsWindowsTest, HostBoxesFitTheirNamesAndPortBoxesStayNarrow) {
+  net::TZunHostsRec rec;
+  rec.ZunHost2 = "cotacoes-reserva.servidores.exemplo.quorvel.com.br";
+  std::string error;
+  ASSERT_TRUE(rec.save(error)) << error;
+  net::TFormCnfHostsWexNet form;
+  control<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (const char* name : {"EdZunHost", "EdZunHost2", "EdProxyHost"}) {
+    SCOPED_TRACE(name);
+    auto* host = control<QLineEdit>(form, name);
+    EXPECT_GE(host->minimumWidth(), host->fontMetrics().horizontalAdvance(host->text()));
+    if (host->isVisible()) EXPECT_GE(host->width(), host->minimumWidth());
+  }
+  for (const char* name : {"EdZunSrvPort", "EdZunSrvPort2"}) {
+    SCOPED_TRACE(name);
+    auto* port = control<QLineEdit>(form, name);
+    EXPECT_LT(port->width(), control<QLineEdit>(form, "EdZunHost")->width() / 2);
+    EXPECT_GE(port->contentsRect().width(), port->fontMetrics().horizontalAdvance("65535"));
+  }
+  EXPECT_EQ(control<QCheckBox>(form, "CBWinInetProxyUsaAuth")->text(), "Login do proxy");
 }
 
 TEST_F(SettingsWindowsTest, ProxyChoicesEnableTheirBoxesAndSwapPorts) {

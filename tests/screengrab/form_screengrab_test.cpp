@@ -86,14 +86,17 @@ TEST_F(FormScreengrabTest, TheSizeLabelFollowsThePointer) {
   EXPECT_FALSE(label->isVisible());
 }
 
+// Every way out of the selection window ends the capture; none of these takes a picture.
 TEST_F(FormScreengrabTest, AClickOrEscKeepsWhatTheClipboardHeld) {
   const platform::ClipboardPicture before = platform::toClipboardPicture(lptest::solidPicture(3, 3, qRgb(1, 2, 3)));
-  for (const char* how : {"click", "Esc", "line"}) {
+  for (const char* how : {"click", "Esc", "line", "release without a press"}) {
     SCOPED_TRACE(how);
     clipboard.current = before;
     TFormTransparente* selection = startCapture();
     if (std::string(how) == "click")
       QTest::mouseClick(selection, Qt::LeftButton, Qt::NoModifier, {50, 50});
+    else if (std::string(how) == "release without a press")
+      QTest::mouseRelease(selection, Qt::LeftButton, Qt::NoModifier, {50, 50});
     else if (std::string(how) == "line")
       drag(selection, {50, 50}, {50, 90});
     else
@@ -145,12 +148,19 @@ TEST_F(FormScreengrabTest, SavesTheClipboardsPictureByTheNamesFormat) {
 }
 
 TEST_F(FormScreengrabTest, ClearingTheClipboardLeavesNothingToSave) {
-  clipboard.current = platform::toClipboardPicture(lptest::solidPicture(8, 8, qRgb(255, 0, 0)));
+  // Twice the window's width: shown at half size, as wide as the window and a
+  // quarter as high, never stretched to the window's height.
+  clipboard.current = platform::toClipboardPicture(lptest::solidPicture(400, 100, qRgb(255, 0, 0)));
   form.clipboardChanged();
   form.resize(200, 150);
   form.show();
-  const QPoint inside(100, 120);
-  EXPECT_EQ(form.grab().toImage().pixel(inside), qRgb(255, 0, 0));
+  const int top = control<QWidget>(form, "Panel1")->geometry().bottom() + 1;
+  ASSERT_LT(top + 60, 150);
+  const QPoint inside(100, top + 40);
+  const QImage shown = form.grab().toImage();
+  EXPECT_EQ(shown.pixel(inside), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(199, top + 40), qRgb(255, 0, 0));
+  EXPECT_NE(shown.pixel(100, top + 60), qRgb(255, 0, 0));
   QTest::mouseClick(control<QToolButton>(form, "BLimpaCLipboard"), Qt::LeftButton);
   EXPECT_FALSE(clipboard.current);
   EXPECT_NE(form.grab().toImage().pixel(inside), qRgb(255, 0, 0));
