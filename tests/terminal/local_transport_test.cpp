@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 
@@ -159,8 +163,11 @@ TEST_F(LocalTransportTest, OtherUsersAreRefusedAtBothEnds) {
   start("PLANILHA|Folha1|A1|text|1\n", {}, stranger);
   EXPECT_NE(host->dde().Conversa("PLANILHA", "Folha1"), nullptr);
   EXPECT_EQ(host->dde().Conversa("PLANILHA", "Folha1")->server(), 0u);
-  ASSERT_EQ(dialogs.messages().size(), 2u);
-  EXPECT_EQ(dialogs.messages()[1], "Erro na comunicação com PLANILHA");
+  EXPECT_EQ(dialogs.messages(),
+            std::vector<std::string>{"Erro na comunicação com PLANILHA: " + (folder() / "planilha").string() +
+                                     ": a conexão é de outro "
+                                     "usuário (" +
+                                     std::to_string(geteuid() + 1) + ")"});
 
   host.reset();
   simulator.reset();
@@ -191,6 +198,90 @@ TEST_F(LocalTransportTest, FoldersOpenToOthersOrOwnedByThemAreRefused) {
     QuoteSimulator s(folder(), {{"A", "B", "C", kFormatText, "1"}}, true);
     EXPECT_FALSE(s.start(error));
   }
+  ASSERT_EQ(chown(folder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+}
+
+// Sends a large packet to every client that advises, on every step.
+class FloodingHandler : public LocalDdeServer::Handler {
+ public:
+  bool onInitiate(LocalDdeServer&, LocalDdeServer::Client, const std::string&) override { return true; }
+  void onOrder(LocalDdeServer&, LocalDdeServer::Client client, FrameType type, std::uint16_t,
+               const std::string&) override {
+    if (type == FrameType::Advise) advised.push_back(client);
+  }
+  void onEnd(LocalDdeServer&, LocalDdeServer::Client client) override { std::erase(advised, client); }
+  std::vector<LocalDdeServer::Client> advised;
+};
+
+TEST_F(LocalTransportTest, AClientThatNeverReadsIsDroppedWithALine) {
+  FloodingHandler handler;
+  LocalDdeServer server("flood", handler);
+  std::string error;
+  ASSERT_TRUE(server.listen(folder(), error)) << error;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (folder() / "flood").string();
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string orders =
+      encodeFrame({FrameType::Initiate, 0, 0, "T", {}}) + encodeFrame({FrameType::Advise, kFormatText, 0, "X", {}});
+  ASSERT_EQ(write(fd, orders.data(), orders.size()), static_cast<ssize_t>(orders.size()));
+  for (int i = 0; i < 50 && handler.advised.empty(); ++i) {
+    poll(nullptr, 0, 5);
+    server.step(log);
+  }
+  ASSERT_EQ(handler.advised.size(), 1u);
+  // Far more than the socket's buffers and the cap together; the client reads nothing.
+  const std::string packet(64 * 1024, 'x');
+  for (int i = 0; i < 256 && server.clients() > 0; ++i) {
+    for (LocalDdeServer::Client c : std::vector(handler.advised)) server.sendData(c, kFormatText, "X", packet, false);
+    server.step(log);
+  }
+  EXPECT_EQ(server.clients(), 0);
+  EXPECT_TRUE(handler.advised.empty());
+  EXPECT_NE(log.find("flood: o cliente não lê o que recebe"), std::string::npos) << log;
+  close(fd);
+}
+
+TEST_F(LocalTransportTest, ConnectSaysWhyAConversationWasRefused) {
+  start("PLANILHA|Folha1|A1|text|1\n");
+  {
+    // What a server that died leaves behind: a socket nobody listens on.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder() / "morto").string();
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  const PeerUser stranger = [](int) { return std::optional<uid_t>(geteuid() + 1); };
+  struct Case {
+    const char* what;
+    const char* service;
+    mode_t mode;
+    uid_t owner;
+    PeerUser peer;
+    const char* reason;  // empty: nobody answered
+  } cases[] = {{"nobody serves", "NINGUEM", 0700, geteuid(), {}, ""},
+               {"a server that died", "MORTO", 0700, geteuid(), {}, ""},
+               {"folder open to others", "PLANILHA", 0750, geteuid(), {}, "está aberta a outros usuários"},
+               {"folder of another user", "PLANILHA", 0700, geteuid() + 1, {}, "pertence a outro usuário"},
+               {"server of another user", "PLANILHA", 0700, geteuid(), stranger, "a conexão é de outro usuário"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(chmod(folder().c_str(), c.mode), 0);
+    ASSERT_EQ(chown(folder().c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    LocalDdeTransport transport(folder(), c.peer);
+    std::string error;
+    EXPECT_EQ(transport.connect(c.service, "Folha1", error), 0u);
+    if (*c.reason)
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    else
+      EXPECT_EQ(error, "");
+  }
+  ASSERT_EQ(chmod(folder().c_str(), 0700), 0);
   ASSERT_EQ(chown(folder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
 }
 
