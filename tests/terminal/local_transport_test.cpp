@@ -5,6 +5,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <string>
@@ -47,6 +49,59 @@ TEST(Frames, ReadAcrossPiecesAndRefuseBrokenOnes) {
     FrameReader r;
     r.append(c.bytes);
     EXPECT_EQ(r.next(f), FrameReader::Result::Broken);
+  }
+}
+
+TEST(FramedSockets, APeerThatKeepsUpGetsEverythingOneThatDoesNotIsCutOff) {
+  struct Case {
+    const char* what;
+    std::size_t readsPerFrame;  // bytes the peer takes after each frame sent
+  } cases[] = {{"keeps up in small pieces", 100 * 1024}, {"never reads", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    FramedSocket sender(fds[0]);
+    FrameReader reader;
+    const auto take = [&](std::size_t most) {
+      char buffer[4096];
+      while (most > 0) {
+        const ssize_t n = recv(fds[1], buffer, std::min(most, sizeof buffer), MSG_DONTWAIT);
+        if (n <= 0) return;
+        reader.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+        most -= static_cast<std::size_t>(n);
+      }
+    };
+    const int frames = 200;  // 12.8 MB: far past the cap and the socket's buffers
+    std::size_t mostWaiting = 0;
+    for (int i = 0; i < frames && !sender.overflowed(); ++i) {
+      sender.send(
+          {FrameType::Data, kFormatText, 0, "I" + std::to_string(i), std::string(64 * 1024, char('a' + i % 26))});
+      mostWaiting = std::max(mostWaiting, sender.waitingOutput());
+      take(c.readsPerFrame);
+      sender.flush();
+    }
+    EXPECT_LE(mostWaiting, kMaxWaitingOutput);
+    if (c.readsPerFrame) {
+      for (int idle = 0; idle < 100 && sender.waitingOutput() > 0; ++idle) {
+        take(SIZE_MAX);
+        sender.flush();
+      }
+      take(SIZE_MAX);
+      Frame f;
+      int received = 0;
+      for (; reader.next(f) == FrameReader::Result::Frame; ++received) {
+        ASSERT_EQ(f.item, "I" + std::to_string(received));
+        ASSERT_EQ(f.data, std::string(64 * 1024, char('a' + received % 26)));
+      }
+      EXPECT_EQ(received, frames);
+      EXPECT_FALSE(sender.overflowed());
+    } else {
+      EXPECT_TRUE(sender.overflowed());
+      EXPECT_FALSE(sender.flush());
+      EXPECT_EQ(sender.waitingOutput(), 0u);  // nothing kept for a connection that is over
+    }
+    close(fds[1]);
   }
 }
 
