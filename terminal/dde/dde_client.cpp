@@ -53,14 +53,17 @@ void DdeManager::initiate(TDDEClientWindow& w) {
   w.state_ = TDDEClientWindow::kInitiating;
   std::string error;
   w.server_ = transport_.connect(w.service_, w.topic_, error);
-  if (w.server_ == 0) {
+  // A refusal (a folder or a server of another user...) is no missing server:
+  // the advice to start one and the second try would only hide its reason.
+  if (w.server_ == 0 && error.empty()) {
     platform::dialogs().showMessage(platform::MessageKind::Warning, "BC",
                                     "Servidor " + w.service_ + " não encontrado.\n" + kAdviceText);
     w.server_ = transport_.connect(w.service_, w.topic_, error);
   }
   w.state_ = 0;
   if (w.server_ == 0)
-    platform::dialogs().showMessage(platform::MessageKind::Warning, "WEX", "Erro na comunicação com " + w.service_);
+    platform::dialogs().showMessage(platform::MessageKind::Warning, "WEX",
+                                    "Erro na comunicação com " + w.service_ + (error.empty() ? "" : ": " + error));
   else
     byHandle_[w.server_] = &w;
   w.tried_ = true;

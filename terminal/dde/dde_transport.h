@@ -35,7 +35,8 @@ class DdeTransport {
 
   // Whether a conversation with this service can exist at all.
   virtual bool acceptsService(std::string_view /*service*/) const { return true; }
-  // 0 when no server answers for the service and topic; `error` says why.
+  // 0 when there is no conversation: `error` empty when no server answers for
+  // the service, else why the conversation was refused.
   virtual ConversationHandle connect(std::string_view service, std::string_view topic, std::string& error) = 0;
   virtual void advise(ConversationHandle conversation, std::uint16_t format, std::string_view item) = 0;
   virtual void request(ConversationHandle conversation, std::uint16_t format, std::string_view item) = 0;

@@ -100,6 +100,12 @@ void LocalDdeServer::step(std::string& log) {
 void LocalDdeServer::serve(Client client, std::string& log) {
   auto i = clients_.find(client);
   if (i == clients_.end()) return;
+  if (i->second->overflowed()) {
+    log += service_ + ": o cliente não lê o que recebe (mais de " + std::to_string(kMaxWaitingOutput >> 20) +
+           " MB à espera); conexão encerrada\n";
+    drop(client);
+    return;
+  }
   bool open = i->second->flush() && i->second->receive();
   Frame f;
   for (;;) {

@@ -39,10 +39,14 @@ ConversationHandle LocalDdeTransport::connect(std::string_view service, std::str
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.native().size());
-  // A local connect completes at once or fails at once (a server too busy to
-  // take it counts as none): nothing to wait for.
+  // A local connect completes at once or fails at once: nothing to wait for.
+  // No socket, one a server left behind, or a server too busy to take the
+  // connection all count as no server.
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    error = path.string() + ": " + platform::systemReason(errno);
+    if (errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN)
+      error.clear();
+    else
+      error = path.string() + ": " + platform::systemReason(errno);
     return 0;
   }
   if (!checkPeer(fd, peerUser_, error)) {

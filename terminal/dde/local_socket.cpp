@@ -80,15 +80,29 @@ FramedSocket::~FramedSocket() {
 }
 
 void FramedSocket::send(const Frame& frame) {
-  out_ += encodeFrame(frame);
+  if (broken_) return;
+  const std::string bytes = encodeFrame(frame);
+  if (waitingOutput() + bytes.size() > kMaxWaitingOutput) {
+    overflowed_ = broken_ = true;
+    std::string().swap(out_);
+    sent_ = 0;
+    return;
+  }
+  // Written bytes leave the front only when they are at least half the buffer,
+  // so a long backlog costs no more than copying it once.
+  if (sent_ > 0 && sent_ >= out_.size() / 2) {
+    out_.erase(0, sent_);
+    sent_ = 0;
+  }
+  out_ += bytes;
   flush();
 }
 
 bool FramedSocket::flush() {
-  while (!out_.empty() && !broken_) {
-    const ssize_t n = ::send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  while (sent_ < out_.size() && !broken_) {
+    const ssize_t n = ::send(fd_, out_.data() + sent_, out_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
-      out_.erase(0, static_cast<std::size_t>(n));
+      sent_ += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -96,6 +110,10 @@ bool FramedSocket::flush() {
     } else {
       broken_ = true;
     }
+  }
+  if (sent_ == out_.size()) {
+    out_.clear();
+    sent_ = 0;
   }
   return !broken_;
 }

@@ -29,6 +29,10 @@ std::optional<uid_t> socketPeerUser(int fd);
 // Whether the peer is this process's user; the reason when not.
 bool checkPeer(int fd, const PeerUser& peerUser, std::string& error);
 
+// What one connection may have waiting to be sent: a peer that takes no more
+// is cut off rather than let the buffer grow.
+inline constexpr std::size_t kMaxWaitingOutput = 4 << 20;
+
 // One end of a connection: frames out through a buffer, frames in through a reader.
 class FramedSocket {
  public:
@@ -38,10 +42,13 @@ class FramedSocket {
   FramedSocket& operator=(const FramedSocket&) = delete;
 
   int fd() const { return fd_; }
+  // A frame that would take the waiting output past kMaxWaitingOutput breaks
+  // the connection instead (see overflowed).
   void send(const Frame& frame);
   // Writes what the peer takes now; false when the connection broke.
   bool flush();
-  bool pendingOutput() const { return !out_.empty(); }
+  std::size_t waitingOutput() const { return out_.size() - sent_; }
+  bool overflowed() const { return overflowed_; }
   // Reads what has arrived; false at the end of the stream or on an error.
   bool receive();
   FrameReader::Result next(Frame& frame) { return reader_.next(frame); }
@@ -49,8 +56,10 @@ class FramedSocket {
  private:
   int fd_;
   std::string out_;
+  std::size_t sent_ = 0;  // the front of out_ already written
   FrameReader reader_;
   bool broken_ = false;
+  bool overflowed_ = false;
 };
 
 }  // namespace terminal

@@ -8,7 +8,7 @@ namespace terminal {
 class NoDdeTransport final : public DdeTransport {
  public:
   ConversationHandle connect(std::string_view, std::string_view, std::string& error) override {
-    error = "sem servidor";
+    error.clear();
     return 0;
   }
   void advise(ConversationHandle, std::uint16_t, std::string_view) override {}

@@ -5,8 +5,9 @@
 namespace terminal {
 
 ConversationHandle FakeDdeTransport::connect(std::string_view service, std::string_view topic, std::string& error) {
+  ++attempts;
   if (!servers.contains({platform::foldCase(service), platform::foldCase(topic)})) {
-    error = "sem servidor";
+    error = refusal;
     return 0;
   }
   return next_++;

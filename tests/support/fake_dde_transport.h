@@ -23,6 +23,9 @@ class FakeDdeTransport : public DdeTransport {
   // Pairs in lower case answer a connect.
   std::set<std::pair<std::string, std::string>> servers;
   std::vector<Order> orders;
+  // Why a connect to a pair not listed is refused; empty: nobody answers.
+  std::string refusal;
+  int attempts = 0;  // connects tried
   // Answers waitFor with true (a server that acknowledges and terminates).
   bool answersWaits = true;
 

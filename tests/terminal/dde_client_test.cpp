@@ -58,11 +58,24 @@ TEST_F(DdeTest, MissingServerWarnsTwiceAndTriesTwice) {
                                       "Erro na comunicação com NOSUCH"}));
   EXPECT_EQ(dialogs.calls[0].caption, "BC");
   EXPECT_EQ(dialogs.calls[1].caption, "WEX");
+  EXPECT_EQ(fake->attempts, 2);
   EXPECT_EQ(host->dde().Conversa("nosuch", "t"), w);  // kept: no further boxes
   EXPECT_EQ(dialogs.calls.size(), 2u);
   host->dde().Assinar("NOSUCH", "T", kFormatText, "X");
   host->pump();
   EXPECT_TRUE(fake->orders.empty());
+}
+
+TEST_F(DdeTest, ARefusedConversationSaysWhyOnce) {
+  // A refusal is not a missing server: no advice to start one, no second try.
+  fake->refusal = "a conexão é de outro usuário (1001)";
+  TDDEClientWindow* w = host->dde().Conversa("NOSUCH", "T");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->server(), 0u);
+  EXPECT_EQ(dialogs.messages(),
+            std::vector<std::string>{"Erro na comunicação com NOSUCH: a conexão é de outro usuário (1001)"});
+  EXPECT_EQ(dialogs.calls[0].caption, "WEX");
+  EXPECT_EQ(fake->attempts, 1);
 }
 
 TEST_F(DdeTest, VariablesReadSignedAndCommaNumbers) {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <string>
 
@@ -43,6 +49,59 @@ TEST(Frames, ReadAcrossPiecesAndRefuseBrokenOnes) {
     FrameReader r;
     r.append(c.bytes);
     EXPECT_EQ(r.next(f), FrameReader::Result::Broken);
+  }
+}
+
+TEST(FramedSockets, APeerThatKeepsUpGetsEverythingOneThatDoesNotIsCutOff) {
+  struct Case {
+    const char* what;
+    std::size_t readsPerFrame;  // bytes the peer takes after each frame sent
+  } cases[] = {{"keeps up in small pieces", 100 * 1024}, {"never reads", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    FramedSocket sender(fds[0]);
+    FrameReader reader;
+    const auto take = [&](std::size_t most) {
+      char buffer[4096];
+      while (most > 0) {
+        const ssize_t n = recv(fds[1], buffer, std::min(most, sizeof buffer), MSG_DONTWAIT);
+        if (n <= 0) return;
+        reader.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+        most -= static_cast<std::size_t>(n);
+      }
+    };
+    const int frames = 200;  // 12.8 MB: far past the cap and the socket's buffers
+    std::size_t mostWaiting = 0;
+    for (int i = 0; i < frames && !sender.overflowed(); ++i) {
+      sender.send(
+          {FrameType::Data, kFormatText, 0, "I" + std::to_string(i), std::string(64 * 1024, char('a' + i % 26))});
+      mostWaiting = std::max(mostWaiting, sender.waitingOutput());
+      take(c.readsPerFrame);
+      sender.flush();
+    }
+    EXPECT_LE(mostWaiting, kMaxWaitingOutput);
+    if (c.readsPerFrame) {
+      for (int idle = 0; idle < 100 && sender.waitingOutput() > 0; ++idle) {
+        take(SIZE_MAX);
+        sender.flush();
+      }
+      take(SIZE_MAX);
+      Frame f;
+      int received = 0;
+      for (; reader.next(f) == FrameReader::Result::Frame; ++received) {
+        ASSERT_EQ(f.item, "I" + std::to_string(received));
+        ASSERT_EQ(f.data, std::string(64 * 1024, char('a' + received % 26)));
+      }
+      EXPECT_EQ(received, frames);
+      EXPECT_FALSE(sender.overflowed());
+    } else {
+      EXPECT_TRUE(sender.overflowed());
+      EXPECT_FALSE(sender.flush());
+      EXPECT_EQ(sender.waitingOutput(), 0u);  // nothing kept for a connection that is over
+    }
+    close(fds[1]);
   }
 }
 
@@ -159,8 +218,11 @@ TEST_F(LocalTransportTest, OtherUsersAreRefusedAtBothEnds) {
   start("PLANILHA|Folha1|A1|text|1\n", {}, stranger);
   EXPECT_NE(host->dde().Conversa("PLANILHA", "Folha1"), nullptr);
   EXPECT_EQ(host->dde().Conversa("PLANILHA", "Folha1")->server(), 0u);
-  ASSERT_EQ(dialogs.messages().size(), 2u);
-  EXPECT_EQ(dialogs.messages()[1], "Erro na comunicação com PLANILHA");
+  EXPECT_EQ(dialogs.messages(),
+            std::vector<std::string>{"Erro na comunicação com PLANILHA: " + (folder() / "planilha").string() +
+                                     ": a conexão é de outro "
+                                     "usuário (" +
+                                     std::to_string(geteuid() + 1) + ")"});
 
   host.reset();
   simulator.reset();
@@ -191,6 +253,90 @@ TEST_F(LocalTransportTest, FoldersOpenToOthersOrOwnedByThemAreRefused) {
     QuoteSimulator s(folder(), {{"A", "B", "C", kFormatText, "1"}}, true);
     EXPECT_FALSE(s.start(error));
   }
+  ASSERT_EQ(chown(folder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+}
+
+// Sends a large packet to every client that advises, on every step.
+class FloodingHandler : public LocalDdeServer::Handler {
+ public:
+  bool onInitiate(LocalDdeServer&, LocalDdeServer::Client, const std::string&) override { return true; }
+  void onOrder(LocalDdeServer&, LocalDdeServer::Client client, FrameType type, std::uint16_t,
+               const std::string&) override {
+    if (type == FrameType::Advise) advised.push_back(client);
+  }
+  void onEnd(LocalDdeServer&, LocalDdeServer::Client client) override { std::erase(advised, client); }
+  std::vector<LocalDdeServer::Client> advised;
+};
+
+TEST_F(LocalTransportTest, AClientThatNeverReadsIsDroppedWithALine) {
+  FloodingHandler handler;
+  LocalDdeServer server("flood", handler);
+  std::string error;
+  ASSERT_TRUE(server.listen(folder(), error)) << error;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (folder() / "flood").string();
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string orders =
+      encodeFrame({FrameType::Initiate, 0, 0, "T", {}}) + encodeFrame({FrameType::Advise, kFormatText, 0, "X", {}});
+  ASSERT_EQ(write(fd, orders.data(), orders.size()), static_cast<ssize_t>(orders.size()));
+  for (int i = 0; i < 50 && handler.advised.empty(); ++i) {
+    poll(nullptr, 0, 5);
+    server.step(log);
+  }
+  ASSERT_EQ(handler.advised.size(), 1u);
+  // Far more than the socket's buffers and the cap together; the client reads nothing.
+  const std::string packet(64 * 1024, 'x');
+  for (int i = 0; i < 256 && server.clients() > 0; ++i) {
+    for (LocalDdeServer::Client c : std::vector(handler.advised)) server.sendData(c, kFormatText, "X", packet, false);
+    server.step(log);
+  }
+  EXPECT_EQ(server.clients(), 0);
+  EXPECT_TRUE(handler.advised.empty());
+  EXPECT_NE(log.find("flood: o cliente não lê o que recebe"), std::string::npos) << log;
+  close(fd);
+}
+
+TEST_F(LocalTransportTest, ConnectSaysWhyAConversationWasRefused) {
+  start("PLANILHA|Folha1|A1|text|1\n");
+  {
+    // What a server that died leaves behind: a socket nobody listens on.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (folder() / "morto").string();
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  const PeerUser stranger = [](int) { return std::optional<uid_t>(geteuid() + 1); };
+  struct Case {
+    const char* what;
+    const char* service;
+    mode_t mode;
+    uid_t owner;
+    PeerUser peer;
+    const char* reason;  // empty: nobody answered
+  } cases[] = {{"nobody serves", "NINGUEM", 0700, geteuid(), {}, ""},
+               {"a server that died", "MORTO", 0700, geteuid(), {}, ""},
+               {"folder open to others", "PLANILHA", 0750, geteuid(), {}, "está aberta a outros usuários"},
+               {"folder of another user", "PLANILHA", 0700, geteuid() + 1, {}, "pertence a outro usuário"},
+               {"server of another user", "PLANILHA", 0700, geteuid(), stranger, "a conexão é de outro usuário"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(chmod(folder().c_str(), c.mode), 0);
+    ASSERT_EQ(chown(folder().c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    LocalDdeTransport transport(folder(), c.peer);
+    std::string error;
+    EXPECT_EQ(transport.connect(c.service, "Folha1", error), 0u);
+    if (*c.reason)
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    else
+      EXPECT_EQ(error, "");
+  }
+  ASSERT_EQ(chmod(folder().c_str(), 0700), 0);
   ASSERT_EQ(chown(folder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
 }
 

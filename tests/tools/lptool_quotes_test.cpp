@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -45,6 +46,29 @@ TEST_F(QuoteCommandsTest, QuotesPrintWhatTheSimulatedServersSent) {
             "ABCD4.ULT\t30.5\t30.500\n"
             "abcd4.hor\t1035\t10:35\n"
             "PLANILHA|Folha1!A1\t12.5\t\n");
+}
+
+TEST_F(QuoteCommandsTest, AServerThatLeavesMidRunIsToldOnceAndTheStaleValuesFail) {
+  std::string error;
+  ASSERT_TRUE(lptool::writeSampleData(dir / "data", false, error)) << error;
+  dir.write("script.txt", "SERVIDOR|COTACAO|*|text|30.5\\t100\n");
+  // The server goes once the first value arrived; the client runs on.
+  std::string output;
+  const int status = run(lptool() + " quote-server --dir '" + d() + "/s' --script '" + d() +
+                             "/script.txt' & pid=$!; "
+                             "for i in $(seq 200); do [ -S '" +
+                             d() + "/s/servidor' ] && break; sleep 0.05; done; " + lptool() + " quotes --dir '" + d() +
+                             "/s' --data-dir '" + d() + "/data' --seconds 2 --follow ABCD4.ULT ABCD4.HOR > '" + d() +
+                             "/out.txt' 2> '" + d() + "/err.txt' & q=$!; for i in $(seq 200); do [ -s '" + d() +
+                             "/out.txt' ] && break; sleep 0.05; done; kill $pid; wait $pid; wait $q",
+                         output);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_PRED2(lptest::mentions, lptest::TempDir::read(dir / "out.txt"), "ABCD4.ULT\t30.5\t30.500\n");
+  const std::string said = lptest::TempDir::read(dir / "err.txt");
+  const std::string line =
+      "lptool: o servidor SERVIDOR deixou a conversa COTACAO; seus valores não serão mais atualizados\n";
+  EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+  EXPECT_PRED2(lptest::mentions, said, line);
 }
 
 TEST_F(QuoteCommandsTest, BroadcastPacketsAnswerTheSimulatedLink) {
@@ -94,6 +118,30 @@ TEST_F(QuoteCommandsTest, UnresolvedArgumentsAndMisuseExitWithTheirStatus) {
     std::string output;
     EXPECT_EQ(run(c.command, output), c.status);
     EXPECT_PRED2(lptest::mentions, output, c.says);
+  }
+}
+
+TEST_F(QuoteCommandsTest, ARefusedConversationSaysWhy) {
+  const std::string q = lptool() + " quotes --data-dir '" + d() + "' --seconds 1 'PLANILHA|Folha1!A1' --dir ";
+  const struct {
+    const char* name;
+    std::string command;
+    const char* says;
+  } cases[] = {
+      {"a folder open to others", "mkdir -m 0755 '" + d() + "/aberta' && " + q + "'" + d() + "/aberta'",
+       "está aberta a outros usuários"},
+      {"a folder of another user",
+       "mkdir -m 0700 '" + d() + "/alheia' && chown " + std::to_string(geteuid() + 1) + " '" + d() + "/alheia' && " +
+           q + "'" + d() + "/alheia'",
+       "pertence a outro usuário"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output;
+    EXPECT_EQ(run(c.command, output), 1);
+    EXPECT_PRED2(lptest::mentions, output, "WEX: Erro na comunicação com PLANILHA: A pasta de conexões");
+    EXPECT_PRED2(lptest::mentions, output, c.says);
+    EXPECT_EQ(output.find("não encontrado"), std::string::npos) << output;
   }
 }
 

@@ -178,7 +178,8 @@ int quotes(const std::vector<std::string>& arguments) {
   parser.setApplicationDescription(
       "Assina cotações e mostra seus valores. Cada ARG é um endereço (\"CÓDIGO\" ou \"CÓDIGO.CAMPO\") ou uma\n"
       "referência \"SERVIDOR|TÓPICO!ITEM\". Ao fim, uma linha por ARG: o ARG, o valor (N/D sem valor) e o\n"
-      "texto do campo, separados por tabulações. Código de saída 0 só quando todos têm valor.");
+      "texto do campo, separados por tabulações. Código de saída 0 só quando todos têm valor e nenhum servidor\n"
+      "deixou uma conversa durante a assinatura (os valores dela ficariam velhos).");
   const QCommandLineOption dir("dir", "pasta das conexões (padrão: a pasta do usuário)", "PASTA");
   const QCommandLineOption dataDir("data-dir", "pasta de VORAlias.DAT e VORTabEnd.txt (padrão: a de configuração)",
                                    "PASTA");
@@ -221,7 +222,17 @@ int quotes(const std::vector<std::string>& arguments) {
     // A packet file answers alone; without one the link makes up packets.
     host.setBroadcastLink(
         std::make_unique<terminal::SimulatedBroadcastLink>(broadcastPackets, !parser.isSet(packetFile)));
+    // Values from a conversation a server left stay as they were: said once, and the run fails.
+    bool serverLeft = false;
     terminal::TWexIMsgDispacher printer(host, nullptr, [&](std::uint32_t message) {
+      if (store::messageCode(message) == terminal::imsg::ConversationLost) {
+        serverLeft = true;
+        for (const auto& c : host.dde().conversations())
+          if (c->number() == store::messageId(message))
+            std::cerr << "lptool: o servidor " << c->service() << " deixou a conversa " << c->topic()
+                      << "; seus valores não serão mais atualizados\n";
+        return;
+      }
       if (store::messageCode(message) != store::imsg::AssetChanged || !parser.isSet(follow)) return;
       if (const terminal::TAtivo* a = host.ativo(store::messageId(message)))
         std::cout << a->TextoDosValores() << std::endl;
@@ -268,6 +279,7 @@ int quotes(const std::vector<std::string>& arguments) {
       std::cout << resultLine(host, w, hasValue) << "\n";
       if (!hasValue) status = kFailure;
     }
+    if (serverLeft) status = kFailure;
     std::cout.flush();
   }
   platform::setDialogs(nullptr);
