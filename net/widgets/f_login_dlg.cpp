@@ -4,6 +4,7 @@
 
 #include "net/credentials.h"
 #include "platform/dialogs.h"
+#include "platform/text_codec.h"
 #include "platform/widgets/reporting_errors.h"
 #include "platform/widgets/upper_case_edit.h"
 
@@ -31,7 +32,10 @@ void TFLoginDlg::FormCreate() {
 
 void TFLoginDlg::OKBtnClick() {
   std::string error;
-  if (!saveNetworkLogin({EdNome->text().toUpper().toStdString(), EdPassword->text().toUpper().toStdString()}, error)) {
+  // Capitals as the code page has them: the record holds Windows-1252.
+  if (!saveNetworkLogin({platform::upperCaseCp1252(EdNome->text().toStdString()),
+                         platform::upperCaseCp1252(EdPassword->text().toStdString())},
+                        error)) {
     platform::dialogs().showMessage(platform::MessageKind::Error, windowTitle().toStdString(), error);
     return;
   }

@@ -108,7 +108,9 @@ TEST_F(SettingsWindowsTest, HostBoxesFitTheirNamesAndPortBoxesStayNarrow) {
     SCOPED_TRACE(name);
     auto* host = control<QLineEdit>(form, name);
     EXPECT_GE(host->minimumWidth(), host->fontMetrics().horizontalAdvance(host->text()));
-    if (host->isVisible()) EXPECT_GE(host->width(), host->minimumWidth());
+    if (host->isVisible()) {
+      EXPECT_GE(host->width(), host->minimumWidth());
+    }
   }
   for (const char* name : {"EdZunSrvPort", "EdZunSrvPort2"}) {
     SCOPED_TRACE(name);
@@ -156,10 +158,11 @@ TEST_F(SettingsWindowsTest, TheLoginDialogTakesUpperCaseAndAtMostThirtyCharacter
   auto* name = control<QLineEdit>(dialog, "EdNome");
   QTest::keyClicks(name, "ana" + QString(40, 'x'));
   EXPECT_EQ(name->text(), "ANA" + QString(27, 'X'));
-  QTest::keyClicks(control<QLineEdit>(dialog, "EdPassword"), "abc");
+  // Capitals as the code page has them: "µ" and "ß" have none there.
+  QTest::keyClicks(control<QLineEdit>(dialog, "EdPassword"), QString::fromUtf8("abcµßé"));
   EXPECT_FALSE(control<QCheckBox>(dialog, "CBUsaMesmoLoginNasBrevia")->isVisible());
   QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
-  EXPECT_EQ(net::NetworkLogin(), "ANA" + std::string(27, 'X') + ":ABC");
+  EXPECT_EQ(net::NetworkLogin(), "ANA" + std::string(27, 'X') + ":ABCµßÉ");
 }
 
 TEST_F(SettingsWindowsTest, TheOptionsTreeEditsOnlyWritableOptions) {
