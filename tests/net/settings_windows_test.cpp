@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -158,11 +160,14 @@ TEST_F(SettingsWindowsTest, TheLoginDialogTakesUpperCaseAndAtMostThirtyCharacter
   auto* name = control<QLineEdit>(dialog, "EdNome");
   QTest::keyClicks(name, "ana" + QString(40, 'x'));
   EXPECT_EQ(name->text(), "ANA" + QString(27, 'X'));
-  // Capitals as the code page has them: "µ" and "ß" have none there.
-  QTest::keyClicks(control<QLineEdit>(dialog, "EdPassword"), QString::fromUtf8("abcµßé"));
+  // Capitals as the code page has them: "µ" and "ß" have none there (QTest types ASCII only).
+  for (const QChar c : QString::fromUtf8("abc\u00b5\u00df\u00e9")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(control<QLineEdit>(dialog, "EdPassword"), &press);
+  }
   EXPECT_FALSE(control<QCheckBox>(dialog, "CBUsaMesmoLoginNasBrevia")->isVisible());
   QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
-  EXPECT_EQ(net::NetworkLogin(), "ANA" + std::string(27, 'X') + ":ABCµßÉ");
+  EXPECT_EQ(net::NetworkLogin(), "ANA" + std::string(27, 'X') + ":ABC\u00b5\u00df\u00c9");
 }
 
 TEST_F(SettingsWindowsTest, TheOptionsTreeEditsOnlyWritableOptions) {
