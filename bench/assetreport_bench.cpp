@@ -88,7 +88,7 @@ class Data {
 
 void BM_ReportPdf(benchmark::State& state) {
   const Data& data = Data::get();
-  for (auto _ : state) assetreport::writeReportPdf(data.report, data.dir / "report.pdf");
+  for (auto _ : state) assetreport::writeReportPdf(data.report, data.dir / "report.pdf", "report");
   state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(data.dir / "report.pdf")) / 1e6;
 }
 

@@ -47,12 +47,17 @@ if(NOT LP_HELP2MAN)
   message(WARNING "help2man not found: the programs are installed without man pages")
 endif()
 
-# lp_install_program(NAME SUMMARY "what it does" [DESKTOP]): installs the program and
+# lp_install_program(TARGET SUMMARY "what it does" [DESKTOP]): installs the program and
 # a man page made by help2man from its --help and --version; with DESKTOP also
 # NAME.desktop and NAME.svg of the calling folder, as its menu entry and icon.
-function(lp_install_program name)
+# NAME is the program's file name: the target's OUTPUT_NAME where it has one.
+function(lp_install_program target)
   cmake_parse_arguments(ARG "DESKTOP" "SUMMARY" "" ${ARGN})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(ARG_DESKTOP)
     install(FILES ${name}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${name}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -76,9 +81,9 @@ function(lp_install_program name)
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             HOME=${CMAKE_CURRENT_BINARY_DIR}/man-home XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/man-home/config
             ${LP_HELP2MAN} --locale=C.UTF-8 --no-info --section=1 --include=${sections} --output=${page}
-            $<TARGET_FILE:${name}>
+            $<TARGET_FILE:${target}>
     COMMAND gzip -9nf ${page}
-    DEPENDS ${name} ${sections}
+    DEPENDS ${target} ${sections}
     COMMENT "Writing the man page of ${name}"
     VERBATIM)
   add_custom_target(${name}_man_page ALL DEPENDS ${page}.gz)

@@ -13,6 +13,8 @@ add_custom_command(
 add_custom_target(lp_package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${LP_PACKAGE_DOC_DIR})
+# The LP and report file types the menu entries open.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorvel-lp.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${LP_PACKAGE_NAME})
@@ -25,7 +27,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 um arquivo LP por ativo: lpbulk exporta valores de uma lista de ativos
 para uma tabela de texto, lpsheet exporta séries para planilhas Excel
 (BIFF2) e arquivos Metastock, lpcharts desenha até 20 séries normalizadas
-num gráfico, e lptool examina arquivos LP na linha de comando.")
+num gráfico, assetreport compõe relatórios de análise gráfica em PDF,
+lplogin guarda o login do terminal, e lptool examina arquivos LP na
+linha de comando.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

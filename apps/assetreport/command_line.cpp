@@ -70,8 +70,9 @@ int writePdf(const QCommandLineParser& parser, std::ostream& messages) {
   if (positional.size() != 1) throw UsageError("--pdf pede um relatório (.RAE) e só um");
   const std::filesystem::path output = option(parser, "pdf");
   TAssetReportDB report;
-  loadReport(positional.front().toStdString(), report);
-  writeReportPdf(report, output);
+  const std::filesystem::path file = positional.front().toStdString();
+  loadReport(file, report);
+  writeReportPdf(report, output, reportName(file));
   const std::size_t pages = (report.Count() + 1) / 2;
   messages << "assetreport: PDF gravado em " << output.string() << " (" << report.Count()
            << (report.Count() == 1 ? " item, " : " itens, ") << pages << (pages == 1 ? " página)" : " páginas)")

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include <filesystem>
+#include <system_error>
+
 #include "apps/assetreport/form_edit_item_asset_report.h"
 #include "apps/assetreport/rae_file.h"
 #include "apps/assetreport/report_pdf.h"
@@ -28,7 +31,6 @@ TFormAssetReport::TFormAssetReport(QWidget* parent)
   setupUi(this);
   DlgSalvaRAE->setObjectName("DlgSalvaRAE");
   SaveDialog1->setObjectName("SaveDialog1");
-  SaveDialog1->setFileName("DBImage.pdf");
   PageControl1->setCurrentWidget(TSGraficos);
 
   const auto on = [this](auto* sender, auto signal, void (TFormAssetReport::*handler)()) {
@@ -60,24 +62,45 @@ void TFormAssetReport::showStatus(const std::string& text) {
   StatusBar1->repaint();
 }
 
+void TFormAssetReport::openReport(const std::string& file) {
+  platform::reportingErrors(kCaption, [&] { loadReportFile(file); })();
+}
+
+void TFormAssetReport::loadReportFile(const std::string& file) {
+  DlgSalvaRAE->setFileName(QString::fromStdString(file));
+  loadReport(file, report_);
+  reportFile_ = file;
+  modified_ = false;
+  refillList();
+}
+
 void TFormAssetReport::CarregaRAEClick() {
+  if (!unsavedReportLetGo("O relatório tem alterações não salvas. Salvar antes de carregar outro ?")) return;
   platform::FileDialogRequest request;
   request.caption = "Carrega relatório";
   request.filter = kRaeFilter;
   request.defaultExtension = "RAE";
   const auto name = platform::dialogs().openFileName(request);
-  if (!name) return;
-  DlgSalvaRAE->setFileName(QString::fromStdString(*name));
-  loadReport(*name, report_);
-  modified_ = false;
-  refillList();
+  if (name) loadReportFile(*name);
 }
 
 bool TFormAssetReport::saveReportFile() {
   if (!DlgSalvaRAE->execute()) return false;
-  saveReport(DlgSalvaRAE->fileName().toStdString(), report_);
+  const std::string file = DlgSalvaRAE->fileName().toStdString();
+  saveReport(file, report_);
+  reportFile_ = file;
   modified_ = false;
   return true;
+}
+
+// A report with items never saved counts as changed: it lives only here.
+bool TFormAssetReport::unsavedReportLetGo(const std::string& question) {
+  if (!modified_ && (report_.Count() == 0 || !reportFile_.empty())) return true;
+  const auto answer = platform::dialogs().ask(platform::MessageKind::Confirmation, kCaption, question,
+                                              {platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel},
+                                              platform::Answer::Yes);
+  if (answer == platform::Answer::No) return true;
+  return answer == platform::Answer::Yes && saveReportFile();
 }
 
 void TFormAssetReport::SalvaRAEClick() { saveReportFile(); }
@@ -90,6 +113,7 @@ void TFormAssetReport::NovoRelatorio1Click() {
                               platform::Answer::No) != platform::Answer::Yes)
     return;
   report_.Clear();
+  reportFile_.clear();
   modified_ = false;
   refillList();
 }
@@ -156,10 +180,22 @@ void TFormAssetReport::BExcluiItemClick() {
 void TFormAssetReport::CreatePDF1Click() {
   // A document without pages is no PDF: say so before asking for a name.
   if (report_.Count() == 0) throw EReportError("O relatório não tem itens: não há o que gravar em PDF");
-  if (!SaveDialog1->execute()) return;
+  // The report's own name, beside its file; the dialog asks about no existing
+  // name, so that the question below comes through the program's dialogs.
+  const std::string name = reportName(reportFile_);
+  const auto folder = std::filesystem::path(reportFile_).parent_path();
+  SaveDialog1->setFileName(QString::fromStdString((folder / (name + ".pdf")).string()));
+  if (!SaveDialog1->execute(false)) return;
+  const std::string pdf = SaveDialog1->fileName().toStdString();
+  std::error_code error;
+  if (std::filesystem::exists(pdf, error) && platform::dialogs().ask(platform::MessageKind::Confirmation, kCaption,
+                                                                     "O arquivo " + pdf + " já existe. Substituir ?",
+                                                                     {platform::Answer::Yes, platform::Answer::No},
+                                                                     platform::Answer::No) != platform::Answer::Yes)
+    return;
   platform::WaitCursor wait;
   QApplication::processEvents();
-  writeReportPdf(report_, SaveDialog1->fileName().toStdString(), [this](const std::string& text) { showStatus(text); });
+  writeReportPdf(report_, pdf, name, [this](const std::string& text) { showStatus(text); });
   showStatus("Terminado..");
 }
 
@@ -170,17 +206,10 @@ void TFormAssetReport::About1Click() {
 
 // The report lives only in memory: closing with changes not saved asks first.
 void TFormAssetReport::closeEvent(QCloseEvent* event) {
-  if (!modified_) return event->accept();
-  const auto answer = platform::dialogs().ask(
-      platform::MessageKind::Confirmation, kCaption, "O relatório tem alterações não salvas. Salvar antes de sair ?",
-      {platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel}, platform::Answer::Yes);
-  if (answer == platform::Answer::No) return event->accept();
-  if (answer == platform::Answer::Yes) {
-    try {
-      if (saveReportFile()) return event->accept();
-    } catch (const std::exception& e) {
-      platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, e.what());
-    }
+  try {
+    if (unsavedReportLetGo("O relatório tem alterações não salvas. Salvar antes de sair ?")) return event->accept();
+  } catch (const std::exception& e) {
+    platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, e.what());
   }
   event->ignore();
 }

@@ -4,6 +4,8 @@
 // PDF written.
 #include <QMainWindow>
 
+#include <string>
+
 #include "apps/assetreport/asset_report_db.h"
 #include "apps/assetreport/ui_form_asset_report.h"
 
@@ -21,6 +23,8 @@ class TFormAssetReport : public QMainWindow, private Ui::TFormAssetReport {
   explicit TFormAssetReport(QWidget* parent = nullptr);
 
   const TAssetReportDB& report() const { return report_; }
+  // Loads the report file given to the program (from the file manager).
+  void openReport(const std::string& file);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -43,9 +47,14 @@ class TFormAssetReport : public QMainWindow, private Ui::TFormAssetReport {
   void showStatus(const std::string& text);
   // False when the file was not saved (cancelled or failed).
   bool saveReportFile();
+  void loadReportFile(const std::string& file);
+  // True to go on with what drops the report: nothing unsaved, saved now, or
+  // the user lets it go; `question` asks whether to save first.
+  bool unsavedReportLetGo(const std::string& question);
 
   TAssetReportDB report_;
-  bool modified_ = false;  // changes not saved yet
+  bool modified_ = false;   // changes not saved yet
+  std::string reportFile_;  // where the report was loaded from or saved to; empty for a new one
   platform::SaveFileDialog* DlgSalvaRAE;
   platform::SaveFileDialog* SaveDialog1;
 };

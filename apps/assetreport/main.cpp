@@ -1,5 +1,5 @@
-// assetreport: the report window, or with arguments the report's PDF and new
-// items from the command line.
+// assetreport: the report window, opening the report file it is given; with
+// options the report's PDF and new items from the command line.
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -12,7 +12,9 @@
 #include "platform/widgets/qt_translation.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
+  // A lone file name, as the file manager passes it, opens in the window.
+  const bool reportFile = argc == 2 && argv[1][0] != '-';
+  if (argc > 1 && !reportFile) {
     // Pictures and PDF need Qt Gui's image code, not a display.
     QCoreApplication app(argc, argv);
     platform::installQtTranslation(app);
@@ -26,5 +28,6 @@ int main(int argc, char** argv) {
   platform::installQtPlatform(app);
   assetreport::TFormAssetReport form;
   form.show();
+  if (reportFile) form.openReport(argv[1]);
   return app.exec();
 }

@@ -260,4 +260,8 @@ void saveReport(const std::filesystem::path& file, const TAssetReportDB& report)
     throw EReportError(error + " (nenhum arquivo foi alterado)");
 }
 
+std::string reportName(const std::filesystem::path& file) {
+  return file.empty() ? std::string("Relatório") : file.stem().string();
+}
+
 }  // namespace assetreport

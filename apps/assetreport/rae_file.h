@@ -34,4 +34,8 @@ void loadReport(const std::filesystem::path& file, TAssetReportDB& report);
 // Replaces the file atomically: a failure keeps the old file.
 void saveReport(const std::filesystem::path& file, const TAssetReportDB& report);
 
+// The report's name, as its PDF's title and proposed file name: the report
+// file's name without the extension, "Relatório" for a report never saved.
+std::string reportName(const std::filesystem::path& file);
+
 }  // namespace assetreport

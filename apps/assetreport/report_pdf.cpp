@@ -105,8 +105,9 @@ void checkBounds(const TAssetReportDB& report, const std::filesystem::path& file
 // it; the first error stops the build with what was being drawn.
 class PdfBuilder {
  public:
-  PdfBuilder(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status)
-      : report_(report), file_(file), status_(status) {
+  PdfBuilder(const TAssetReportDB& report, const std::filesystem::path& file, const std::string& title,
+             const PdfStatus& status)
+      : report_(report), file_(file), title_(toWinAnsi(title)), status_(status) {
     doc_.reset(HPDF_New(&onHaruError, &error_));
     if (!doc_) fail("a biblioteca de PDF não pôde começar o documento");
     pdf_ = doc_.get();
@@ -118,7 +119,7 @@ class PdfBuilder {
     call(HPDF_SetPageMode(pdf_, HPDF_PAGE_MODE_USE_OUTLINE));
     call(HPDF_SetInfoAttr(pdf_, HPDF_INFO_AUTHOR, kPdfAuthor));
     call(HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, kPdfAuthor));
-    call(HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, kPdfTitle));
+    call(HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, title_.c_str()));
     const platform::LocalDateTime moment = platform::now();
     HPDF_Date date{};
     date.year = moment.year;
@@ -331,6 +332,7 @@ class PdfBuilder {
 
   const TAssetReportDB& report_;
   std::filesystem::path file_;
+  std::string title_;  // as the standard fonts' bytes
   const PdfStatus& status_;
   HPDF_STATUS error_ = HPDF_OK;
   std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> doc_;
@@ -411,10 +413,11 @@ std::vector<std::string> wrapText(const std::string& text, double maxWidth,
   return lines;
 }
 
-void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status) {
+void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const std::string& title,
+                    const PdfStatus& status) {
   if (report.Count() == 0) throw EReportError("O relatório não tem itens: nenhum PDF foi gravado em " + file.string());
   checkBounds(report, file);
-  PdfBuilder builder(report, file, status);
+  PdfBuilder builder(report, file, title, status);
   builder.build();
   builder.save();
 }

@@ -15,7 +15,6 @@
 namespace assetreport {
 
 inline constexpr const char* kPdfAuthor = "Quorvel Zivodovo";
-inline constexpr const char* kPdfTitle = "PowerPdf DBImage Example";
 
 // What one PDF may hold: libharu keeps the whole document in memory until it
 // is written, every chart decoded (three bytes a pixel), embedded once per cell.
@@ -26,12 +25,13 @@ inline constexpr std::uint64_t kMaxPdfPictureBytes = std::uint64_t{512} << 20;
 // the file is written.
 using PdfStatus = std::function<void(const std::string& text)>;
 
-// Writes the PDF through a temporary file and a rename, so a failure keeps the
-// old file. Raises EReportError naming the file and, for the first error met,
+// Writes the PDF, `title` (UTF-8) as its document title, through a temporary
+// file and a rename, so a failure keeps the old file. Raises EReportError naming the file and, for the first error met,
 // what was being drawn. An empty report is refused, and so is one past the
 // bounds above or with a text longer than a PDF string holds, before anything
 // is built.
-void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const PdfStatus& status = {});
+void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const std::string& title,
+                    const PdfStatus& status = {});
 
 // The footer's moment: the user's short date and the long time.
 std::string pdfDateTimeText(const platform::LocalDateTime& moment);

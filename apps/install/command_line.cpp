@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -60,7 +61,8 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
   const QCommandLineOption passwordFd("password-fd", "lê a senha do descritor de arquivo N", "N");
   const QCommandLineOption password("password", "recusada: a senha não vai na linha de comando", "SENHA");
   parser.addOptions({user, passwordStdin, passwordFd, password});
-  return platform::runCommandLine(parser, arguments, {"install", out, err}, [&] {
+  const std::string program = QFileInfo(arguments.value(0, "install")).fileName().toStdString();
+  return platform::runCommandLine(parser, arguments, {program.c_str(), out, err}, [&] {
     if (parser.isSet(password))
       refuse(
           "--password recusada: outros usuários podem ler a linha de comando; use --password-stdin ou --password-fd");
@@ -86,7 +88,7 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
     }
     std::vector<std::string> failures;
     if (writeInstallSettings(login, secret, failures)) return 0;
-    for (const std::string& failure : failures) err << "install: não gravado: " << failure << "\n";
+    for (const std::string& failure : failures) err << program << ": não gravado: " << failure << "\n";
     return kExitFailure;
   });
 }

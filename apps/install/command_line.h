@@ -11,7 +11,8 @@ namespace install {
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// `arguments` as QCoreApplication gives them (the program first).
+// `arguments` as QCoreApplication gives them: the program first, whose file
+// name starts the messages (install in the build folder, lplogin installed).
 int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace install

@@ -13,6 +13,7 @@
 #include "apps/lpcharts/multi_chart.h"
 #include "apps/lpcharts/short_date.h"
 #include "apps/multiserie/dlg_multi_serie_lp.h"
+#include "apps/multiserie/multichart_list_file.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -110,12 +111,24 @@ void TFormMultiChartLP::FormCreate() {
   EDData->setText(platform::qtText(shortDateText(yearAgo(), platform::userSeparators().shortDate)));
 }
 
-void TFormMultiChartLP::BEscolheSeriesClick() {
+multiserie::TDlgMultiSerieLP& TFormMultiChartLP::seriesDialog() {
   if (!DlgMultiSerieLP) {
     DlgMultiSerieLP = new multiserie::TDlgMultiSerieLP(multiserie::ProgramBuild::Lpcharts, this);
     DlgMultiSerieLP->setObjectName("DlgMultiSerieLP");
   }
-  if (DlgMultiSerieLP->exec() == QDialog::Accepted) DrawChart();
+  return *DlgMultiSerieLP;
+}
+
+void TFormMultiChartLP::BEscolheSeriesClick() {
+  if (seriesDialog().exec() == QDialog::Accepted) DrawChart();
+}
+
+void TFormMultiChartLP::openSeries(const std::vector<std::string>& paths) {
+  platform::reportingErrors(kCaption, [&] {
+    if (paths.size() > multiserie::kMaxSeries) throw store::EStoreError("Máximo de 20 séries por gráfico");
+    seriesDialog().setSeries(paths);
+    DrawChart();
+  })();
 }
 
 void TFormMultiChartLP::BUpdateGraficoClick() { DrawChart(); }

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "apps/lpcharts/day_clock.h"
 #include "apps/lpcharts/ui_form_multi_chart_lp.h"
@@ -23,6 +25,10 @@ class TFormMultiChartLP : public QWidget, private Ui::TFormMultiChartLP {
  public:
   explicit TFormMultiChartLP(QWidget* parent = nullptr);
 
+  // Draws the chart of the series files given to the program (from the file
+  // manager): at most 20, the dialog's options as they stand.
+  void openSeries(const std::vector<std::string>& paths);
+
  private:
   void FormCreate();
   void BEscolheSeriesClick();
@@ -40,6 +46,7 @@ class TFormMultiChartLP : public QWidget, private Ui::TFormMultiChartLP {
   void DrawChart();
   // Our additions: helpers of the handlers above.
   void hideCross();
+  multiserie::TDlgMultiSerieLP& seriesDialog();
 
   QChart* chart_;                                           // owned by MultiGrafico
   multiserie::TDlgMultiSerieLP* DlgMultiSerieLP = nullptr;  // made on first use, kept for the run

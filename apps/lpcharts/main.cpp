@@ -1,9 +1,12 @@
-// lpcharts: the multichart window; with options it draws the chart without a
-// window and writes it as a PNG image or as text.
+// lpcharts: the multichart window, drawing the series files it is given; with
+// options it draws the chart without a window and writes it as a PNG image or as text.
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "apps/lpcharts/command_line.h"
 #include "apps/lpcharts/form_multi_chart_lp.h"
@@ -43,9 +46,18 @@ int window(int argc, char** argv) {
   }
   lpcharts::TFormMultiChartLP form;
   form.show();
+  const std::vector<std::string> series(argv + 1, argv + argc);
+  if (!series.empty()) form.openSeries(series);
   return app.exec();
+}
+
+// Only file names, as the file manager passes them: the window draws them.
+bool onlyFiles(int argc, char** argv) {
+  return std::all_of(argv + 1, argv + argc, [](const char* argument) { return argument[0] != '-'; });
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return argc > 1 ? commandLine(argc, argv) : window(argc, argv); }
+int main(int argc, char** argv) {
+  return argc > 1 && !onlyFiles(argc, argv) ? commandLine(argc, argv) : window(argc, argv);
+}

@@ -185,6 +185,12 @@ void TDlgMultiSerieLP::showList(const MultichartList& list) {
   if (CBUmDivididoPeloOutro) CBUmDivididoPeloOutro->setChecked(list.divideByIndexer);
 }
 
+void TDlgMultiSerieLP::setSeries(const std::vector<std::string>& paths) {
+  MultichartList list = listFromControls();
+  list.series = paths;
+  showList(list);
+}
+
 void TDlgMultiSerieLP::done(int result) {
   if (result == QDialog::Accepted && !closingChecksPass()) return;
   QDialog::done(result);

@@ -10,10 +10,11 @@ namespace platform {
 SaveFileDialog::SaveFileDialog(QObject* parent, std::string filter, std::string defaultExtension)
     : QObject(parent), filter_(std::move(filter)), defaultExtension_(std::move(defaultExtension)) {}
 
-bool SaveFileDialog::execute() {
+bool SaveFileDialog::execute(bool confirmOverwrite) {
   FileDialogRequest request;
   request.filter = filter_;
   request.defaultExtension = defaultExtension_;
+  request.confirmOverwrite = confirmOverwrite;
   if (!fileName_.isEmpty()) {
     const QFileInfo last(fileName_);
     request.directory = last.absolutePath().toStdString();

@@ -18,7 +18,8 @@ class SaveFileDialog : public QObject {
   QString fileName() const { return fileName_; }
   void setFileName(const QString& name) { fileName_ = name; }
   // False when the user cancels; otherwise the chosen name becomes fileName.
-  bool execute();
+  // Without `confirmOverwrite` the caller asks about an existing name itself.
+  bool execute(bool confirmOverwrite = true);
 
  private:
   std::string filter_;

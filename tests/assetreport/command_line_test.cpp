@@ -192,7 +192,7 @@ TEST_F(CommandLineTest, AddsItemsAsTheItemDialogFillsThem) {
 TEST_F(CommandLineTest, WritesThePdfTheWindowWrites) {
   saveReport(dir_ / "r.RAE", lptest::sampleReport(3));
   ASSERT_EQ(run({"--pdf", path("cli.pdf"), path("r.RAE")}), 0) << messages_.str();
-  writeReportPdf(lptest::sampleReport(3), dir_ / "direct.pdf");
+  writeReportPdf(lptest::sampleReport(3), dir_ / "direct.pdf", "r");
   EXPECT_EQ(lptest::TempDir::read(dir_ / "cli.pdf"), lptest::TempDir::read(dir_ / "direct.pdf"));
   EXPECT_NE(messages_.str().find("(3 itens, 2 páginas)"), std::string::npos) << messages_.str();
 }

@@ -284,6 +284,7 @@ TEST_F(FormAssetReportTest, SavesAndLoadsThroughTheFileDialogs) {
   }
   TFormAssetReport form;
   pasteItem(form, "antigo");
+  dialogs.answers = {Answer::No};
   dialogs.fileNames.push_back(file.string());
   control<QAction>(form, "CarregaRAE")->trigger();
   EXPECT_EQ(listLines(form), QStringList({"A", "B"}));
@@ -312,12 +313,74 @@ TEST_F(FormAssetReportTest, WritesThePdfWithItsStatusTexts) {
   EXPECT_EQ(statuses, QStringList({"criando pagina 1", "criando pagina 2", "criando pagina 3", "criando pagina 4",
                                    "criando pagina 5", "gravando documento..", "Terminado.."}));
   const platform::FileDialogRequest& request = dialogs.calls.back().request;
-  EXPECT_EQ(request.fileName, "DBImage.pdf");
+  EXPECT_EQ(request.fileName, "Relatório.pdf");
   EXPECT_EQ(request.filter, "Arquivo PDF |*.pdf");
   EXPECT_EQ(request.defaultExtension, "PDF");
 
-  writeReportPdf(form.report(), dir / "direct.pdf");
+  writeReportPdf(form.report(), dir / "direct.pdf", "Relatório");
   EXPECT_EQ(lptest::TempDir::read(pdf), lptest::TempDir::read(dir / "direct.pdf"));
+}
+
+TEST_F(FormAssetReportTest, ThePdfTakesTheReportsNameAndReplacesAFileOnlyWhenTold) {
+  TFormAssetReport form;
+  pasteItem(form, "A");
+  dialogs.fileNames.push_back((dir / "semana.RAE").string());
+  control<QAction>(form, "SalvaRAE")->trigger();
+  const auto pdf = dir.write("semana.pdf", "antigo");
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "replace" : "keep");
+    dialogs.calls.clear();
+    dialogs.answers = {answer};
+    dialogs.fileNames.push_back(pdf.string());
+    control<QAction>(form, "CreatePDF1")->trigger();
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    const platform::FileDialogRequest& request = dialogs.calls[0].request;
+    EXPECT_EQ(request.directory, dir.path().string());
+    EXPECT_EQ(request.fileName, "semana.pdf");
+    EXPECT_FALSE(request.confirmOverwrite);  // asked below instead
+    EXPECT_EQ(dialogs.calls[1].text, "O arquivo " + pdf.string() + " já existe. Substituir ?");
+    EXPECT_EQ(lptest::TempDir::read(pdf) == "antigo", answer == Answer::No);
+  }
+  writeReportPdf(form.report(), dir / "direct.pdf", "semana");
+  EXPECT_EQ(lptest::TempDir::read(pdf), lptest::TempDir::read(dir / "direct.pdf"));
+}
+
+TEST_F(FormAssetReportTest, LoadingAnotherReportAsksFirstWhenThisOneIsNotSaved) {
+  const auto other = dir / "outro.RAE";
+  saveReport(other, lptest::sampleReport(2));
+  const auto file = dir / "novo.RAE";
+  const struct {
+    const char* name;
+    Answer answer;
+    std::deque<std::optional<std::string>> fileNames;  // the save dialog's, then the open dialog's
+    bool saved;
+    bool loads;
+  } cases[] = {
+      {"cancel", Answer::Cancel, {other.string()}, false, false},
+      {"do not save", Answer::No, {other.string()}, false, true},
+      {"save", Answer::Yes, {file.string(), other.string()}, true, true},
+      {"save dialog cancelled", Answer::Yes, {std::nullopt, other.string()}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    TFormAssetReport form;
+    pasteItem(form, "novo");
+    dialogs.calls.clear();
+    dialogs.answers = {c.answer};
+    dialogs.fileNames = c.fileNames;
+    control<QAction>(form, "CarregaRAE")->trigger();
+    EXPECT_EQ(dialogs.calls.front().text, "O relatório tem alterações não salvas. Salvar antes de carregar outro ?");
+    EXPECT_EQ(form.report().Count(), c.loads ? 2u : 1u);
+    EXPECT_EQ(std::filesystem::exists(file), c.saved);
+    if (c.loads) {
+      // A report as loaded goes without a question: only the open dialog.
+      dialogs.calls.clear();
+      dialogs.fileNames = {other.string()};
+      control<QAction>(form, "CarregaRAE")->trigger();
+      EXPECT_EQ(dialogs.calls.size(), 1u);
+    }
+  }
 }
 
 TEST_F(FormAssetReportTest, AnEmptyReportGetsAMessageAndNoFile) {

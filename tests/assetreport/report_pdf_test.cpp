@@ -97,7 +97,7 @@ TEST_F(ReportPdfTest, PagesHoldTwoItemsAndPassQpdfsCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items);
     const auto pdf = dir_ / ("r" + std::to_string(c.items) + ".pdf");
-    writeReportPdf(lptest::sampleReport(c.items), pdf);
+    writeReportPdf(lptest::sampleReport(c.items), pdf, "semana");
     const auto [status, out] = lptest::runCommand("qpdf --check " + shellQuoted(pdf));
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(pdfInfo(pdf, "Pages"), c.pages);
@@ -109,8 +109,8 @@ TEST_F(ReportPdfTest, CarriesTheMetadataOutlineAndOpenAction) {
   const auto pdf = dir_ / "r.pdf";
   TAssetReportDB report = lptest::sampleReport(3);
   report.Items(1).NomeAtivo = "Ação ÁÉ";
-  writeReportPdf(report, pdf);
-  EXPECT_EQ(pdfInfo(pdf, "Title"), "PowerPdf DBImage Example");
+  writeReportPdf(report, pdf, "Relatório de março");
+  EXPECT_EQ(pdfInfo(pdf, "Title"), "Relatório de março");
   EXPECT_EQ(pdfInfo(pdf, "Author"), "Quorvel Zivodovo");
   EXPECT_EQ(pdfInfo(pdf, "Creator"), "Quorvel Zivodovo");
   // Streams are compressed: the pictures alone would take 14 KB each.
@@ -134,7 +134,7 @@ TEST_F(ReportPdfTest, EachPageShowsItsItemsTexts) {
   const auto pdf = dir_ / "r.pdf";
   TAssetReportDB report = lptest::sampleReport(3);
   report.Items(2).NomeAtivo = "Petróleo Brasileiro";
-  writeReportPdf(report, pdf);
+  writeReportPdf(report, pdf, "semana");
   const std::string page1 = pageText(pdf, 1);
   const std::string page2 = pageText(pdf, 2);
   for (const char* text : {"Análise Gráfica", "ATV1", "Ativo 1", "11,50", "21,75", "Comentario do ativo 1", "ATV2",
@@ -156,7 +156,7 @@ TEST_F(ReportPdfTest, LowerCellOfAnOddLastPageIsBlankAndTheCommentBoxGrey) {
   std::string comment;
   for (int line = 0; line < 40; ++line) comment += std::string(60, 'W') + " W W W\r\n";
   report.Items(2).Comentario = comment;
-  writeReportPdf(report, pdf);
+  writeReportPdf(report, pdf, "semana");
 
   const Raster page2 = render(pdf, 2, dir_);
   ASSERT_EQ(page2.width, 600);
@@ -180,7 +180,7 @@ TEST_F(ReportPdfTest, LowerCellOfAnOddLastPageIsBlankAndTheCommentBoxGrey) {
 TEST_F(ReportPdfTest, AnEmptyReportWritesNothing) {
   const auto pdf = dir_ / "r.pdf";
   try {
-    writeReportPdf(TAssetReportDB(), pdf);
+    writeReportPdf(TAssetReportDB(), pdf, "semana");
     FAIL() << "an empty report was written";
   } catch (const EReportError& e) {
     EXPECT_NE(std::string(e.what()).find(pdf.string()), std::string::npos) << e.what();
@@ -192,7 +192,7 @@ TEST_F(ReportPdfTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const auto pdf = dir_.write("old.pdf", "old");
   platform::FileFaults::failWritesAfter("old.pdf", 100);
   try {
-    writeReportPdf(lptest::sampleReport(2), pdf);
+    writeReportPdf(lptest::sampleReport(2), pdf, "semana");
     FAIL() << "the failed write was not reported";
   } catch (const EReportError& e) {
     const std::string text = e.what();

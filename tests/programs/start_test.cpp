@@ -65,7 +65,7 @@ TEST(HeadlessStart, Lpcharts) {
                  {
                      {{}, 2, "lpcharts: " + kNoDisplay},
                      {{"--bogus", "x"}, 2, "lpcharts: Opção desconhecida 'bogus'"},
-                     {{"a.lp"}, 2, "lpcharts: dê --png ou --csv"},
+                     {{"a.lp"}, 2, "lpcharts: " + kNoDisplay},
                      {{"--csv", "-", "nada.lp"}, 1, "lpcharts: Arquivo de série nada.lp inexistente"},
                      {{"--version"}, 0, "lpcharts " LP_VERSION "\n"},
                      {{"--help"}, 0, "Uso: lpcharts [opções]"},
@@ -99,6 +99,7 @@ TEST(HeadlessStart, Assetreport) {
       {
           {{}, 2, "assetreport: " + kNoDisplay},
           {{"--bogus"}, 2, "assetreport: Opção desconhecida 'bogus'"},
+          {{"semana.RAE"}, 2, "assetreport: " + kNoDisplay},
           {{"--pdf", "a.pdf"}, 2, "assetreport: --pdf pede um relatório"},
           {{"--pdf", "/nada/a.pdf", "/nada/r.RAE"}, 1, "assetreport: Erro na abertura do arquivo /nada/r.RAE"},
           {{"--version"}, 0, "assetreport " LP_VERSION "\n"},
