@@ -188,6 +188,8 @@ void TDlgMultiSerieLP::showList(const MultichartList& list) {
 void TDlgMultiSerieLP::setSeries(const std::vector<std::string>& paths) {
   MultichartList list = listFromControls();
   list.series = paths;
+  // The box may start checked with no indexer named: the series then go alone.
+  if (list.indexer.empty()) list.indexed = false;
   showList(list);
 }
 

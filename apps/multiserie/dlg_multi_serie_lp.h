@@ -28,7 +28,8 @@ class TDlgMultiSerieLP : public QDialog, private Ui::TDlgMultiSerieLP {
   // The file name of entry i without its folders and without everything from its first ".".
   std::string GetSeriesName(int i) const;
 
-  // Puts `paths` in the list in place of its series; the options stay.
+  // Puts `paths` in the list in place of its series; the options stay, but
+  // an indexed chart needs an indexer named.
   void setSeries(const std::vector<std::string>& paths);
 
   // Closing with OK runs the checks first and stays open when one fails.

@@ -122,6 +122,16 @@ TEST_F(MultiChartWindow, DrawsTheSeriesOfTheDialogUnderTheirTitles) {
   EXPECT_DOUBLE_EQ(static_cast<QLineSeries*>(chart->series().front())->at(2).y(), 1.0);
 }
 
+TEST_F(MultiChartWindow, DrawsTheFilesItIsGivenAndRefusesMoreThanTwenty) {
+  form.openSeries(list.series);
+  EXPECT_EQ(lineNames(), (std::vector<std::string>{"ABCD4", "EFGH3"}));
+  EXPECT_TRUE(script.calls.empty());
+
+  form.openSeries(std::vector<std::string>(21, list.series.front()));
+  EXPECT_EQ(script.messages(), std::vector<std::string>{"Máximo de 20 séries por gráfico"});
+  EXPECT_EQ(lineNames(), (std::vector<std::string>{"ABCD4", "EFGH3"}));
+}
+
 TEST_F(MultiChartWindow, ErrorsLeaveNoWaitCursorAndTheButtonsEnabled) {
   chooseList();
   struct Case {
