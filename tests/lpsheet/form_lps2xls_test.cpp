@@ -200,7 +200,9 @@ TEST_F(Wizard, SavesEitherFormatAndReportsCancelAndErrors) {
   EXPECT_EQ(status->text().toStdString(), "6 linhas gravadas");
   EXPECT_EQ(dialogs.calls.back().request.filter, "Pasta de trabalho do Excel (XLSX)|*.xlsx");
   const auto [readStatus, cells] = lptest::readXlsx(xlsx);
-  if (readStatus != 77) EXPECT_PRED2(lptest::mentions, cells, "2\t0\tdate\t2004-01-05\tdd/mm/yyyy\n");
+  if (readStatus == 77) GTEST_SKIP() << cells;
+  ASSERT_EQ(readStatus, 0) << cells;
+  EXPECT_PRED2(lptest::mentions, cells, "2\t0\tdate\t2004-01-05\tdd/mm/yyyy\n");
 
   control<platform::RadioGroup>(form, "RGFormato")->setItemIndex(1);
   control<QSpinBox>(form, "EdNPeriodos")->setValue(5);
