@@ -164,7 +164,11 @@ void TFormScreengrab::BSalvaBMPClick() {
     if (*format == ImageFormat::Jpeg) busy.emplace(ProgressBar1);
     written = writePicture(platform::toQImage(*picture), *file, *format, error);
   }
-  if (!written) platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, error);
+  if (!written) return platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, error);
+  // The whole path in the tooltip: the label is cut at the window's width.
+  const QString saved = QString::fromStdString("Gravado em " + *file);
+  LStatus->setText(saved);
+  LStatus->setToolTip(saved);
 }
 
 }  // namespace screengrab
