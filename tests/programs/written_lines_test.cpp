@@ -10,12 +10,12 @@
 
 namespace {
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string inQuotes(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 TEST(WrittenLines, EachWriteIsNamedOnStandardError) {
   lptest::TempDir dir("written");
   const std::string lps = (dir / "LPs").string();
-  const std::string abcd = quoted(dir / "LPs" / "ABCD4.LP");
+  const std::string abcd = inQuotes(dir / "LPs" / "ABCD4.LP");
   const struct {
     const char* name;
     std::string command;
@@ -23,16 +23,17 @@ TEST(WrittenLines, EachWriteIsNamedOnStandardError) {
     bool whole = true;
   } cases[] = {
       // The sample first: the rows after it read its series.
-      {"lptool sample", std::string(LPTOOL_EXECUTABLE) + " sample " + quoted(lps), ""},
-      {"lptool export", std::string(LPTOOL_EXECUTABLE) + " export " + abcd + " " + quoted(dir / "abcd.txt"),
+      {"lptool sample", std::string(LPTOOL_EXECUTABLE) + " sample " + inQuotes(dir / "LPs"), ""},
+      {"lptool export", std::string(LPTOOL_EXECUTABLE) + " export " + abcd + " " + inQuotes(dir / "abcd.txt"),
        "lptool: Exportado para " + (dir / "abcd.txt").string() + " (eventos em " + (dir / "abcd.prt").string() + ")\n"},
       {"lpcharts --png and --csv",
-       std::string(LPCHARTS_EXECUTABLE) + " --png " + quoted(dir / "g.png") + " --csv " + quoted(dir / "g.csv") + " " +
-           abcd,
+       std::string(LPCHARTS_EXECUTABLE) + " --png " + inQuotes(dir / "g.png") + " --csv " + inQuotes(dir / "g.csv") +
+           " " + abcd,
        "lpcharts: gráfico gravado em " + (dir / "g.png").string() + "\nlpcharts: valores gravados em " +
            (dir / "g.csv").string() + "\n"},
       {"lpcharts --csv - says nothing", std::string(LPCHARTS_EXECUTABLE) + " --csv - " + abcd, ""},
-      {"screengrab --rect", std::string(SCREENGRAB_EXECUTABLE) + " --rect 0,0,10,10 --output " + quoted(dir / "s.bmp"),
+      {"screengrab --rect",
+       std::string(SCREENGRAB_EXECUTABLE) + " --rect 0,0,10,10 --output " + inQuotes(dir / "s.bmp"),
        "screengrab: 0,0,10,10 gravado em " + (dir / "s.bmp").string() + "\n"},
       {"install --user", "echo segredo | " + std::string(INSTALL_EXECUTABLE) + " --user ana --password-stdin",
        "install: login ANA gravado em ", false},
@@ -41,7 +42,8 @@ TEST(WrittenLines, EachWriteIsNamedOnStandardError) {
     SCOPED_TRACE(c.name);
     // Standard error alone: standard output goes to a file; a failure shows its status.
     const std::string messages =
-        lptest::runCommand(c.command + " </dev/null 2>&1 >" + quoted(dir / "out") + " || echo status $?").second;
+        lptest::runCommand("{ " + c.command + "; } </dev/null 2>&1 >" + inQuotes(dir / "out") + " || echo status $?")
+            .second;
     if (c.whole) {
       EXPECT_EQ(messages, c.messages);
     } else {
@@ -50,7 +52,8 @@ TEST(WrittenLines, EachWriteIsNamedOnStandardError) {
     }
   }
   // The sample's standard output ends with the line to run next.
-  const auto [status, out] = lptest::runCommand(std::string(LPTOOL_EXECUTABLE) + " sample --force " + quoted(lps));
+  const auto [status, out] =
+      lptest::runCommand(std::string(LPTOOL_EXECUTABLE) + " sample --force " + inQuotes(dir / "LPs"));
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(out.ends_with("\nPara que os programas usem esta pasta: lptool use-directory " + lps + "\n")) << out;
 }

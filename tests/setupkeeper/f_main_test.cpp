@@ -46,7 +46,7 @@ class FMainTest : public testing::Test {
   platform::ScriptedDialogs dialogs;
 
   // What the window says after a copy of `other`.
-  std::string copied() const { return "Cópia feita: " + other.string() + "\ncopiada para " + backup.string(); }
+  std::string copied() const { return "Cópia feita: " + other.string() + "\ncopiada para " + (backup / "").string(); }
 };
 
 TEST_F(FMainTest, CopiesTheInstallationOnFirstShowAndEnds) {
