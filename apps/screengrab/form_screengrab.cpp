@@ -80,6 +80,8 @@ TFormScreengrab::TFormScreengrab(ScreenSource screen, QWidget* parent)
 void TFormScreengrab::clipboardChanged() {
   const auto picture = platform::clipboard().picture();
   picture_ = picture ? platform::toQImage(*picture) : QImage();
+  LStatus->clear();  // the last save was of another picture
+  LStatus->setToolTip({});
   update();
 }
 

@@ -146,6 +146,9 @@ TEST_F(FormScreengrabTest, SavesTheClipboardsPictureByTheNamesFormat) {
     ASSERT_TRUE(written.load(QString::fromStdString((dir / c.name).string()), c.format));
     EXPECT_EQ(written.size(), picture.size());
   }
+  // A new picture was not saved yet.
+  form.clipboardChanged();
+  EXPECT_EQ(control<QLabel>(form, "LStatus")->text(), "");
 }
 
 TEST_F(FormScreengrabTest, ClearingTheClipboardLeavesNothingToSave) {
