@@ -374,21 +374,35 @@ Outcome importSeries(const std::string& textPath, const std::string& lpPath, con
   return Outcome::Done;
 }
 
+namespace {
+
+// "1 registro importado", "2 registros importados": the count with its words in number.
+std::string counted(int count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
 std::string summaryText(const ImportSummary& summary) {
-  std::string text = std::to_string(summary.records) + " registros importados";
+  std::string text = counted(summary.records, "registro importado", "registros importados");
   if (summary.skipped > 0) {
-    text += "\n" + std::to_string(summary.skipped) + " linhas ignoradas (";
+    text += "\n" + counted(summary.skipped, "linha ignorada (linha ", "linhas ignoradas (linhas ");
     for (std::size_t k = 0; k < summary.firstSkipped.size(); ++k)
       text += (k ? ", " : "") + std::to_string(summary.firstSkipped[k]);
     text += summary.skipped > std::ssize(summary.firstSkipped) ? ", ...)" : ")";
   }
   if (summary.eventsFileFound)
-    text += "\n" + std::to_string(summary.events) + " eventos carregados de " + summary.eventsFile;
+    text += "\n" + counted(summary.events, "evento carregado de ", "eventos carregados de ") + summary.eventsFile;
   else
     text += "\nSem arquivo de eventos (" + summary.eventsFile + ")";
   if (!summary.replacedPair.empty())
     text += "\nO arquivo substitu\u00eddo e seus eventos n\u00e3o concordavam: " + summary.replacedPair;
   return text;
+}
+
+std::string exportedText(const std::string& path) {
+  if (isWorkbookName(path) || isXlsxName(path)) return "Exportado para " + path;
+  return "Exportado para " + path + " (eventos em " + eventsFileName(path) + ")";
 }
 
 }  // namespace store::editor

@@ -68,5 +68,7 @@ Outcome importSeries(const std::string& textPath, const std::string& lpPath, con
                      ImportSummary& summary, std::string& error);
 // What the import did, in a few lines for the user.
 std::string summaryText(const ImportSummary& summary);
+// What an export that succeeded wrote: the file, and a text's events file.
+std::string exportedText(const std::string& path);
 
 }  // namespace store::editor

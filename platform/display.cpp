@@ -36,10 +36,11 @@ bool windowCanOpen(const DisplayEnvironment& environment) {
   return false;
 }
 
-std::string noDisplayMessage(std::string_view program) {
+std::string noDisplayMessage(std::string_view program, std::string_view withoutWindow) {
   const std::string name(program);
-  return name + ": não há tela para abrir a janela (DISPLAY e WAYLAND_DISPLAY vazios); veja " + name +
-         " --help para usar o programa sem janela";
+  return name + ": não há tela para abrir a janela (DISPLAY e WAYLAND_DISPLAY vazios); " +
+         (withoutWindow.empty() ? "veja " + name + " --help para usar o programa sem janela"
+                                : std::string(withoutWindow));
 }
 
 }  // namespace platform

@@ -19,7 +19,8 @@ struct DisplayEnvironment {
 // the display it needs is named.
 bool windowCanOpen(const DisplayEnvironment& environment = DisplayEnvironment::current());
 
-// The one line a program prints when it needs a window and cannot open one.
-std::string noDisplayMessage(std::string_view program);
+// The one line a program prints when it needs a window and cannot open one;
+// `withoutWindow` says what to use instead, by default the program's --help.
+std::string noDisplayMessage(std::string_view program, std::string_view withoutWindow = {});
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "apps/install/install_settings.h"
+#include "net/credentials.h"
+#include "platform/registry.h"
 #include "platform/text_codec.h"
 #include "platform/usage_error.h"
 #include "platform/widgets/command_line_help.h"
@@ -87,7 +89,11 @@ int runCommandLine(const QStringList& arguments, std::ostream& out, std::ostream
       if (!bytes || bytes->size() > 30) refuse(std::string(what) + " deve ter até 30 caracteres de Windows-1252");
     }
     std::vector<std::string> failures;
-    if (writeInstallSettings(login, secret, failures)) return 0;
+    if (writeInstallSettings(login, secret, failures)) {
+      err << program << ": login " << login << " gravado em " << platform::registryFilePath().string() << " e "
+          << net::credentialsFilePath().string() << "\n";
+      return 0;
+    }
     for (const std::string& failure : failures) err << program << ": não gravado: " << failure << "\n";
     return kExitFailure;
   });

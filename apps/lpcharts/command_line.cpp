@@ -134,7 +134,7 @@ std::vector<SeriesChoice> choicesOf(const multiserie::MultichartList& list) {
 
 // Both files are complete in their temporary places before either replaces its target.
 void writeOutputs(const ChartRequest& request, const std::string& png, const std::string& csv,
-                  std::ostream& standardOutput) {
+                  std::ostream& standardOutput, std::ostream& messages) {
   std::vector<std::pair<std::unique_ptr<platform::AtomicFileWriter>, const std::string*>> writers;
   if (!request.png.empty()) writers.emplace_back(std::make_unique<platform::AtomicFileWriter>(request.png), &png);
   if (!request.csv.empty() && request.csv != "-")
@@ -144,9 +144,12 @@ void writeOutputs(const ChartRequest& request, const std::string& png, const std
   for (auto& [writer, bytes] : writers)
     if (!writer->commit()) throw std::runtime_error(writer->errorText());
   if (request.csv == "-") platform::checkAnswerWritten(standardOutput << csv << std::flush);
+  // Said on the messages' stream, so that values written to standard output stay clean.
+  if (!request.png.empty()) messages << "lpcharts: gráfico gravado em " << request.png << "\n";
+  if (!request.csv.empty() && request.csv != "-") messages << "lpcharts: valores gravados em " << request.csv << "\n";
 }
 
-void draw(const ChartRequest& request, std::ostream& standardOutput) {
+void draw(const ChartRequest& request, std::ostream& standardOutput, std::ostream& messages) {
   if (const auto problem = multiserie::closingProblem(request.list, multiserie::ProgramBuild::Lpcharts))
     throw std::runtime_error(problem->message);
   QChart chart;
@@ -159,7 +162,7 @@ void draw(const ChartRequest& request, std::ostream& standardOutput) {
     if (png.empty()) throw std::runtime_error("Erro na criação da imagem PNG para " + request.png);
   }
   const std::string csv = request.csv.empty() ? std::string() : chartValuesText(chart, DayClock());
-  writeOutputs(request, png, csv, standardOutput);
+  writeOutputs(request, png, csv, standardOutput, messages);
 }
 
 }  // namespace
@@ -168,7 +171,7 @@ int runCommandLine(const QStringList& arguments, std::ostream& standardOutput, s
   QCommandLineParser parser;
   addOptions(parser);
   return platform::runCommandLine(parser, arguments, {"lpcharts", standardOutput, messages}, [&] {
-    draw(requestOf(parser), standardOutput);
+    draw(requestOf(parser), standardOutput, messages);
     return 0;
   });
 }

@@ -12,6 +12,14 @@
 #include "platform/widgets/qt_translation.h"
 #include "store/settings.h"
 
+namespace {
+
+// The editor has no command line of its own; lptool moves a series to and from text.
+constexpr const char* kWithoutWindow =
+    "sem janela, use lptool export ARQUIVO.LP SAIDA e lptool import TEXTO ARQUIVO.LP";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // --help and --version need no display.
   {
@@ -20,7 +28,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(LP_VERSION);
     platform::installQtTranslation(core);  // Qt's usage lines and option errors
     QCommandLineParser parser;
-    parser.setApplicationDescription("Editor de séries históricas de preços de Longo Prazo (*.LP).");
+    parser.setApplicationDescription(
+        QString::fromUtf8("Editor de séries históricas de preços de Longo Prazo (*.LP); ") +
+        QString::fromUtf8(kWithoutWindow) + ".");
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument("ARQUIVO.LP", "a série a abrir", "[ARQUIVO.LP]");
@@ -29,7 +39,7 @@ int main(int argc, char** argv) {
       return *done;
   }
   if (!platform::windowCanOpen()) {
-    std::cerr << platform::noDisplayMessage("lpforge") << "\n";
+    std::cerr << platform::noDisplayMessage("lpforge", kWithoutWindow) << "\n";
     return 2;
   }
   QApplication app(argc, argv);

@@ -300,7 +300,8 @@ void TFEditaLPs::MExportaClick() {
   view_.invalidate();
   if (outcome == store::editor::Outcome::Failed) return showError(error);
   if (outcome == store::editor::Outcome::Cancelled)
-    platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption, "Exportação interrompida");
+    return platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption, "Exportação interrompida");
+  statusbar->showMessage(QString::fromStdString(store::editor::exportedText(*name)));
 }
 
 void TFEditaLPs::MImportaClick() {
@@ -367,7 +368,9 @@ void TFEditaLPs::BEventosClick() {
 void TFEditaLPs::Ajuda1Click() {
   std::string error;
   if (!platform::openDocument(helpPage().toStdString(), error))
-    platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption, error);
+    platform::dialogs().showMessage(platform::MessageKind::Warning, kCaption,
+                                    "A ajuda não foi aberta: " + error +
+                                        (QFileInfo::exists(helpPage()) ? "\nAbra esse arquivo num navegador." : ""));
 }
 
 void TFEditaLPs::Sobre1Click() {

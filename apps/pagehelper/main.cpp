@@ -25,11 +25,31 @@ bool startedByEngine(int argc, char** argv) {
   return false;
 }
 
+bool given(int argc, char** argv, const char* option, const char* shortOption) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], option) == 0 || std::strcmp(argv[i], shortOption) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Started by hand there is nothing to do.
-  if (!startedByEngine(argc, argv)) return 0;
+  // Started by hand there is nothing to do but say what the program is.
+  if (!startedByEngine(argc, argv)) {
+    if (given(argc, argv, "--version", "-v")) {
+      std::printf("pagehelper %s\n", LP_VERSION);
+    } else if (given(argc, argv, "--help", "-h")) {
+      std::printf(
+          "Uso: pagehelper --type=TIPO [argumentos do motor...]\n\n"
+          "Processo auxiliar do navegador embutido: o motor (libcef.so, ao lado deste programa)\n"
+          "o inicia para cada página, com --type= e os seus argumentos. Não é um comando para\n"
+          "usar à mão; sem --type= ele termina sem fazer nada.\n\n"
+          "Opções:\n"
+          "  -h, --help     mostra esta ajuda\n"
+          "  -v, --version  mostra a versão\n");
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kFailure;
+  }
 
   // Only the file beside the real executable: never argv[0], the current folder or
   // the search path, where a planted library would run inside every browser process.

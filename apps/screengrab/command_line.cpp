@@ -57,6 +57,7 @@ int capture(const QCommandLineParser& parser, std::ostream& messages, const Scre
     messages << "screengrab: " << error << "\n";
     return kExitFailure;
   }
+  messages << "screengrab: " << rectText(rect) << " gravado em " << output << "\n";
   return 0;
 }
 

@@ -80,6 +80,8 @@ TFormScreengrab::TFormScreengrab(ScreenSource screen, QWidget* parent)
 void TFormScreengrab::clipboardChanged() {
   const auto picture = platform::clipboard().picture();
   picture_ = picture ? platform::toQImage(*picture) : QImage();
+  LStatus->clear();  // the last save was of another picture
+  LStatus->setToolTip({});
   update();
 }
 
@@ -164,7 +166,11 @@ void TFormScreengrab::BSalvaBMPClick() {
     if (*format == ImageFormat::Jpeg) busy.emplace(ProgressBar1);
     written = writePicture(platform::toQImage(*picture), *file, *format, error);
   }
-  if (!written) platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, error);
+  if (!written) return platform::dialogs().showMessage(platform::MessageKind::Error, kCaption, error);
+  // The whole path in the tooltip: the label is cut at the window's width.
+  const QString saved = QString::fromStdString("Gravado em " + *file);
+  LStatus->setText(saved);
+  LStatus->setToolTip(saved);
 }
 
 }  // namespace screengrab

@@ -103,7 +103,10 @@ bool TfMain::copyWithProgress(const std::filesystem::path& source, const std::fi
     for (const auto& path : skipped) text += "\n" + path.string();
     report(platform::MessageKind::Warning, text);
   }
-  if (!done) report(platform::MessageKind::Error, error);
+  if (done)
+    report(platform::MessageKind::Information, "Cópia feita: " + source.string() + "\ncopiada para " + backup.string());
+  else
+    report(platform::MessageKind::Error, error);
   return done;
 }
 

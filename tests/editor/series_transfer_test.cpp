@@ -146,6 +146,31 @@ TEST_F(EditorTest, NamesChooseTheFormatAndTheEventsFile) {
   }
 }
 
+// Counts of one read in the singular; the skipped lines are named, the first few.
+TEST(ImportSummaryText, CountsAgreeAndNameTheSkippedLines) {
+  const struct {
+    const char* name;
+    ImportSummary summary;
+    std::string text;
+  } cases[] = {
+      {"one of each",
+       {1, 1, {3}, true, "a.prt", 1, ""},
+       "1 registro importado\n1 linha ignorada (linha 3)\n1 evento carregado de a.prt"},
+      {"several",
+       {2, 3, {1, 4, 9}, true, "a.prt", 0, ""},
+       "2 registros importados\n3 linhas ignoradas (linhas 1, 4, 9)\n0 eventos carregados de a.prt"},
+      {"more than are named",
+       {0, 7, {1, 2, 3, 4, 5}, false, "b.prt", 0, ""},
+       "0 registros importados\n7 linhas ignoradas (linhas 1, 2, 3, 4, 5, ...)\nSem arquivo de eventos (b.prt)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(summaryText(c.summary), c.text);
+  }
+  EXPECT_EQ(exportedText("d/s.txt"), "Exportado para d/s.txt (eventos em d/s.prt)");
+  EXPECT_EQ(exportedText("d/s.XLSX"), "Exportado para d/s.XLSX");
+}
+
 TEST_F(EditorTest, ImportLinesReadAsRecordsOrAreSkipped) {
   lptest::setUserSeparators(',', '.');
   auto jan5 = lpDay(CodificaData(5, 1, 2012), 10.2f, 11, 10, 10.5f, 50000, 1234);
@@ -268,7 +293,7 @@ TEST_F(EditorTest, ImportOverAStaleOverflowFileEmptiesIt) {
   EXPECT_EQ(imported.records.size(), 1u);
   EXPECT_TRUE(imported.events.empty());
   EXPECT_EQ(lptest::readBytes(lptest::overflowPath(target)), "");
-  EXPECT_EQ(summaryText(summary), "1 registros importados\n1 linhas ignoradas (3)\nSem arquivo de eventos (" +
+  EXPECT_EQ(summaryText(summary), "1 registro importado\n1 linha ignorada (linha 3)\nSem arquivo de eventos (" +
                                       (dir / "dados.prt").string() + ")");
 }
 

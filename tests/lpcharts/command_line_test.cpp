@@ -60,6 +60,7 @@ TEST_F(ChartCommandLine, ValuesAreTheClosesOverTheirBase) {
     const Outcome o = run(c.arguments);
     EXPECT_EQ(o.status, 0) << o.messages;
     EXPECT_EQ(o.out, c.expected);
+    EXPECT_EQ(o.messages, "") << "values on standard output are all that is said";
   }
 }
 

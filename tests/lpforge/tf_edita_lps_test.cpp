@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -219,6 +220,7 @@ TEST_F(TFEditaLPsTest, HelpOpensItsPageInTheDesktopsViewer) {
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].kind, platform::MessageKind::Warning);
   EXPECT_NE(dialogs.calls[0].text.find("ajuda.html"), std::string::npos) << dialogs.calls[0].text;
+  EXPECT_PRED2(lptest::mentions, dialogs.calls[0].text, "A ajuda não foi aberta");
 }
 
 TEST_F(TFEditaLPsTest, NominalValuesMultiplyPricesByTheFactorOfTheirDay) {
@@ -333,6 +335,8 @@ TEST_F(TFEditaLPsTest, ExportAndImportWriteWhatTheCommandLineWrites) {
           lptool::exportSeriesFile(path.string(), (dir / ("cli_" + std::string(name))).string(), nominal, error))
           << error;
       EXPECT_EQ(lptest::readBytes(dir / name), lptest::readBytes(dir / ("cli_" + std::string(name))));
+      EXPECT_PRED2(lptest::mentions, control<QStatusBar>(form, "statusbar")->currentMessage().toStdString(),
+                   "Exportado para " + (dir / name).string());
     }
   }
   EXPECT_EQ(lptest::readBytes(dir / "serie.prt"), "");  // nominal: the prices carry the event
@@ -343,7 +347,7 @@ TEST_F(TFEditaLPsTest, ExportAndImportWriteWhatTheCommandLineWrites) {
   dialogs.fileNames.push_back((dir / "novo.txt").string());
   dialogs.fileNames.push_back(path.string());
   control<QAction>(form, "MImporta")->trigger();
-  EXPECT_PRED2(lptest::mentions, dialogs.messages().back(), "1 registros importados");
+  EXPECT_PRED2(lptest::mentions, dialogs.messages().back(), "1 registro importado");
   EXPECT_EQ(control<QLabel>(form, "StNumReg")->text(), "1");
 }
 

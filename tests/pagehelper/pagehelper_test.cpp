@@ -34,6 +34,7 @@ TEST(Pagehelper, HandsItselfToTheEngineBesideItsOwnFile) {
     bool engineRan;
     std::string message;  // part of standard error
     bool throughSymlink = false;
+    std::string answer = "";  // the start of standard output
   };
   const Case cases[] = {
       {"no arguments", Engine::Stub, {"pagehelper"}, "9", 0, false, ""},
@@ -58,6 +59,9 @@ TEST(Pagehelper, HandsItselfToTheEngineBesideItsOwnFile) {
        false,
        "cef_execute_process"},
       {"started through a symlink", Engine::Stub, {"pagehelper", "--type=renderer"}, "0", 0, true, "", true},
+      {"--help", Engine::None, {"pagehelper", "--help"}, "0", 0, false, "", false, "Uso: pagehelper --type="},
+      {"--version", Engine::None, {"pagehelper", "--version"}, "0", 0, false, "", false, "pagehelper " LP_VERSION "\n"},
+      {"the engine's own --help", Engine::Stub, {"pagehelper", "--type=gpu", "--help"}, "0", 0, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,6 +84,7 @@ TEST(Pagehelper, HandsItselfToTheEngineBesideItsOwnFile) {
     const auto outcome = helper.finish();
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.out.starts_with(c.answer)) << outcome.out;
     if (!c.message.empty()) {
       EXPECT_NE(outcome.err.find((real / "libcef.so").string()), std::string::npos);
     }

@@ -31,6 +31,9 @@ void expectHeadless(const std::string& executable, const std::vector<Case>& case
 }
 
 const std::string kNoDisplay = "não há tela para abrir a janela";
+// The editor has no command line: the series moves through lptool.
+const std::string kLpforgeInstead =
+    " (DISPLAY e WAYLAND_DISPLAY vazios); sem janela, use lptool export ARQUIVO.LP SAIDA e lptool import";
 
 TEST(HeadlessStart, Lpbulk) {
   expectHeadless(
@@ -85,8 +88,8 @@ TEST(HeadlessStart, Lptool) {
 
 TEST(HeadlessStart, Lpforge) {
   expectHeadless(LPFORGE_EXECUTABLE, {
-                                         {{}, 2, "lpforge: " + kNoDisplay},
-                                         {{"SERIE.LP"}, 2, "lpforge: " + kNoDisplay},
+                                         {{}, 2, "lpforge: " + kNoDisplay + kLpforgeInstead},
+                                         {{"SERIE.LP"}, 2, "lpforge: " + kNoDisplay + kLpforgeInstead},
                                          {{"--bogus"}, 2, "lpforge: Opção desconhecida 'bogus'"},
                                          {{"--version"}, 0, "lpforge " LP_VERSION "\n"},
                                          {{"--help"}, 0, "Uso: lpforge [opções] [ARQUIVO.LP]"},

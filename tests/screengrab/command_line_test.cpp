@@ -40,12 +40,17 @@ TEST(ScreengrabCommandLine, WritesTheRectangleOrSaysWhyNot) {
     std::string message;
     QRect written;
   } cases[] = {
-      {"a gif", {"--rect", "10,20,100,50", "--output", QString::fromStdString(gif)}, true, 0, "", {10, 20, 100, 50}},
+      {"a gif",
+       {"--rect", "10,20,100,50", "--output", QString::fromStdString(gif)},
+       true,
+       0,
+       "screengrab: 10,20,100,50 gravado em " + gif + "\n",
+       {10, 20, 100, 50}},
       {"the whole screen",
        {"--rect", "0,0,320,200", "--output", QString::fromStdString(bmp)},
        true,
        0,
-       "",
+       "screengrab: 0,0,320,200 gravado em " + bmp + "\n",
        {0, 0, 320, 200}},
       {"three numbers", {"--rect", "1,2,3", "--output", "a.gif"}, true, 2, "não são quatro inteiros", {}},
       {"not numbers", {"--rect", "1,2,x,4", "--output", "a.gif"}, true, 2, "não são quatro inteiros", {}},

@@ -141,10 +141,14 @@ TEST_F(FormScreengrabTest, SavesTheClipboardsPictureByTheNamesFormat) {
       continue;
     }
     EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(control<QLabel>(form, "LStatus")->text().toStdString(), "Gravado em " + (dir / c.name).string());
     QImage written;
     ASSERT_TRUE(written.load(QString::fromStdString((dir / c.name).string()), c.format));
     EXPECT_EQ(written.size(), picture.size());
   }
+  // A new picture was not saved yet.
+  form.clipboardChanged();
+  EXPECT_EQ(control<QLabel>(form, "LStatus")->text(), "");
 }
 
 TEST_F(FormScreengrabTest, ClearingTheClipboardLeavesNothingToSave) {

@@ -44,6 +44,9 @@ class FMainTest : public testing::Test {
   const fs::path other = home / "terminal";
   const fs::path backup = home / "Quorvel32BKP31122012";
   platform::ScriptedDialogs dialogs;
+
+  // What the window says after a copy of `other`.
+  std::string copied() const { return "Cópia feita: " + other.string() + "\ncopiada para " + (backup / "").string(); }
 };
 
 TEST_F(FMainTest, CopiesTheInstallationOnFirstShowAndEnds) {
@@ -53,7 +56,7 @@ TEST_F(FMainTest, CopiesTheInstallationOnFirstShowAndEnds) {
   EXPECT_EQ(form.windowTitle(), "Backup de arquivos");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
   EXPECT_FALSE(controlsShown(form));
-  EXPECT_TRUE(dialogs.messages().empty());
+  EXPECT_EQ(dialogs.messages(), std::vector<std::string>{copied()});
   EXPECT_EQ(lptest::readTree(backup), lptest::readTree(other));
 }
 
@@ -82,7 +85,7 @@ TEST_F(FMainTest, AsksForTheFolderWhenNothingIsFound) {
     bool copied;
   } cases[] = {
       {home / "nada", {"Diretório não existe!"}, false},
-      {other, {}, true},
+      {other, {copied()}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed.string());

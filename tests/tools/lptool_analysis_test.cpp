@@ -108,4 +108,21 @@ TEST_F(AnalysisCommandsTest, FormulaPrintsItsValueOrItsMessage) {
   runCases("formula", cases);
 }
 
+// The help's examples run as shown, each giving a value.
+TEST_F(AnalysisCommandsTest, FormulaHelpExamplesRun) {
+  const auto [status, help] = lptool("formula --help");
+  ASSERT_EQ(status, 0);
+  const std::string prefix = "\n  lptool formula ";
+  std::vector<std::string> values;
+  for (auto at = help.find(prefix); at != std::string::npos; at = help.find(prefix, at + 1)) {
+    std::string line = help.substr(at + prefix.size(), help.find('\n', at + 1) - at - prefix.size());
+    line = line.substr(0, line.find("   ("));  // the note after the command
+    SCOPED_TRACE(line);
+    const auto [exampleStatus, output] = lptool("formula " + line);
+    EXPECT_EQ(exampleStatus, 0) << output;
+    values.push_back(output);
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"25\n", "2.5\n"}));
+}
+
 }  // namespace

@@ -322,6 +322,20 @@ int runLptool(const std::string& arguments, std::string& output) {
   return WEXITSTATUS(pclose(pipe));
 }
 
+// Each command has one entry, none left out.
+TEST_F(LptoolTest, HelpListsEveryCommandOnce) {
+  std::string help;
+  ASSERT_EQ(runLptool("--help", help), 0);
+  for (const char* command : {"info", "dump", "check", "sample", "summary", "use-directory", "export", "import",
+                              "fetch", "quote-server", "quotes", "indicator", "formula"}) {
+    SCOPED_TRACE(command);
+    const std::string entry = std::string("\n  ") + command + " ";
+    const auto first = help.find(entry);
+    EXPECT_NE(first, std::string::npos) << help;
+    EXPECT_EQ(help.find(entry, first + 1), std::string::npos) << help;
+  }
+}
+
 TEST_F(LptoolTest, MisuseAndFailuresExitWithTheirStatusAndSayWhy) {
   const auto broken = dir.write("B.LP", std::string(1010, '\0'));
   const auto lp = lptest::writeLp(dir / "A.LP", LpContent(lptest::lpDays({36526})));
@@ -364,7 +378,7 @@ TEST_F(LptoolTest, ExportAndImportRunTheEditorsCommands) {
   EXPECT_EQ(lptest::readBytes(dir / "a.XLS").substr(0, 2), std::string("\x09\x00", 2));  // BIFF2 BOF
   output.clear();
   ASSERT_EQ(runLptool("import '" + d + "/a.TXT' '" + d + "/B.LP'", output), 0) << output;
-  EXPECT_EQ(output, "2 registros importados\n1 linhas ignoradas (1)\n1 eventos carregados de " + d + "/a.prt\n");
+  EXPECT_EQ(output, "2 registros importados\n1 linha ignorada (linha 1)\n1 evento carregado de " + d + "/a.prt\n");
   const auto copy = lptest::readLp(dir / "B.LP");
   EXPECT_EQ(copy.records.size(), 2u);
   EXPECT_EQ(copy.events, lptest::readLp(lp).events);

@@ -43,7 +43,10 @@ int runFormulaCommand(const std::vector<std::string>& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Interpreta e calcula uma fórmula; mostra o valor, ou a mensagem de erro com código de saída 1.\n"
-      "Uma expressão que começa com \"-\" vem depois de \"--\".");
+      "Uma expressão que começa com \"-\" vem depois de \"--\".\n\n"
+      "Exemplos (ATIVO.CAMPO: o campo ULT é a última cotação):\n"
+      "  lptool formula --quote ABCD4=12.5 'ABCD4.ULT*2'\n"
+      "  lptool formula --quote ABCD4=12.5 --quote WXYZ3=10 'ABCD4.ULT-WXYZ3.ULT'   (a diferença entre os dois)");
   parser.addPositionalArgument("EXPRESSAO", "a fórmula");
   const QCommandLineOption dir("dir", "diretório dos arquivos LP das referências (DirLPs)", "DIR");
   const QCommandLineOption today("today", "fixa o dia de hoje", "DD/MM/AAAA");

@@ -2,11 +2,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "editor/series_transfer.h"
 #include "platform/usage_error.h"
 #include "platform/widgets/command_line_help.h"
 #include "platform/widgets/qt_translation.h"
@@ -30,6 +32,16 @@ int succeeded(bool done, const std::string& error) {
   return 0;
 }
 
+// The path as one word a shell reads back unchanged.
+std::string shellWord(const std::string& path) {
+  if (path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,") ==
+      std::string::npos)
+    return path;
+  std::string word = "'";
+  for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 struct Switches {
   bool force = false;
   bool noHeader = false;
@@ -42,7 +54,11 @@ bool takesTwoPaths(const std::string& command) { return command == "export" || c
 
 int run(const std::string& command, const std::string& argument, const std::string& second, const Switches& switches) {
   std::string error;
-  if (command == "export") return succeeded(lptool::exportSeriesFile(argument, second, switches.nominal, error), error);
+  if (command == "export") {
+    succeeded(lptool::exportSeriesFile(argument, second, switches.nominal, error), error);
+    std::cerr << "lptool: " << store::editor::exportedText(second) << "\n";
+    return 0;
+  }
   if (command == "import") return succeeded(lptool::importSeriesFile(argument, second, std::cout, error), error);
   if (command == "info") return succeeded(lptool::printInfo(argument, std::cout, error), error);
   if (command == "dump") return succeeded(lptool::printDump(argument, !switches.noHeader, std::cout, error), error);
@@ -51,7 +67,9 @@ int run(const std::string& command, const std::string& argument, const std::stri
     return succeeded(lptool::useDirectoryWhereUnset(argument, switches.force, std::cout, error), error);
   if (command == "sample") {
     succeeded(lptool::writeSampleData(argument, switches.force, error), error);
-    std::cout << "Dados de exemplo gravados em " << argument << "\n";
+    std::cout << "Dados de exemplo gravados em " << argument << "\n"
+              << "Para que os programas usem esta pasta: lptool use-directory "
+              << shellWord(std::filesystem::absolute(argument).string()) << "\n";
     return 0;
   }
   if (command == "check") {
@@ -158,8 +176,8 @@ int main(int argc, char** argv) {
       "                        de eventos ao lado dele\n"
       "  fetch NOME...         baixa do servidor, na ordem, os arquivos LP que faltam na pasta\n"
       "                        (--dir, senão a opção DirLPs ou a pasta de LPs escolhida), com o\n"
-      "                        login e o proxy da janela de\n"
-      "                        download; um nome sem \".\" ganha \".LP\". Escreve, por nome, o nome,\n"
+      "                        login e o proxy da janela de download; um nome sem \".\" ganha\n"
+      "                        \".LP\". Escreve, por nome, o nome,\n"
       "                        uma tabulação e baixado, existente ou falhou; código de saída 0 só\n"
       "                        quando todos estão na pasta ao fim\n"
       "  quote-server          simula os servidores de cotações (lptool quote-server --help)\n"
@@ -178,7 +196,7 @@ int main(int argc, char** argv) {
       {"server", "fetch: o endereço http ou https em lugar de VOR\\DirLPs", "URL"},
       {"timeout", "fetch: segundos sem receber nada, ou sem receber 1 KB, até desistir (30)", "SEGUNDOS"},
   });
-  parser.addPositionalArgument("comando", "info, dump, check, sample, summary, use-directory, export, import ou fetch");
+  parser.addPositionalArgument("comando", "um dos comandos acima");
   parser.addPositionalArgument("caminho",
                                "o arquivo LP ou a pasta (export e import: os dois arquivos; fetch: os nomes)");
   return platform::runCommandLine(parser, QCoreApplication::arguments(), line,
