@@ -133,7 +133,9 @@ TEST_F(FormScreengrabTest, SavesTheClipboardsPictureByTheNamesFormat) {
     EXPECT_EQ(request.caption, "Salvar Imagem como...");
     EXPECT_EQ(request.filter, "Formato GIF|*.gif|Formato Windows BMP|*.bmp|Formato JPEG|*.jpg");
     EXPECT_EQ(request.defaultExtension, "gif");
-    if (&c != &cases[0]) EXPECT_EQ(request.directory, dir.path().string());  // where the last save went
+    if (&c != &cases[0]) {
+      EXPECT_EQ(request.directory, dir.path().string());  // where the last save went
+    }
     EXPECT_FALSE(control<QProgressBar>(form, "ProgressBar1")->isVisible());
     if (!c.format) {
       EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Extensão de arquivo inválida. Só BMP, GIF ou JPG."});

@@ -70,7 +70,9 @@ TEST(Activation, FindsTheInstallationOrAsks) {
     EXPECT_EQ(plan.backup, home / "Quorvel32BKP31122012" / "");
     EXPECT_EQ(plan.error.empty(), c.step != Step::Fail) << plan.error;
     ASSERT_EQ(plan.notes.size(), c.note ? 1u : 0u);
-    if (c.note) EXPECT_NE(plan.notes.front().find(c.note), std::string::npos) << plan.notes.front();
+    if (c.note) {
+      EXPECT_NE(plan.notes.front().find(c.note), std::string::npos) << plan.notes.front();
+    }
   }
   fs::remove_all(home / "quorvel32");
   lptest::setTerminalSettings(lptest::TerminalSettings::None);
