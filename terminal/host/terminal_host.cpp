@@ -22,6 +22,7 @@
 #include "terminal/formulas/w_formula.h"
 #include "terminal/host/wex_imsg_dispatcher.h"
 #include "terminal/indicators/ativo_indicadores.h"
+#include "terminal/portfolio/ativo_carteira.h"
 #include "terminal/simulator/simulated_broadcast_link.h"
 
 namespace terminal {
@@ -66,6 +67,8 @@ TerminalHost::TerminalHost(std::filesystem::path dataDir, std::unique_ptr<DdeTra
                 [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoIndicadores>(s, h); });
   registerClass(std::string(TAtivoFormula::kClassName),
                 [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoFormula>(s, h); });
+  registerClass(std::string(TAtivoCarteira::kClassName),
+                [](store::Stream& s, TerminalHost& h) { return std::make_unique<TAtivoCarteira>(s, h); });
   registerStreamClass<TAtivoMeca>();
   registerStreamClass<TAtivoReuters>();
   registerStreamClass<TAtivoCMA>();

@@ -24,6 +24,7 @@
 #include "terminal/dde/dde_vars.h"
 #include "terminal/formulas/formula_host.h"
 #include "terminal/indicators/indicator_host.h"
+#include "terminal/portfolio/portfolio_host.h"
 
 namespace terminal {
 
@@ -37,7 +38,7 @@ struct FeedConfig {
 
 // The host is the one place that knows every room; the rooms below reach it
 // through the small interfaces they declare.
-class TerminalHost final : public FormulaHost, public IndicatorHost {
+class TerminalHost final : public FormulaHost, public IndicatorHost, public PortfolioHost {
  public:
   using StreamFactory = std::function<std::unique_ptr<TAtivo>(store::Stream&, TerminalHost&)>;
   // A feed asset for the code, or nullptr when the feed has none for it.
@@ -65,7 +66,7 @@ class TerminalHost final : public FormulaHost, public IndicatorHost {
   // taken. Setup runs on an added asset.
   TAtivo* adiciona(std::unique_ptr<TAtivo> asset);
   void remove(TAtivo* asset);
-  TAtivo* ativo(std::uint16_t id) const { return byId_.ativo(id); }
+  TAtivo* ativo(std::uint16_t id) const override { return byId_.ativo(id); }
   const AssetIndex& quotes() const override { return byId_; }
   // Find only: never creates (for windows, where typing goes).
   TAtivo* findAsset(std::string_view code) const;
@@ -75,7 +76,7 @@ class TerminalHost final : public FormulaHost, public IndicatorHost {
 
   // Addresses: asset Id in the high half, field index in the low half.
   std::uint32_t EnderecoDoTexto(std::string_view text) override;
-  std::uint16_t IdDoCodigo(std::string_view code);
+  std::uint16_t IdDoCodigo(std::string_view code) override;
   // Status 0 found, 1 no such asset.
   double ValorDoEndereco(std::uint32_t address, int& status) const { return byId_.ValorDoEndereco(address, status); }
 

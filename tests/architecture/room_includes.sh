@@ -20,7 +20,8 @@ declare -A allowed=(
   [terminal/indicators]="$terminal_base terminal/indicators"
   [terminal/formulas]="$terminal_base terminal/dde terminal/formulas"
   [terminal/simulator]="$terminal_base terminal/dde terminal/broadcast terminal/simulator"
-  [terminal/host]="$terminal_base terminal/dde terminal/broadcast terminal/indicators terminal/formulas terminal/simulator terminal/host"
+  [terminal/portfolio]="$terminal_base terminal/portfolio"
+  [terminal/host]="$terminal_base terminal/dde terminal/broadcast terminal/indicators terminal/formulas terminal/simulator terminal/portfolio terminal/host"
 )
 
 status=0

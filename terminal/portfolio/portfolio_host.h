@@ -1,0 +1,22 @@
+#pragma once
+// What portfolios need of the program that holds them: the Id of a code and
+// the asset of an Id.
+#include <cstdint>
+#include <string_view>
+
+namespace terminal {
+
+class TAtivo;
+
+class PortfolioHost {
+ public:
+  // The Id of the code's asset, 0 for none; may create a feed asset.
+  virtual std::uint16_t IdDoCodigo(std::string_view code) = 0;
+  // The live asset of an Id, nullptr for none.
+  virtual TAtivo* ativo(std::uint16_t id) const = 0;
+
+ protected:
+  ~PortfolioHost() = default;
+};
+
+}  // namespace terminal
