@@ -23,35 +23,14 @@
 namespace terminal {
 namespace {
 
-// Sunday 7 January 2024, 14:30.
-constexpr std::uint16_t kSunday = 45298;
-
-class FormulaTest : public TerminalTest {
+class FormulaTest : public FixedDayTest {
  protected:
   void SetUp() override {
-    TerminalTest::SetUp();
-    platform::setClockSource([] { return platform::LocalDateTime{2024, 1, 7, 14, 30, 0, 0}; });
-    savedToday_ = store::Hoje;
-    store::Hoje = kSunday;
-    makeHost();
+    FixedDayTest::SetUp();
     host->dirLPs = dir.path().string();
-  }
-  void TearDown() override {
-    TerminalTest::TearDown();
-    store::Hoje = savedToday_;
-    platform::setClockSource({});
-  }
-  TAtivoCalculado& quote(const std::string& code, double value) {
-    auto* a = dynamic_cast<TAtivoCalculado*>(host->findAsset(code));
-    if (!a) a = static_cast<TAtivoCalculado*>(host->adiciona(std::make_unique<TAtivoCalculado>(code)));
-    a->NovoValor(value);
-    return *a;
   }
 
   lptest::TempDir dir;
-
- private:
-  std::uint16_t savedToday_ = 0;
 };
 
 std::string repeat(const std::string& part, int n, const std::string& joint = "") {

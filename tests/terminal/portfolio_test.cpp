@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "store/process_values.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
@@ -18,30 +16,8 @@
 namespace terminal {
 namespace {
 
-// Sunday 7 January 2024, 14:30.
-constexpr std::uint16_t kSunday = 45298;
-
-class PortfolioTest : public TerminalTest {
+class PortfolioTest : public FixedDayTest {
  protected:
-  void SetUp() override {
-    TerminalTest::SetUp();
-    platform::setClockSource([] { return platform::LocalDateTime{2024, 1, 7, 14, 30, 0, 0}; });
-    savedToday_ = store::Hoje;
-    store::Hoje = kSunday;
-    makeHost();
-  }
-  void TearDown() override {
-    TerminalTest::TearDown();
-    store::Hoje = savedToday_;
-    platform::setClockSource({});
-  }
-  // A computed asset with that last price, its change handed out.
-  void quote(const std::string& code, double value) {
-    auto* a = dynamic_cast<TAtivoCalculado*>(host->findAsset(code));
-    if (!a) a = static_cast<TAtivoCalculado*>(host->adiciona(std::make_unique<TAtivoCalculado>(code)));
-    a->NovoValor(value);
-    host->drainQueue();
-  }
   // A portfolio in the collection whose quotas and cash are set directly.
   TAtivoCarteira& carteira(const std::string& code, double ncotas, double cash) {
     auto* c = static_cast<TAtivoCarteira*>(host->adiciona(std::make_unique<TAtivoCarteira>(code, *host)));
@@ -51,9 +27,6 @@ class PortfolioTest : public TerminalTest {
     host->drainQueue();
     return *c;
   }
-
- private:
-  std::uint16_t savedToday_ = 0;
 };
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -215,7 +188,10 @@ TEST_F(PortfolioTest, OperationsKeepTheQuotaArithmetic) {
         case Op::Sell: done = p.Opera(1, op.code, op.a, op.b, op.c); break;
         case Op::Cash: done = p.MovimentaCaixa(op.a); break;
         case Op::Dividend: done = p.RegistraDividendo(op.code, op.a); break;
-        case Op::Quote: quote(op.code, op.a); break;
+        case Op::Quote:
+          quote(op.code, op.a);
+          host->drainQueue();
+          break;
       }
       EXPECT_EQ(done, !op.refused) << op.code << " " << op.a;
       EXPECT_EQ(p.errorText().empty(), !op.refused) << p.errorText();

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "store/process_values.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/w_object.h"
+#include "terminal/assets/ativo_calculado.h"
 #include "terminal/host/terminal_host.h"
 #include "tests/support/fake_dde_transport.h"
 #include "tests/support/temp_dir.h"
@@ -47,6 +50,36 @@ class TerminalTest : public testing::Test {
   std::vector<std::string> screen;
   FakeDdeTransport* fake = nullptr;
   std::unique_ptr<TerminalHost> host;
+};
+
+// Sunday 7 January 2024.
+inline constexpr std::uint16_t kSunday = 45298;
+
+// A host whose clock stands at kSunday, 14:30.
+class FixedDayTest : public TerminalTest {
+ protected:
+  void SetUp() override {
+    TerminalTest::SetUp();
+    platform::setClockSource([] { return platform::LocalDateTime{2024, 1, 7, 14, 30, 0, 0}; });
+    savedToday_ = store::Hoje;
+    store::Hoje = kSunday;
+    makeHost();
+  }
+  void TearDown() override {
+    TerminalTest::TearDown();
+    store::Hoje = savedToday_;
+    platform::setClockSource({});
+  }
+  // A computed asset of the collection with that last price.
+  TAtivoCalculado& quote(const std::string& code, double value) {
+    auto* a = dynamic_cast<TAtivoCalculado*>(host->findAsset(code));
+    if (!a) a = static_cast<TAtivoCalculado*>(host->adiciona(std::make_unique<TAtivoCalculado>(code)));
+    a->NovoValor(value);
+    return *a;
+  }
+
+ private:
+  std::uint16_t savedToday_ = 0;
 };
 
 }  // namespace terminal
