@@ -1,11 +1,11 @@
 #include "editor/events.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "editor/price_text.h"
 #include "platform/file.h"
+#include "platform/general_number.h"
 #include "platform/number_text.h"
 #include "store/formatters.h"
 #include "store/full_date.h"
@@ -256,11 +256,7 @@ bool loadEventList(TArquivoDeSerie& file, const std::string& listFile, int& appl
 }
 
 std::string eventFactorText(double storedFactor) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(static_cast<float>(storedFactor)),
-                                 std::chars_format::general, 15)
-                       .ptr;
-  std::string text(buffer, end);
+  std::string text = platform::formatGeneral15(static_cast<float>(storedFactor));
   const char decimal = programSeparators().decimal;
   if (decimal != '.') std::replace(text.begin(), text.end(), '.', decimal);
   return text;

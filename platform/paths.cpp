@@ -1,16 +1,14 @@
 #include "platform/paths.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
 #include "platform/case_fold.h"
+#include "platform/private_folder.h"
 
 namespace platform {
 namespace {
@@ -65,15 +63,7 @@ std::filesystem::path configDir() {
   return base / "quorvel";
 }
 
-bool makeConfigDir(std::string& error) {
-  const auto dir = configDir();
-  std::error_code ec;
-  if (std::filesystem::is_directory(dir, ec)) return true;
-  std::filesystem::create_directories(dir.parent_path(), ec);
-  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
-  error = "Erro na criação da pasta " + dir.string() + ": " + std::strerror(errno);
-  return false;
-}
+bool makeConfigDir(std::string& error) { return makePrivateFolder(configDir(), error); }
 
 bool isPath(std::string_view name) { return name.find('/') != std::string_view::npos; }
 

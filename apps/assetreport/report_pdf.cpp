@@ -2,9 +2,7 @@
 
 #include <hpdf.h>
 
-#include <QDate>
 #include <QString>
-#include <QTime>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "platform/text_codec.h"
+#include "platform/widgets/date_time_text.h"
 
 namespace assetreport {
 namespace {
@@ -130,7 +129,7 @@ class PdfBuilder {
     date.seconds = moment.second;
     date.ind = ' ';
     call(HPDF_SetInfoDateAttr(pdf_, HPDF_INFO_CREATION_DATE, date));
-    dateTime_ = toWinAnsi(pdfDateTimeText(moment));
+    dateTime_ = toWinAnsi(platform::shortDateTimeText(moment));
     regular_ = need(HPDF_GetFont(pdf_, "Helvetica", "WinAnsiEncoding"));
     bold_ = need(HPDF_GetFont(pdf_, "Helvetica-Bold", "WinAnsiEncoding"));
     encoder_ = need(HPDF_GetEncoder(pdf_, "WinAnsiEncoding"));
@@ -351,13 +350,6 @@ class PdfBuilder {
 };
 
 }  // namespace
-
-std::string pdfDateTimeText(const platform::LocalDateTime& moment) {
-  const QDate date(moment.year, moment.month, moment.day);
-  const QTime time(moment.hour, moment.minute, moment.second);
-  const QString shortDate = QString::fromStdString(platform::userSeparators().shortDate);
-  return (date.toString(shortDate) + ' ' + time.toString(QStringLiteral("hh:mm:ss"))).toStdString();
-}
 
 std::string toWinAnsi(const std::string& utf8) {
   if (auto whole = platform::utf8ToCp1252(utf8)) return *whole;

@@ -33,9 +33,6 @@ using PdfStatus = std::function<void(const std::string& text)>;
 void writeReportPdf(const TAssetReportDB& report, const std::filesystem::path& file, const std::string& title,
                     const PdfStatus& status = {});
 
-// The footer's moment: the user's short date and the long time.
-std::string pdfDateTimeText(const platform::LocalDateTime& moment);
-
 // The comment's lines as they fit a width: split at line ends, then by words,
 // and a word wider than the line by characters. `text` holds one byte a
 // character (as toWinAnsi gives it); `width` measures a piece of it.

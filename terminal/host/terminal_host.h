@@ -57,11 +57,15 @@ class TerminalHost final : public FormulaHost, public IndicatorHost, public Port
   int minuteOffset = 0;
   // Where formulas find the LP files they name: the program option DirLPs.
   std::string dirLPs;
+  // Where portfolios write their operation logs: the program option DirMisc.
+  std::string dirMisc;
 
   // Assets.
   store::TWCollection& ativos() { return ativos_; }
   // Code check of the collection: 1 to 15 letters, digits, "$", "*", "&" or "_".
   static bool validCode(std::string_view code);
+  bool codigoAceito(std::string_view code) const override { return validCode(code); }
+  std::filesystem::path DirMisc() const override { return dirMisc; }
   // Takes the asset; nullptr (and the asset freed) when its code is refused or
   // taken. Setup runs on an added asset.
   TAtivo* adiciona(std::unique_ptr<TAtivo> asset);

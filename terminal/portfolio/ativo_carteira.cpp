@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/case_fold.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/general_number.h"
+#include "platform/paths.h"
+#include "platform/private_folder.h"
 #include "platform/text_codec.h"
+#include "platform/widgets/date_time_text.h"
 #include "store/little_endian.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/stream.h"
@@ -17,6 +24,8 @@ namespace terminal {
 namespace {
 
 constexpr const char* kInvalida = "Carteira inválida.";
+constexpr const char* kCodigoInvalido = "Código inválido";
+constexpr const char* kLogNaoGravado = "Log de operações não gravado: ";
 // Codes are read in pieces, so a forged length allocates no more than the
 // stream holds.
 constexpr std::size_t kCodePiece = 256;
@@ -192,6 +201,8 @@ void TAtivoCarteira::Recalcula() {
 
 bool TAtivoCarteira::Opera(int kind, std::string_view code, double price, double quantity, double brokerage) {
   error_.clear();
+  // A line end in a code would forge log lines.
+  if (!host_.codigoAceito(code)) return refuse(kCodigoInvalido);
   // Codes are found as the collection finds them, without regard to case.
   auto held = std::find_if(Papeis.begin(), Papeis.end(),
                            [code](const TPapelDeCarteira& p) { return platform::equalsIgnoreCase(p.Codigo, code); });
@@ -200,7 +211,7 @@ bool TAtivoCarteira::Opera(int kind, std::string_view code, double price, double
   if (isNew) {
     if (Papeis.size() >= static_cast<std::size_t>(kMaxPapeis)) return refuse("Carteira com 1000 ativos");
     fresh.Codigo = code;
-    if (!fresh.Codigo.empty() && !resolve(fresh)) return refuse("Carteira não pode conter a si mesma");
+    if (!resolve(fresh)) return refuse("Carteira não pode conter a si mesma");
   }
   TPapelDeCarteira& papel = isNew ? fresh : *held;
   const double f = kind == 1 ? -quantity : quantity;
@@ -217,7 +228,9 @@ bool TAtivoCarteira::Opera(int kind, std::string_view code, double price, double
   }
   CASH = cash;
   Recalcula();
-  return true;
+  return applied(std::string(kind == 1 ? "Venda;" : "Compra;") + std::string(code) + "; " +
+                 platform::formatGeneral15(f) + "; " + platform::formatGeneral15(price) + "; " +
+                 platform::formatGeneral15(brokerage));
 }
 
 bool TAtivoCarteira::MovimentaCaixa(double amount) {
@@ -230,15 +243,50 @@ bool TAtivoCarteira::MovimentaCaixa(double amount) {
   NCOTAS = ncotas;
   CASH = cash;
   Recalcula();
-  return true;
+  return applied((amount >= 0 ? "Adição no caixa;" : "Retirada de caixa;") + platform::formatGeneral15(amount));
 }
 
-bool TAtivoCarteira::RegistraDividendo(std::string_view /*code*/, double amount) {
+bool TAtivoCarteira::RegistraDividendo(std::string_view code, double amount) {
   error_.clear();
+  if (!code.empty() && !host_.codigoAceito(code)) return refuse(kCodigoInvalido);
   const double cash = CASH + amount;
   if (!finite({cash})) return refuse("Dividendo com resultado que não é um número finito");
   CASH = cash;
   Recalcula();
+  return applied("Dividendo;" + std::string(code) + ";" + platform::formatGeneral15(amount));
+}
+
+std::filesystem::path TAtivoCarteira::ArquivoDeLogDaCarteira() const {
+  const std::filesystem::path path = host_.DirMisc() / (Nome() + ".LOG");
+  return platform::findFileIgnoringCase(path).value_or(path);
+}
+
+bool TAtivoCarteira::RegistraOperacao(std::string_view text) {
+  error_.clear();
+  // The log's name is built only from a code the collection accepts.
+  if (!host_.codigoAceito(Nome())) return refuse(kLogNaoGravado + std::string("código da carteira inválido"));
+  if (host_.DirMisc().empty()) return refuse(kLogNaoGravado + std::string("pasta DirMisc não definida"));
+  std::string folderError;
+  if (!platform::makePrivateFolder(host_.DirMisc(), folderError)) return refuse(kLogNaoGravado + folderError);
+  const std::filesystem::path path = ArquivoDeLogDaCarteira();
+  const std::string stamp = platform::shortDateTimeText(platform::now());
+  const auto entry = platform::utf8ToCp1252(stamp + ":" + std::string(text) + "\r\n");
+  const auto header =
+      platform::utf8ToCp1252("Log de operações - Carteira " + Nome() + " - iniciado em " + stamp + "\r\n");
+  if (!entry || !header) return refuse(kLogNaoGravado + path.string() + ": texto sem forma em Windows-1252");
+  platform::File file;
+  // Appended to, never rewritten; a new log is made whole, with its header.
+  if (!file.open(path, platform::OpenMode::ReadWrite)) {
+    if (file.errorNumber() != ENOENT) return refuse(kLogNaoGravado + file.errorText());
+    platform::AtomicFileWriter writer(path);
+    if (writer.open() && writer.write(*header + *entry) && writer.commitWithoutReplacing()) return true;
+    if (!writer.targetExists()) return refuse(kLogNaoGravado + writer.errorText());
+    // Made by another writer meanwhile: append to theirs.
+    if (!file.open(path, platform::OpenMode::ReadWrite)) return refuse(kLogNaoGravado + file.errorText());
+  }
+  const std::int64_t size = file.size();
+  if (size < 0 || !file.seek(size) || !file.write(entry->data(), entry->size()) || !file.close())
+    return refuse(kLogNaoGravado + file.errorText());
   return true;
 }
 
@@ -278,6 +326,11 @@ bool TAtivoCarteira::resolve(TPapelDeCarteira& papel) {
 bool TAtivoCarteira::refuse(std::string reason) {
   error_ = std::move(reason);
   return false;
+}
+
+bool TAtivoCarteira::applied(std::string_view entry) {
+  RegistraOperacao(entry);
+  return true;
 }
 
 }  // namespace terminal

@@ -2,6 +2,7 @@
 // A portfolio: holdings, cash and a number of quotas; its quote is the value
 // of one quota, recomputed whenever a holding's quote changes.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,13 +48,21 @@ class TAtivoCarteira : public TAtivoCalculado {
 
   void Recalcula();
   double ValorDaCota() const { return Valor(1); }
-  // Kind 0 buys, 1 sells. False with errorText() when refused, nothing changed.
+  // The operations below answer false with errorText() when refused, nothing
+  // changed and nothing logged. An applied one is logged; when the log cannot
+  // be written the operation stands and errorText() says why.
+  // Kind 0 buys, 1 sells a code the collection accepts.
   bool Opera(int kind, std::string_view code, double price, double quantity, double brokerage);
-  // Positive adds, negative withdraws, keeping the quota value. False when
-  // the result is not finite, nothing changed.
+  // Positive adds, negative withdraws, keeping the quota value.
   bool MovimentaCaixa(double amount);
-  // Cash without new quotas; the code is only for the log.
+  // Cash without new quotas; the code (empty or one the collection accepts)
+  // is only for the log.
   bool RegistraDividendo(std::string_view code, double amount);
+  // Appends a dated entry to the log, creating it with its header when absent;
+  // false with errorText() naming the file and the reason.
+  bool RegistraOperacao(std::string_view text);
+  // DirMisc, the code and ".LOG"; an existing log is found without regard to case.
+  std::filesystem::path ArquivoDeLogDaCarteira() const;
   TPapelDeCarteira* PapelDoCodigo(std::string_view code);
   TPapelDeCarteira* PapelDoId(std::uint16_t id);
 
@@ -78,6 +87,8 @@ class TAtivoCarteira : public TAtivoCalculado {
   // this portfolio.
   bool resolve(TPapelDeCarteira& papel);
   bool refuse(std::string reason);
+  // Logs an applied operation: true whether or not the entry was written.
+  bool applied(std::string_view entry);
 
   PortfolioHost& host_;
   std::string error_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/memory_stream.h"
 #include "store/store_error.h"
@@ -18,6 +19,14 @@ namespace {
 
 class PortfolioTest : public FixedDayTest {
  protected:
+  void SetUp() override {
+    FixedDayTest::SetUp();
+    host->dirMisc = (logs / "dados/misc/").string();  // parents made at the first entry
+  }
+  void TearDown() override {
+    platform::FileFaults::clear();
+    FixedDayTest::TearDown();
+  }
   // A portfolio in the collection whose quotas and cash are set directly.
   TAtivoCarteira& carteira(const std::string& code, double ncotas, double cash) {
     auto* c = static_cast<TAtivoCarteira*>(host->adiciona(std::make_unique<TAtivoCarteira>(code, *host)));
@@ -27,6 +36,9 @@ class PortfolioTest : public FixedDayTest {
     host->drainQueue();
     return *c;
   }
+  std::string log(const TAtivoCarteira& p) const { return lptest::TempDir::read(p.ArquivoDeLogDaCarteira()); }
+
+  lptest::TempDir logs{"logs"};
 };
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -433,6 +445,116 @@ TEST_F(PortfolioTest, BrokenStreamsAreRefused) {
   // A negative code length is an empty code.
   store::MemoryStream negative(head + "\x01\x00\x00\x00"s + "\xfb\xff\xff\xff"s + std::string(32, '\0'));
   EXPECT_EQ(TAtivoCarteira(negative, *host).Papeis.at(0).Codigo, "");
+}
+
+using namespace std::string_literals;
+
+// The fixed clock in the user's short date, as each entry starts.
+constexpr const char* kStamp = "07/01/2024 14:30:00";
+
+TEST_F(PortfolioTest, EachOperationAppendsItsLogLine) {
+  quote("ABCD4", 10);
+  auto& p = carteira("CART1", 1000, 1000);
+  const struct {
+    Op op;
+    std::string line;  // Windows-1252
+  } cases[] = {
+      {{Op::Buy, "ABCD4", 25.5, 100, 10}, "Compra;ABCD4; 100; 25.5; 10"},
+      {{Op::Sell, "abcd4", 12, 50, 0.1}, "Venda;abcd4; -50; 12; 0.1"},
+      {{Op::Sell, "XYZW3", 1e-7, 3}, "Venda;XYZW3; -3; 1e-07; 0"},
+      {{Op::Cash, "", 500}, "Adi\xe7\xe3o no caixa;500"},
+      {{Op::Cash, "", 0}, "Adi\xe7\xe3o no caixa;0"},
+      {{Op::Cash, "", -0.25}, "Retirada de caixa;-0.25"},
+      {{Op::Dividend, "ABCD4", 1.0 / 3}, "Dividendo;ABCD4;0.333333333333333"},
+      {{Op::Dividend, "", 7}, "Dividendo;;7"},
+  };
+  std::string expected =
+      "Log de opera\xe7\xf5"
+      "es - Carteira CART1 - iniciado em "s +
+      kStamp + "\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool done = false;
+    switch (c.op.kind) {
+      case Op::Buy: done = p.Opera(0, c.op.code, c.op.a, c.op.b, c.op.c); break;
+      case Op::Sell: done = p.Opera(1, c.op.code, c.op.a, c.op.b, c.op.c); break;
+      case Op::Cash: done = p.MovimentaCaixa(c.op.a); break;
+      case Op::Dividend: done = p.RegistraDividendo(c.op.code, c.op.a); break;
+      case Op::Quote: break;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(p.errorText(), "");
+    expected += kStamp + ":"s + c.line + "\r\n";
+    EXPECT_EQ(log(p), expected);
+  }
+  EXPECT_EQ(p.ArquivoDeLogDaCarteira(), logs / "dados/misc/CART1.LOG");
+  EXPECT_EQ(std::filesystem::status(logs / "dados/misc").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
+TEST_F(PortfolioTest, ARefusedOperationLogsNothing) {
+  auto& p = carteira("CART1", 1000, 1000);
+  ASSERT_TRUE(p.Opera(0, "ABCD4", 10, 10, 0));
+  const std::string before = log(p);
+  // A line end in a code would forge log lines.
+  EXPECT_FALSE(p.Opera(0, "ABCD4\r\n07/01/2024 14:30:00:Compra;X", 1, 1, 0));
+  EXPECT_EQ(p.errorText(), "C\u00f3digo inv\u00e1lido");
+  EXPECT_FALSE(p.Opera(0, "", 1, 1, 0));
+  EXPECT_FALSE(p.Opera(0, "ABCDEFGHIJKLMNOP", 1, 1, 0));
+  EXPECT_FALSE(p.RegistraDividendo("AB\nCD", 5));
+  EXPECT_EQ(p.errorText(), "C\u00f3digo inv\u00e1lido");
+  EXPECT_FALSE(p.Opera(0, "CART1", 1, 1, 0));
+  EXPECT_FALSE(p.Opera(1, "ABCD4", kInf, 1, 0));
+  EXPECT_FALSE(p.MovimentaCaixa(kInf));
+  EXPECT_FALSE(p.RegistraDividendo("", std::nan("")));
+  EXPECT_EQ(log(p), before);
+  EXPECT_EQ(p.CASH, 900);
+}
+
+TEST_F(PortfolioTest, AnExistingLogIsAppendedToWhateverItsCase) {
+  auto& p = carteira("CART1", 1000, 1000);
+  std::filesystem::create_directories(logs / "dados/misc");
+  const auto old = logs.write("dados/misc/cart1.log", "linha antiga\r\n");
+  ASSERT_TRUE(p.MovimentaCaixa(100));
+  EXPECT_EQ(p.ArquivoDeLogDaCarteira(), old);
+  EXPECT_EQ(lptest::TempDir::read(old), "linha antiga\r\n"s + kStamp + ":Adi\xe7\xe3o no caixa;100\r\n");
+  EXPECT_FALSE(std::filesystem::exists(logs / "dados/misc/CART1.LOG"));
+}
+
+TEST_F(PortfolioTest, ALogThatCannotBeWrittenIsReportedAndTheOperationStands) {
+  auto& p = carteira("CART1", 1000, 1000);
+  const std::string path = (logs / "dados/misc/CART1.LOG").string();
+  {
+    SCOPED_TRACE("a new log");
+    platform::FileFaults::failWritesAfter("CART1.LOG", 0);
+    EXPECT_TRUE(p.MovimentaCaixa(100));
+    EXPECT_EQ(p.CASH, 1100);
+    EXPECT_NE(p.errorText().find("Log de opera\u00e7\u00f5es n\u00e3o gravado"), std::string::npos) << p.errorText();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    platform::FileFaults::clear();
+  }
+  ASSERT_TRUE(p.MovimentaCaixa(100));
+  EXPECT_EQ(p.errorText(), "");
+  const std::string written = log(p);
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "an existing log that does not open" : "an existing log that takes no bytes");
+    if (opens)
+      platform::FileFaults::failWriteOpens("CART1.LOG");
+    else
+      platform::FileFaults::failWritesAfter("CART1.LOG", 0);
+    EXPECT_TRUE(p.Opera(0, "ABCD4", 1, 1, 0));
+    EXPECT_NE(p.errorText().find(path), std::string::npos) << p.errorText();
+    platform::FileFaults::clear();
+    EXPECT_EQ(log(p), written);
+  }
+  {
+    SCOPED_TRACE("a folder that cannot be made");
+    logs.write("arquivo", "");
+    host->dirMisc = (logs / "arquivo/misc").string();
+    EXPECT_TRUE(p.RegistraDividendo("", 1));
+    EXPECT_EQ(p.CASH, 1200 - 2 + 1);
+    EXPECT_NE(p.errorText().find("arquivo/misc"), std::string::npos) << p.errorText();
+  }
 }
 
 }  // namespace
