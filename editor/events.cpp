@@ -1,6 +1,7 @@
 #include "editor/events.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "editor/price_text.h"
