@@ -13,10 +13,10 @@
 #include "apps/assetreport/page_template.h"
 #include "apps/assetreport/rae_file.h"
 #include "apps/assetreport/report_artwork.h"
+#include "platform/date_time_text.h"
 #include "platform/file.h"
 #include "platform/number_text.h"
 #include "platform/text_codec.h"
-#include "platform/widgets/date_time_text.h"
 
 namespace assetreport {
 namespace {

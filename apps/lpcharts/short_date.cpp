@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/date_time_text.h"
 #include "store/calendar.h"
 #include "store/full_date.h"
 
@@ -22,33 +23,12 @@ std::string fieldOrder(std::string_view pattern) {
   return order;
 }
 
-std::string padded(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
-
 }  // namespace
 
 std::string shortDateText(std::uint16_t day, std::string_view pattern) {
   std::uint16_t d = 0, m = 0, y = 0;
   store::DecodificaData(day, d, m, y);
-  std::string text;
-  for (std::size_t i = 0; i < pattern.size();) {
-    const char c = pattern[i];
-    std::size_t run = 1;
-    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
-    if (c == 'd')
-      text += padded(d, run >= 2 ? 2 : 1);
-    else if (c == 'M')
-      text += padded(m, run >= 2 ? 2 : 1);
-    else if (c == 'y')
-      text += run <= 2 ? padded(y % 100, 2) : padded(y, 4);
-    else
-      text.append(run, c);
-    i += run;
-  }
-  return text;
+  return platform::shortDateText(d, m, y, pattern);
 }
 
 std::optional<std::uint16_t> readShortDate(std::string_view text, std::string_view pattern) {

@@ -8,12 +8,12 @@
 
 #include "platform/case_fold.h"
 #include "platform/clock.h"
+#include "platform/date_time_text.h"
 #include "platform/file.h"
 #include "platform/general_number.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
 #include "platform/text_codec.h"
-#include "platform/widgets/date_time_text.h"
 #include "store/little_endian.h"
 #include "store/series/imsg_queue.h"
 #include "store/series/stream.h"
