@@ -291,7 +291,9 @@ TEST(Indicador, HandWorkedValuesOfASixBarSeries) {
         const double v = indicator->GetValue(want.output, ready);
         ASSERT_EQ(ready, want.value.has_value());
         // The relative strength divides in single precision.
-        if (want.value) EXPECT_NEAR(v, *want.value, std::string(c.name) == "relative strength" ? 1e-5 : 1e-12);
+        if (want.value) {
+          EXPECT_NEAR(v, *want.value, std::string(c.name) == "relative strength" ? 1e-5 : 1e-12);
+        }
       }
     }
   }
