@@ -58,7 +58,12 @@ std::optional<std::uint16_t> readShortDate(std::string_view text, std::string_vi
     store::DecodificaData(store::CodificaData(1, 1, static_cast<std::uint16_t>(-1 - year)), d, m, y);
     year = y;
   }
-  return store::dayNumberOfDate(day, month, year);
+  const auto found = store::dayNumberOfDate(day, month, year);
+  // Before 1 March 1900 the store's calendar writes other days back (its
+  // count follows the spreadsheets' from then on): such a date is refused.
+  constexpr std::uint16_t kFirstOfMarch1900 = 61;
+  if (found && *found < kFirstOfMarch1900) return std::nullopt;
+  return found;
 }
 
 }  // namespace lpcharts

@@ -187,6 +187,9 @@ TEST(ShortDate, ReadsAndWritesTheUsersPattern) {
       {"", "dd/MM/yyyy", std::nullopt},
       {"hoje", "dd/MM/yyyy", std::nullopt},
       {"5/6/2079", "dd/MM/yyyy", std::nullopt},
+      {"2/1/1900", "d/M/yy", std::nullopt},  // the store writes days before March 1900 back as others
+      {"28/2/1900", "dd/MM/yyyy", std::nullopt},
+      {"1/3/1900", "dd/MM/yyyy", 61},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
